@@ -4,6 +4,8 @@
 
 #include "appstate/OrvexRefresh.h"
 #include "design/CRocketPartTree.h"
+#include "foundation/widgets/GraphPaper.h"
+#include "simulation/CKMLReader.h"
 #include "drawing/CExport2DImage.h"
 #include "model/CRocketPart.h"
 #include "motors/CEngineSet.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -54,6 +57,8 @@ enum class Place {
     SimulationRow,   // a simulation's name in the simulation list
     PluginMenu,      // a plug-in's menu text in the Rocket menu
     RecentFiles,     // a name of the recent-files list of the settings
+    KmlSite,         // a placemark's name, imported as the launch site's, in its field
+    GraphTitle,      // a graph's title and axis label on the graph paper (a motor's curves)
 };
 
 // The example design with the rocket's name, or the nose cone's, replaced by the name.
@@ -132,7 +137,8 @@ private slots:
             {"2-D view header", Place::DrawingHeader},   {"2-D text block motor", Place::DrawingLoadout},
             {"2-D image export", Place::DrawingImage},   {"component tree", Place::ComponentTree},
             {"simulation row", Place::SimulationRow},    {"plug-in menu", Place::PluginMenu},
-            {"recent files menu", Place::RecentFiles},
+            {"recent files menu", Place::RecentFiles},   {"KML site name", Place::KmlSite},
+            {"graph title", Place::GraphTitle},
         };
         const struct
         {
@@ -222,6 +228,34 @@ private slots:
             openAndPaint(*f.window().fileOpenRecentMenu);
             shown = f.window().fileOpenRecentMenu->actions().constFirst()->text();
             break;
+        case Place::KmlSite: {
+            const QString path = dir.path() + QStringLiteral("/site.kml");
+            QFile kml(path);
+            QVERIFY(kml.open(QIODevice::WriteOnly));
+            kml.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+                      "<Placemark><name>" + text.toUtf8() + "</name><Point><coordinates>-105.1,40.2,1600</coordinates>"
+                      "</Point></Placemark></Document></kml>");
+            kml.close();
+            CKMLReader reader;
+            QCOMPARE(reader.readPlacemarks(path), 0);
+            QLineEdit field(reader.name);
+            field.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&field));
+            field.grab();
+            shown = field.text();
+            break;
+        }
+        case Place::GraphTitle: {
+            GraphPaper paper;
+            paper.setTitle(text);
+            paper.setYAxisLabel(text);
+            paper.resize(600, 400);
+            paper.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&paper));
+            paper.grab();
+            shown = paper.title();
+            break;
+        }
         }
         QVERIFY2(shaped.longest() <= kLongestShaped, qPrintable(QString::number(shaped.longest())));
         QVERIFY2(shaped.characters() <= kShapedCharacters, qPrintable(QString::number(shaped.characters())));
