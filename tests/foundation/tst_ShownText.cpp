@@ -123,14 +123,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, bound);
         QFETCH(QString, kept);
-        const QString shown = shownText(text, TextKind(kind), TextBound{bound, ShownLength::MarksPerLetter});
-        // As a widget reads it.
-        const QString read = TextKind(kind) == TextKind::Plain ? shown : markuptexts::shownAs(shown);
-        if (kept == text) {
-            QCOMPARE(read, text);
-            return;
-        }
-        QCOMPARE(read, kept + QString::fromUtf8("… (cut: the whole text holds %1 characters)").arg(text.size()));
+        showsKept(TextKind(kind), text, TextBound{bound, ShownLength::MarksPerLetter}, kept);
     }
 
     // A long document keeps what the start of its markup shows, and a last paragraph says it was cut:
@@ -217,13 +210,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, marks);
         QFETCH(QString, kept);
-        const QString shown = shownText(text, TextKind(kind), TextBound{ShownLength::Line.characters, marks});
-        const QString read = TextKind(kind) == TextKind::Plain ? shown : markuptexts::shownAs(shown);
-        if (kept == text) {
-            QCOMPARE(read, text);
-            return;
-        }
-        QCOMPARE(read, kept + QString::fromUtf8("… (cut: the whole text holds %1 characters)").arg(text.size()));
+        showsKept(TextKind(kind), text, TextBound{ShownLength::Line.characters, marks}, kept);
     }
 
     // A document's marks are bounded as a text's.
@@ -234,6 +221,20 @@ private slots:
         document.setHtml(shownText(html, TextKind::Document, TextBound{ShownLength::Document.characters, 8}));
         const QString read = document.toPlainText();
         QVERIFY2(read.startsWith("a" + QString(QChar(0x0301)).repeated(8) + QString::fromUtf8("\n…")), qPrintable(read.left(40)));
+    }
+
+private:
+    // The text shown within the bound, as a widget reads it: what is kept, then the note of the
+    // whole's size; the text itself when it is kept whole.
+    static void showsKept(TextKind kind, const QString &text, TextBound bound, const QString &kept)
+    {
+        const QString shown = shownText(text, kind, bound);
+        const QString read = kind == TextKind::Plain ? shown : markuptexts::shownAs(shown);
+        if (kept == text) {
+            QCOMPARE(read, text);
+            return;
+        }
+        QCOMPARE(read, kept + QString::fromUtf8("… (cut: the whole text holds %1 characters)").arg(text.size()));
     }
 };
 
