@@ -5,6 +5,8 @@
 #include "appstate/OrvexRefresh.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/widgets/GraphPaper.h"
+#include "results/AmbrixPlot.h"
+#include "results/QwtPlotManager.h"
 #include "simulation/CKMLReader.h"
 #include "drawing/CExport2DImage.h"
 #include "model/CRocketPart.h"
@@ -20,6 +22,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -59,6 +62,7 @@ enum class Place {
     RecentFiles,     // a name of the recent-files list of the settings
     KmlSite,         // a placemark's name, imported as the launch site's, in its field
     GraphTitle,      // a graph's title and axis label on the graph paper (a motor's curves)
+    PlotTitle,       // a plot's title and axis titles (the design's name, the graph file's titles)
 };
 
 // The example design with the rocket's name, or the nose cone's, replaced by the name.
@@ -94,6 +98,22 @@ void openAndPaint(QMenu &menu)
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
     menu.grab();
     menu.hide();
+}
+
+// The most combining marks in a row in the text: a letter's marks, which the shaper works through as
+// one cluster.
+int mostMarksOnALetter(const QString &text)
+{
+    int most = 0;
+    int marks = 0;
+    for (const uint character : text.toUcs4()) {
+        const QChar::Category category = QChar::category(character);
+        const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing;
+        marks = mark ? marks + 1 : 0;
+        most = std::max(most, marks);
+    }
+    return most;
 }
 
 // The widget on the pages of the tabs and stacks that hold it.
@@ -138,7 +158,7 @@ private slots:
             {"2-D image export", Place::DrawingImage},   {"component tree", Place::ComponentTree},
             {"simulation row", Place::SimulationRow},    {"plug-in menu", Place::PluginMenu},
             {"recent files menu", Place::RecentFiles},   {"KML site name", Place::KmlSite},
-            {"graph title", Place::GraphTitle},
+            {"graph title", Place::GraphTitle},          {"plot title", Place::PlotTitle},
         };
         const struct
         {
@@ -245,6 +265,19 @@ private slots:
             shown = field.text();
             break;
         }
+        case Place::PlotTitle: {
+            AmbrixPlot plot;
+            QwtPlotManager manager;
+            manager.setTitle(text);
+            manager.setXAxisTitle(text);
+            manager.attachToPlot(&plot);
+            plot.resize(600, 400);
+            plot.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&plot));
+            plot.grab();
+            shown = plot.title().text();
+            break;
+        }
         case Place::GraphTitle: {
             GraphPaper paper;
             paper.setTitle(text);
@@ -259,8 +292,10 @@ private slots:
         }
         QVERIFY2(shaped.longest() <= kLongestShaped, qPrintable(QString::number(shaped.longest())));
         QVERIFY2(shaped.characters() <= kShapedCharacters, qPrintable(QString::number(shaped.characters())));
-        if (!shown.isEmpty())
+        if (!shown.isEmpty()) {
             QVERIFY2(shown.contains(QStringLiteral("(cut: the whole text holds")), qPrintable(shown.left(40).toHtmlEscaped()));
+            QVERIFY2(mostMarksOnALetter(shown) <= 8, qPrintable(QString::number(mostMarksOnALetter(shown))));
+        }
         if (Place(place) == Place::DrawingHeader && Name(name) == Name::Marks)
             QVERIFY(orvextest::saveScreenshot(f.window().grab().toImage(), QStringLiteral("NameOfMarks.png")));
     }
