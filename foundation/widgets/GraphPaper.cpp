@@ -2,6 +2,7 @@
 
 #include "foundation/ChamferGeometry.h"
 #include "foundation/NumericHelpers.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitFormat.h"
 
 #include <QDebug>
@@ -90,6 +91,21 @@ GraphPaper::~GraphPaper()
 {
     deleteLines();
     GUndoStack::deletePoints(m_points);
+}
+
+void GraphPaper::setYAxisLabel(const QString &text)
+{
+    m_yAxisLabel = shownText(text, TextKind::Plain, ShownLength::Line);
+}
+
+void GraphPaper::setXAxisLabel(const QString &text)
+{
+    m_xAxisLabel = shownText(text, TextKind::Plain, ShownLength::Line);
+}
+
+void GraphPaper::setTitle(const QString &text)
+{
+    m_title = shownText(text, TextKind::Plain, ShownLength::Line);
 }
 
 void GraphPaper::setScrollBars(QScrollBar *horizontal, QScrollBar *vertical)
