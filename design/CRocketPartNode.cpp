@@ -1,8 +1,7 @@
 #include "design/CRocketPartNode.h"
 
 #include "design/CRocketPartTree.h"
-
-#include "foundation/RegularFile.h"
+#include "svg/PictureFile.h"
 
 #include <QBrush>
 #include <QIcon>

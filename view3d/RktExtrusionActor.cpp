@@ -1,7 +1,7 @@
 #include "view3d/RktExtrusionActor.h"
 
-#include "foundation/RegularFile.h"
 #include "model/CRocketPart.h"
+#include "svg/PictureFile.h"
 #include "view3d/MeshResolution.h"
 #include "view3d/PartTexture.h"
 #include "view3d/View3DLog.h"

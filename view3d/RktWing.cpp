@@ -2,8 +2,8 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CRender3DOptions.h"
-#include "foundation/RegularFile.h"
 #include "model/CRocketPart.h"
+#include "svg/PictureFile.h"
 #include "view3d/PartTexture.h"
 #include "view3d/RktPartActor.h"
 #include "view3d/View3DLog.h"

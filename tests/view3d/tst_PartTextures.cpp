@@ -1,14 +1,16 @@
 #include "PartDesigns.h"
 #include "common/HeapPeak.h"
-#include "common/HugePicture.h"
+#include "common/PictureSamples.h"
 #include "common/TestMain.h"
 
 #include "appstate/COrvexGlobal.h"
 #include "components/CFinSet.h"
 #include "foundation/QzanTexture.h"
+#include "view3d/PartTexture.h"
 #include "view3d/RktBodyActors.h"
 #include "view3d/RktConsRender.h"
 #include "view3d/RktFinActors.h"
+#include "view3d/RktWing.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +103,20 @@ struct TexturedTube
         actor->build(assembly, options);
     }
 
+    // A fin set of the count on the tube.
+    CFinSet *addFins(int count)
+    {
+        auto *fins = new CFinSet;
+        fins->setFinCount(count);
+        fins->setRootChord(60);
+        fins->setTipChord(30);
+        fins->setSemiSpan(40);
+        fins->setThickness(3);
+        body->attachedParts() << fins;
+        settle(rocket);
+        return fins;
+    }
+
     // The pixel of the texture image; row 0 is the picture's top row.
     QColor texel(int x, int y) const
     {
@@ -110,8 +126,9 @@ struct TexturedTube
     }
 };
 
-// Builds the actor of a part of the tube's design whose texture is "bomb.png", the kind of part by row.
-using TexturedBuild = std::function<void(TexturedTube &design)>;
+// Builds the actor of a part of the tube's design textured with the named file beside the design;
+// true when the part shows the texture.
+using TexturedBuild = std::function<bool(TexturedTube &design, const QString &file)>;
 
 } // namespace
 
@@ -187,52 +204,62 @@ private slots:
         QVERIFY(t.actor->actor()->GetMapper());
     }
 
-    // A picture whose header declares more pixels than a texture takes (a 1-bit PNG of some 17 KB,
-    // "bomb.png" beside the design) is refused before it is decoded: the part is drawn without it,
-    // with the warning naming the picture and the bound, in little memory.
+    // A picture whose headers hide more pixels than a texture takes, whatever its format and name, is
+    // refused before it is decoded: the part is drawn without it, with the warning naming the picture
+    // and the bound, in a heap of less than one texture at the bound. An SVG picture is drawn by the
+    // program's own reader, the file its image names read through the gate (a pipe never opened).
     void aPicturePastThePixelBoundIsNotDecoded_data()
     {
         QTest::addColumn<TexturedBuild>("build");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a body tube") << TexturedBuild([](TexturedTube &t) {
-            t.setTexture("bomb.png");
+        QTest::addColumn<orvextest::PictureSample>("sample");
+        QTest::addColumn<QString>("fileName");
+        const TexturedBuild bodyTube = [](TexturedTube &t, const QString &file) {
+            t.setTexture(file);
             t.build();
-            QVERIFY(t.actor->isBuilt());
-            QVERIFY(!t.actor->texture());
-        }) << "the part is shown without it";
-        QTest::newRow("a fin set") << TexturedBuild([](TexturedTube &t) {
-            auto *fins = new CFinSet;
-            fins->setFinCount(3);
-            fins->setRootChord(60);
-            fins->setTipChord(30);
-            fins->setSemiSpan(40);
-            fins->setThickness(3);
-            t.body->attachedParts() << fins;
-            settle(t.rocket);
+            return t.actor->isBuilt() && t.actor->texture() != nullptr;
+        };
+        const TexturedBuild finSet = [](TexturedTube &t, const QString &file) {
+            CFinSet *fins = t.addFins(3);
             QzanTexture texture;
-            texture.setFile("bomb.png");
+            texture.setFile(file);
             fins->setTexture(texture);
             RktFinSetActor actor(fins, &t.builder);
             actor.build(t.assembly, t.options);
-            QCOMPARE(actor.finCount(), 3);
-        }) << "the fins are shown without it";
+            return actor.finCount() == 3 && actor.fin(0).texture() != nullptr;
+        };
+        for (const orvextest::PictureSampleRow &row : orvextest::kPictureSampleRows) {
+            for (const char *name : {row.ownName, row.otherName}) {
+                QTest::addRow("a body tube, %s, as %s", row.name, name)
+                    << bodyTube << "the part is shown without it" << row.sample << QString::fromLatin1(name);
+                QTest::addRow("a fin set, %s, as %s", row.name, name)
+                    << finSet << "the fins are shown without it" << row.sample << QString::fromLatin1(name);
+            }
+        }
     }
     void aPicturePastThePixelBoundIsNotDecoded()
     {
         QFETCH(TexturedBuild, build);
         QFETCH(QString, shown);
+        QFETCH(orvextest::PictureSample, sample);
+        QFETCH(QString, fileName);
         TexturedTube t;
-        const QString file = t.dir.filePath("bomb.png");
-        QVERIFY(orvextest::writeHugePicture(file));
-        QVERIFY(QFileInfo(file).size() < 64 * 1024);
-        const QString refusal = QRegularExpression::escape(
-            "(The picture holds 12000 x 12000 pixels, more than the 16777216 that are read.); " + shown);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bomb.png of .* cannot be read " + refusal));
+        orvextest::PictureSamples samples(t.dir.path());
+        const QString file = samples.write(sample, fileName);
+        QVERIFY(!file.isEmpty() && samples.pipeIsReady());
+        const bool drawn = samples.expectNamedFileLeftOut(sample);
+        if (!drawn)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(fileName) + " of .* cannot be read "
+                                                                  + QRegularExpression::escape(QStringLiteral("(%1); %2").arg(
+                                                                      orvextest::PictureSamples::refusal(sample, PartTexture::MostPixels),
+                                                                      shown))));
         orvextest::heap::startCounting();
-        build(t);
+        const bool textured = build(t, fileName);
         orvextest::heap::stopCounting();
+        QCOMPARE(textured, drawn);
+        QVERIFY2(!samples.pipeWasOpened(), "the pipe was opened");
         if (orvextest::heap::isCounted())
-            QVERIFY2(orvextest::heap::peakBytes() < 48 * 1024 * 1024,
+            QVERIFY2(orvextest::heap::peakBytes() < 4 * PartTexture::MostPixels,
                      qPrintable(QString::number(orvextest::heap::peakBytes())));
     }
 
