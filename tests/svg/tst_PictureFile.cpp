@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +67,26 @@ QImage readPictureBytes(const QByteArray &bytes, qint64 maxPixels, QString &reas
         return QImage();
     }
     return readPictureFile(path, maxPixels, reason);
+}
+
+// The debug lines of the pictures decoded while the function runs.
+QStringList g_decodes;
+
+void recordDecode(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && QLatin1String(context.category) == QLatin1String("orvex.pictures"))
+        g_decodes << message;
+}
+
+QStringList decodesOf(const std::function<void()> &read)
+{
+    g_decodes.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("orvex.pictures.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(recordDecode);
+    read();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    return g_decodes;
 }
 
 } // namespace
@@ -252,6 +273,47 @@ private slots:
         QString reason;
         QVERIFY(readPictureBytes(bytes(), kMostPixels, reason).isNull());
         QCOMPARE(reason, refusal);
+    }
+
+    // A file read again as it was is decoded once, and its picture is the same; once its content
+    // changes it is decoded again.
+    void aPictureReadAgainIsDecodedOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texture.png"));
+        QVERIFY(colouredPicture(64, 64, Qt::red).save(path));
+        QImage first;
+        QImage second;
+        QString reason;
+        QCOMPARE(decodesOf([&] {
+                     first = readPictureFile(path, kMostPixels, reason);
+                     second = readPictureFile(path, kMostPixels, reason);
+                 }).size(),
+                 1);
+        QVERIFY(!first.isNull());
+        QCOMPARE(second.cacheKey(), first.cacheKey());
+        // Written again with another colour, at the same size.
+        QVERIFY(colouredPicture(64, 64, Qt::blue).save(path));
+        QImage third;
+        QCOMPARE(decodesOf([&] { third = readPictureFile(path, kMostPixels, reason); }).size(), 1);
+        QCOMPARE(third.pixelColor(0, 0), QColor(Qt::blue));
+        // A smaller bound refuses the picture it holds.
+        QVERIFY(readPictureFile(path, 64 * 63, reason).isNull());
+        QCOMPARE(reason, QStringLiteral("The picture holds 64 x 64 pixels, more than the 4032 that are read."));
+    }
+
+    // An SVG picture is drawn again when a file it names changed, though the SVG file did not.
+    void anSvgPictureFollowsTheFilesItNames()
+    {
+        QTemporaryDir dir;
+        const QString named = dir.filePath(QStringLiteral("inside.png"));
+        const QString path = dir.filePath(QStringLiteral("outside.svg"));
+        QVERIFY(colouredPicture(16, 16, Qt::red).save(named));
+        QVERIFY(putBytes(path, svgNaming(named)));
+        QString reason;
+        QCOMPARE(readPictureFile(path, kMostPixels, reason).pixelColor(8, 8), QColor(Qt::red));
+        QVERIFY(colouredPicture(16, 16, Qt::blue).save(named));
+        QCOMPARE(readPictureFile(path, kMostPixels, reason).pixelColor(8, 8), QColor(Qt::blue));
     }
 
     // An SVG picture named by an image of an SVG picture is left out: pictures are drawn one level

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +131,26 @@ struct TexturedTube
 // Builds the actor of a part of the tube's design textured with the named file beside the design;
 // true when the part shows the texture.
 using TexturedBuild = std::function<bool(TexturedTube &design, const QString &file)>;
+
+QStringList *g_decodes = nullptr;
+
+void recordDecode(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && g_decodes && QLatin1String(context.category) == QLatin1String("orvex.pictures"))
+        *g_decodes << message;
+}
+
+// The debug lines of the pictures decoded while the function runs.
+void recordPictureDecodes(QStringList &decodes, const std::function<void()> &run)
+{
+    g_decodes = &decodes;
+    QLoggingCategory::setFilterRules(QStringLiteral("orvex.pictures.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(recordDecode);
+    run();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    g_decodes = nullptr;
+}
 
 } // namespace
 
@@ -263,6 +285,52 @@ private slots:
                      qPrintable(QString::number(orvextest::heap::peakBytes())));
     }
 
+    // One picture on a hundred parts of a design is decoded once for the whole scene, and the parts
+    // that paint it alike hold one canvas of it: an opaque picture looks the same over any part
+    // colour, a picture with transparency shows each colour.
+    void onePictureOnManyPartsIsDecodedOnce_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<int>("canvases");
+        QTest::newRow("opaque") << QImage::Format_RGB32 << 1;
+        QTest::newRow("with transparency") << QImage::Format_ARGB32 << 2;
+    }
+    void onePictureOnManyPartsIsDecodedOnce()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(int, canvases);
+        QTemporaryDir dir;
+        CRocket rocket;
+        rocket.setFileName(dir.filePath("design.rkt"));
+        QImage picture(64, 64, format);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(dir.filePath("shared.png")));
+        QzanTexture texture;
+        texture.setFile("shared.png");
+        for (int i = 0; i < 100; ++i) {
+            CBodyTube *part = tube(41.6, 40.5, 10, 10 * i);
+            part->setSimpleColorModel(true);
+            part->setDiffuseColor(QzanColor(i % 2 ? "rgb(51,102,153)" : "rgb(200,30,30)"));
+            part->setTexture(texture);
+            rocket.stage3Parts() << part;
+        }
+        settle(rocket);
+        RktConsRender scene;
+        scene.setRocket(&rocket);
+        QStringList decodes;
+        recordPictureDecodes(decodes, [&] { scene.regenerateScene(false); });
+        QCOMPARE(scene.drawnPartCount(), 100);
+        QCOMPARE(decodes.size(), 1);
+        QVERIFY2(decodes.first().contains("shared.png"), qPrintable(decodes.first()));
+        QSet<vtkDataObject *> painted;
+        for (const auto &actor : scene.stageActors(1)) {
+            auto *tube = dynamic_cast<RktExtrusionActor *>(actor.get());
+            QVERIFY(tube && tube->texture());
+            painted.insert(tube->texture()->GetInput());
+        }
+        QCOMPARE(painted.size(), canvases);
+    }
+
     void backslashesSeparateFolders()
     {
         TexturedTube t;
@@ -313,6 +381,40 @@ private slots:
         QCOMPARE(t.actor->textureCoordinates()->GetPosition()[2], 0.25);
         // The image is not loaded again.
         QCOMPARE(vtkImageData::SafeDownCast(t.actor->texture()->GetInput()), image);
+    }
+
+    // Parts that show one picture alike share its texture; a refresh that changes one part's settings
+    // gives that part a texture of its own settings over the same image, and leaves the others' as
+    // they were. Fins sample their texture interpolated after a refresh, whatever the part says.
+    void aRefreshOfOnePartLeavesTheOthersTexture()
+    {
+        TexturedTube t;
+        QVERIFY(asymmetricImage().save(t.dir.filePath("stripes.png")));
+        t.setTexture(t.dir.filePath("stripes.png"));
+        t.build();
+        RktBodyTubeActor other(t.body, &t.builder);
+        other.build(t.assembly, t.options);
+        QCOMPARE(other.texture(), t.actor->texture());
+        QzanTexture texture = t.body->texture();
+        texture.repeat = 0;
+        t.body->setTexture(texture);
+        t.actor->refresh();
+        QCOMPARE(t.actor->texture()->GetRepeat(), 0);
+        QCOMPARE(t.actor->actor()->GetProperty()->GetTexture("mytexture"), t.actor->texture());
+        QCOMPARE(other.texture()->GetRepeat(), 1);
+        QCOMPARE(other.texture()->GetEdgeClamp(), 0);
+        QCOMPARE(t.actor->texture()->GetInput(), other.texture()->GetInput());
+
+        CFinSet *fins = t.addFins(2);
+        fins->setTexture(texture);
+        RktFinSetActor finActor(fins, &t.builder);
+        finActor.build(t.assembly, t.options);
+        QCOMPARE(finActor.fin(0).texture(), finActor.fin(1).texture());
+        QCOMPARE(finActor.fin(0).texture()->GetInterpolate(), 0);
+        finActor.refresh();
+        QCOMPARE(finActor.fin(0).texture()->GetInterpolate(), 1);
+        QCOMPARE(finActor.fin(0).texture()->GetRepeat(), 0);
+        QCOMPARE(finActor.finActor(0)->GetProperty()->GetTexture("mytexture"), finActor.fin(0).texture());
     }
 
 private:
