@@ -2,8 +2,8 @@
 
 #include "design/CRocketPartTree.h"
 
-#include "foundation/RegularFile.h"
 #include "foundation/ShownText.h"
+#include "svg/PictureFile.h"
 
 #include <QBrush>
 #include <QIcon>

@@ -319,11 +319,13 @@ int32_t QzanPainterPlayer::paintShape(QzanSvgBase &element)
 int32_t QzanPainterPlayer::paintImage(QzanSvgBase &element)
 {
     const bool pushed = enterElement(element);
-    auto *image = dynamic_cast<const QzanImage *>(&element);
+    auto *image = dynamic_cast<QzanImage *>(&element);
     if (image && image->isLoaded()) {
         const double x = image->getX().hasValue() ? toUserX(image->getX()) : 0;
         const double y = image->getY().hasValue() ? toUserY(image->getY()) : 0;
         m_painter->drawPixmap(QPoint(roundToInt(x), roundToInt(y)), image->picture());
+        if (!m_keepsPictures)
+            image->dropPicture();
     }
     leaveElement(pushed);
     return QzanResult::Ok;
