@@ -131,6 +131,25 @@ GuideGeometry ox6dof_Controller::guideAt(const LaunchConditions &conditions, dou
     return guideGeometry(m_geodesy, conditions, flightTimeS);
 }
 
+GuideGeometry ox6dof_Controller::guideOf(const StageBody &stage, double flightTimeS)
+{
+    GuideGeometry guide = guideAt(m_pass.conditions, flightTimeS);
+    guide.baseM += guide.direction * stage.guideRestM;
+    return guide;
+}
+
+int ox6dof_Controller::guidedBody() const
+{
+    if (m_flightState & FlightFlag::GuideCleared)
+        return -1;
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const StageBody &stage = m_bodies[k];
+        if (stage.active && !stage.body.state.separated && !stage.body.state.landed)
+            return k;
+    }
+    return -1;
+}
+
 TriggerContext ox6dof_Controller::triggerContext() const
 {
     TriggerContext context;
@@ -719,7 +738,36 @@ void ox6dof_Controller::trackFlightMaxima(const StageBody &stage)
 
 void ox6dof_Controller::separate(int k)
 {
-    separateBodies(m_bodies[k], m_bodies[k + 1], m_flightTimeS);
+    StageBody &lower = m_bodies[k];
+    StageBody &upper = m_bodies[k + 1];
+    const bool onGuide = !(m_flightState & FlightFlag::GuideCleared);
+    const GuideGeometry guide = guideOf(lower, m_flightTimeS);
+    const bool spentOnPad = onGuide && isOnPad(lower.body, guide, m_pass.conditions)
+                            && motorsBurntOut(lower.body, m_flightTimeS);
+    separateBodies(lower, upper, m_flightTimeS);
+    if (onGuide) {
+        // The stage stood on the stack: on the guide, it rests where it stood while the stack rests.
+        upper.guideRestM =
+            lower.guideRestM + vectorDot(upper.body.state.positionM - lower.body.state.positionM, guide.direction);
+    }
+    if (spentOnPad) {
+        // A stage spent on the pad stays there.
+        FlightBodyState &s = lower.body.state;
+        s.landed = true;
+        vectorZero(s.velocityMs);
+        vectorZero(s.accelerationMs2);
+        vectorZero(s.jerkMs3);
+        vectorZero(s.angularVelocityRadS);
+        vectorZero(s.angularAccelerationRadS2);
+        vectorZero(s.angularJerkRadS3);
+        lower.touchdownTimeS = m_flightTimeS;
+        LandingPoint &standing = m_landings[k];
+        standing.landed = true;
+        standing.latitudeDeg = latitudeOf(s.positionM);
+        standing.longitudeDeg = longitudeOf(s.positionM);
+        standing.distanceM = m_geodesy.rangeFromSite(lower.body, m_pass.conditions);
+        standing.bearingDeg = m_geodesy.bearingFromSite(lower.body, m_pass.conditions);
+    }
     m_pass.lastOutputTimeS = -1;
     m_pass.lastEventTimeS = m_flightTimeS;
 }
@@ -823,7 +871,7 @@ Airflow ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS,
     computeDrag(body, flow, m_flightState);
     if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))
         return flow;
-    const GuideGeometry guide = guideAt(conditions, flightTimeS);
+    const GuideGeometry guide = guideOf(stage, flightTimeS);
     const double thrustN = applyGuidedForces(body, guide, conditions, travelAlongGuideM(guide, body.state.positionM));
     if (guidedThrustN)
         *guidedThrustN = thrustN;
@@ -837,7 +885,7 @@ void ox6dof_Controller::updateGuide(StageBody &stage)
     if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))
         return;
     const LaunchConditions &conditions = m_pass.conditions;
-    const GuideGeometry guide = guideAt(conditions);
+    const GuideGeometry guide = guideOf(stage, m_flightTimeS);
     stopOnPad(body, guide, conditions);
     const double travelledM = travelAlongGuideM(guide, body.state.positionM);
     if (travelledM > 0) {
@@ -924,11 +972,12 @@ void ox6dof_Controller::chooseTimeStep()
 double ox6dof_Controller::guideChangeStepS()
 {
     constexpr double unbounded = std::numeric_limits<double>::infinity();
-    const StageBody &stage = m_bodies[0];
-    if (m_bodyCount == 0 || stage.body.state.separated || (m_flightState & FlightFlag::GuideCleared))
+    const int k = guidedBody();
+    if (k < 0)
         return unbounded;
+    const StageBody &stage = m_bodies[k];
     const FlightBodyState &s = stage.body.state;
-    const GuideGeometry guide = guideGeometry(m_geodesy, m_pass.conditions, m_flightTimeS);
+    const GuideGeometry guide = guideOf(stage, m_flightTimeS);
     const double travelledM = travelAlongGuideM(guide, s.positionM);
     const double aheadM = nextGuideChangeM(travelledM, m_pass.conditions.guideLengthM) + kGuideOvershootM - travelledM;
     const double speedMs = vectorDot(s.velocityMs, guide.direction);
@@ -1095,8 +1144,8 @@ double ox6dof_Controller::eventFractionOfSpan(int k, const FlightBodyState &s0, 
         if (peak > 0 && peak < fraction && topCounts(stage, height.valueAt(peak)))
             fraction = peak;
     }
-    if (k == 0 && !s1.separated && !(m_flightState & FlightFlag::GuideCleared)) {
-        const GuideGeometry guide = guideGeometry(m_geodesy, m_pass.conditions, m_flightTimeS);
+    if (!s1.separated && !(m_flightState & FlightFlag::GuideCleared)) {
+        const GuideGeometry guide = guideOf(stage, m_flightTimeS);
         const double travelledM = travelAlongGuideM(guide, s0.positionM);
         const HermiteSpan travel{travelledM, travelAlongGuideM(guide, s1.positionM),
                                  vectorDot(s0.velocityMs, guide.direction), vectorDot(s1.velocityMs, guide.direction),
@@ -1403,10 +1452,10 @@ bool ox6dof_Controller::restsOnPad()
         if (k < m_bodyCount - 1 && waitsForTime(stage.stagingTrigger))
             return false;
     }
-    const GuideGeometry guide = guideAt(m_pass.conditions);
     for (int k = 0; k < m_bodyCount; ++k) {
         StageBody &stage = m_bodies[k];
-        if (stage.active && !stage.body.state.landed && !stopOnPad(stage.body, guide, m_pass.conditions))
+        if (stage.active && !stage.body.state.landed
+            && !stopOnPad(stage.body, guideOf(stage, m_flightTimeS), m_pass.conditions))
             return false;
     }
     return true;

@@ -135,6 +135,8 @@ public:
     // The guide's base point and direction for the conditions at the present flight time.
     GuideGeometry guideAt(const LaunchConditions &conditions);
     GuideGeometry guideAt(const LaunchConditions &conditions, double flightTimeS);
+    // The guide as it holds the body in the flight in hand: its start where the body rests.
+    GuideGeometry guideOf(const StageBody &stage, double flightTimeS);
 
 private:
     // The values of one flight.
@@ -215,6 +217,8 @@ private:
     bool topCounts(const StageBody &stage, double altitudeM) const;
     void trackFlightMaxima(const StageBody &stage);
     void separate(int k);
+    // The body the guide holds: the stack, or the stage that left it on the guide; -1 for none.
+    int guidedBody() const;
     void deploy(StageBody &stage, RecoveryDevice &device);
     void markEventsDeployed(const RecoveryDevice &device, double airspeedMs, const StageBody &stage);
     void computeForces(int k);
