@@ -248,7 +248,7 @@ void burnPropellant(FlightBody &body, double durationS)
 
 bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS, const StageForces &forces,
                    const MotionRates *givenStartRates, StepFailure *failure, const StepParts &parts,
-                   const PartWatch *watch, double *flownS)
+                   const PartWatch *watch, double *flownS, double *lastPartS)
 {
     StepFailure unused;
     StepFailure &why = failure ? *failure : unused;
@@ -284,8 +284,15 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
     int partsFlown = 0;
     const int mostParts = kMostStepParts + parts.partsOfMostLength(dtS);
     double doneS = 0;
+    double partS = 0;
+    // What the error of the part before allows.
+    PartLength errorAllows;
     for (; doneS < dtS; ++partsFlown) {
-        const PartLength bound = parts.longestPart(body, flow, partsFlown == 0);
+        PartLength bound = parts.longestPart(body, flow, partsFlown == 0);
+        if (errorAllows.seconds < bound.seconds) {
+            bound.seconds = errorAllows.seconds;
+            bound.limit = errorAllows.limit;
+        }
         if (bound.rollDampingPerS >= 0)
             partRates.rollDampingPerS = bound.rollDampingPerS;
         if (partsFlown == mostParts)
@@ -332,16 +339,21 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
                 endRates = partRates;
             } else {
                 doneS = hS;
+                partS = hS;
             }
             break;
         }
         doneS = whole ? dtS : doneS + hS;
+        partS = hS;
         if (doneS < dtS) {
             flow = forces.evaluate(body, conditions, doneS);
             partRates = motionRatesOf(body, flow, rollDampingPerS);
+            errorAllows = parts.afterPart(endRates, partRates, s.axisDirection, hS);
         }
     }
     flown = std::min(doneS, dtS);
+    if (lastPartS)
+        *lastPartS = partS;
     s.accelerationMs2 = endRates.accelerationMs2;
     s.angularAccelerationRadS2 = endRates.angularAccelerationRadS2;
     s.jerkMs3 = (endRates.accelerationMs2 - startRates.accelerationMs2) / flown;
@@ -376,13 +388,15 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
 
     StepFailure failure = StepFailure::None;
     double flownS = 0;
-    if (!integrateStep(body, conditions, dtS, forces, startRates, &failure, parts, watch, &flownS)) {
+    double lastPartS = 0;
+    if (!integrateStep(body, conditions, dtS, forces, startRates, &failure, parts, watch, &flownS, &lastPartS)) {
         // A step of no length flies nothing and fails nothing.
         if (dtS != 0 || failure != StepFailure::NoMass)
             result.outcome = outcomeOf(failure);
         return result;
     }
     result.flownS = flownS;
+    result.lastPartS = lastPartS;
     const double endHeightM = altitudeOf(s.positionM);
     if (groundCounts && endHeightM < groundM) {
         const HermiteSpan height{startHeightM, endHeightM, verticalSpeed(start.positionM, start.velocityMs),

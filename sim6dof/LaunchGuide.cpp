@@ -100,10 +100,16 @@ double guideTimeLimitS()
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
                          double travelledM)
 {
+    return applyGuidedForces(body, guide, conditions, travelledM, travelledM);
+}
+
+double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
+                         double travelledM, double dragTravelM)
+{
     FlightBodyState &s = body.state;
     vectorZero(s.normalForceN);
     vectorZero(s.appliedNormalForceN);
-    if (travelledM < kGuideRestM)
+    if (dragTravelM < kGuideRestM)
         vectorZero(s.dragForceN);
 
     Vector3 total;

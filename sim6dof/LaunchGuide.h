@@ -56,5 +56,9 @@ double guideTimeLimitS();
 // the first motor's thrust along the axis, acting at the centre of gravity. Before the rocket has
 // moved at all (or below its start), the pad carries the weight the thrust does not lift: the force
 // along the guide is never below 0. Returns the aligned thrust (N).
+// dragTravelM: the travel that decides whether the drag acts, when not the rocket's own (a step that
+// ends at the first centimetre holds the drag it started with).
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
                          double travelledM);
+double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
+                         double travelledM, double dragTravelM);
