@@ -1164,8 +1164,10 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         if (!stage.active || stage.body.state.landed)
             continue;
         m_currentBody = k;
-        const double dragTravelM = fixed ? travelAlongGuideM(guideOf(stage, m_flightTimeS), stage.body.state.positionM)
-                                         : std::numeric_limits<double>::quiet_NaN();
+        const bool guided = !stage.body.state.separated && !(m_flightState & FlightFlag::GuideCleared);
+        const double dragTravelM = fixed && guided
+                                       ? travelAlongGuideM(guideOf(stage, m_flightTimeS), stage.body.state.positionM)
+                                       : std::numeric_limits<double>::quiet_NaN();
         const StageEvaluation forces(*this, stage, dragTravelM);
         const FixedStepParts fixedParts(m_flightState, m_pass.startRotation[k], m_pass.firstPart[k],
                                         m_binding.settings.stepTolerance);
