@@ -47,16 +47,6 @@ void setMotion(FlightBodyState &s, const MotionState &m)
     s.massKg = m.massKg;
 }
 
-void zeroRates(FlightBodyState &s)
-{
-    vectorZero(s.velocityMs);
-    vectorZero(s.accelerationMs2);
-    vectorZero(s.jerkMs3);
-    vectorZero(s.angularVelocityRadS);
-    vectorZero(s.angularAccelerationRadS2);
-    vectorZero(s.angularJerkRadS3);
-}
-
 double verticalSpeed(const Vector3 &positionM, const Vector3 &velocityMs)
 {
     return vectorDot(velocityMs, vectorNormalised(localUp(positionM)));
@@ -171,6 +161,16 @@ StepOutcome outcomeOf(StepFailure failure)
 }
 
 } // namespace
+
+void zeroRates(FlightBodyState &s)
+{
+    vectorZero(s.velocityMs);
+    vectorZero(s.accelerationMs2);
+    vectorZero(s.jerkMs3);
+    vectorZero(s.angularVelocityRadS);
+    vectorZero(s.angularAccelerationRadS2);
+    vectorZero(s.angularJerkRadS3);
+}
 
 double wrapRollAngle(double rollAngleDeg)
 {

@@ -125,5 +125,9 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
                        const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
                        const StepParts &parts = DragParts(), const PartWatch *watch = nullptr);
 
+// The body at rest: no velocity, acceleration, jerk, angular velocity, angular acceleration or
+// angular jerk.
+void zeroRates(FlightBodyState &s);
+
 // The roll angle kept within one turn, keeping its sign: 370 becomes 10, −370 becomes −10.
 double wrapRollAngle(double rollAngleDeg);

@@ -756,12 +756,7 @@ void ox6dof_Controller::separate(int k)
         // A stage spent on the pad stays there.
         FlightBodyState &s = lower.body.state;
         s.landed = true;
-        vectorZero(s.velocityMs);
-        vectorZero(s.accelerationMs2);
-        vectorZero(s.jerkMs3);
-        vectorZero(s.angularVelocityRadS);
-        vectorZero(s.angularAccelerationRadS2);
-        vectorZero(s.angularJerkRadS3);
+        zeroRates(s);
         lower.touchdownTimeS = m_flightTimeS;
         LandingPoint &standing = m_landings[k];
         standing.landed = true;

@@ -236,45 +236,17 @@ struct ReferenceSeries
     void flyOneStage(const char *motorCode, double delayS, double canopyMm)
     {
         CRocket &rocket = document.rocket();
-        CBodyTube *mount = tubeNamed(rocket.stage3Parts(), QStringLiteral("Motor mount"));
-        const CEngine *motor = nullptr;
-        for (const CEngine *entry : motors.engines())
-            motor = entry->code() == QLatin1String(motorCode) ? entry : motor;
-        loaded = mount && motor;
+        loaded = loadMotor(rocket, motors, {"Motor mount", motorCode, delayS});
         if (!loaded)
             return;
-        CEngineSet loadout;
-        loadout.setEngineCode(motor->code());
-        loadout.setEngineManufacturer(motor->manufacturer());
-        loadout.setOverhang(mount->engineOverhang());
-        loadout.setEjectionDelay(delayS);
-        mount->applyLoadout(loadout);
-        CRocketPartList devices;
-        rocket.collectPartsToList(rocket.stage3Parts(), devices, PartSelection::RecoveryDevices);
-        for (CRocketPart *device : qAsConst(devices))
-            if (auto *parachute = dynamic_cast<CParachute *>(device))
-                parachute->setDia(canopyMm);
+        sizeParachutes(rocket, canopyMm);
         rocket.setRecalculate(true);
         rocket.RecalculateData();
         owned.reset(createSimulationForRocket(rocket));
         simulation = owned.get();
         loaded = simulation != nullptr;
-        if (!loaded)
-            return;
-        SimulationDefinition &d = simulation->definition();
-        d.calculationFlags = FlightCalculation::RecordSamples;
-        d.launchLatitudeDeg = kLatitudeDeg;
-        d.launchLongitudeDeg = kLongitudeDeg;
-        d.launchAltitudeM = kSiteAltitudeM;
-        d.launchLandingAltitudeM = kSiteAltitudeM;
-        d.launchBarometerMmHg = 680;
-        d.launchTemperatureC = 15;
-        d.launchGuideLenMm = 914.4;
-        d.calcResolution = true;
-        d.windTable.setCount(1);
-        d.windTable.altitudeM[0] = 0;
-        d.windTable.directionDeg[0] = 270;
-        d.windTable.speedMs[0] = 3;
+        if (loaded)
+            setBreezyDay(simulation->definition());
     }
 
     // samplesPerSecond: 0 for the adaptive step.
@@ -284,9 +256,7 @@ struct ReferenceSeries
         engine->setFlightThreads(threads);
         SimulationDefinition &d = simulation->definition();
         d.nsims = perturbed;
-        d.calcResolution = samplesPerSecond == 0;
-        if (samplesPerSecond > 0)
-            d.samplesPerSecond = samplesPerSecond;
+        setSamplesPerSecond(d, samplesPerSecond);
         // The spreads of the flight benchmark.
         const struct
         {

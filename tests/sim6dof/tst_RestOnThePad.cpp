@@ -151,15 +151,10 @@ private slots:
         flight.engine->setRecorder(std::move(owned));
         SimulationDefinition &definition = flight.simulation->definition();
         definition.nsims = 1;
-        definition.calcResolution = samplesPerSecond == 0;
-        if (samplesPerSecond > 0)
-            definition.samplesPerSecond = samplesPerSecond;
+        setSamplesPerSecond(definition, samplesPerSecond);
 
         const int result = flight.run();
-        QString text;
-        flight.simulation->errorText(result, text);
-        QVERIFY2(result == 0 && flight.engine->failedFlightCount() == 0,
-                 qPrintable(text + QLatin1Char(' ')));
+        QVERIFY2(result == 0 && flight.engine->failedFlightCount() == 0, qPrintable(flight.resultText(result)));
         QCOMPARE(recorder.flights.size(), 2);
         const RecordingRecorder::Flight &failed = recorder.flights[1];
         const FailingMotorsRecorder::Ends &ends = recorder.bodiesAtEnd[1];
@@ -207,13 +202,9 @@ private slots:
         SimulationDefinition &definition = flight.simulation->definition();
         definition.launchUseRandomConditions = true;
         definition.launchEngineMisfirePercent = 1;
-        definition.calcResolution = samplesPerSecond == 0;
-        if (samplesPerSecond > 0)
-            definition.samplesPerSecond = samplesPerSecond;
+        setSamplesPerSecond(definition, samplesPerSecond);
         const int result = flight.run();
-        QString text;
-        flight.simulation->errorText(result, text);
-        QVERIFY2(result == 0 && flight.engine->failedFlightCount() == 0, qPrintable(text));
+        QVERIFY2(result == 0 && flight.engine->failedFlightCount() == 0, qPrintable(flight.resultText(result)));
         const CSimulation &s = *flight.simulation;
         QCOMPARE(s.finalState(), int(FlightFinalState::NeverMoved));
         QVERIFY(!s.haveLiftoff());
