@@ -441,7 +441,7 @@ QTableWidgetItem *COXDatabaseTable::plainCell(const QString &text, int record) c
 {
     // A cell shows a text of the file kept to a line's bound and holds it whole.
     auto *item = new QTableWidgetItem;
-    WholeText::show(*item, text);
+    WholeText::show(*item, text, ShownLength::Line);
     item->setData(kUserRecord, record);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
@@ -588,19 +588,19 @@ QWidget *COXDatabaseTable::makeEditor(const COXDatabaseColumn &column, const QSt
         const bool number = column.firstParameter == RealValue || column.firstParameter == IntegerValue
             || column.firstParameter == 4;
         auto *edit = new QLineEdit;
-        WholeText::show(*edit, forNewRow ? (number ? QStringLiteral("0") : QString()) : text);
+        WholeText::show(*edit, forNewRow ? (number ? QStringLiteral("0") : QString()) : text, ShownLength::Line);
         edit->setCursorPosition(0);
         return edit;
     }
     case COXDatabaseColumn::ChoiceCell: {
         auto *combo = new QComboBox;
         for (const QString &choice : column.choices)
-            WholeText::addItem(*combo, choice);
+            WholeText::addItem(*combo, choice, ShownLength::Line);
         combo->setCurrentIndex(-1);
         if (!forNewRow) {
             // A material the list does not offer (not for this kind, or in no catalogue) stays the record's.
             if (column.secondParameter == MaterialKind && !text.isEmpty() && indexIgnoringCase(*combo, text) < 0)
-                WholeText::addItem(*combo, text);
+                WholeText::addItem(*combo, text, ShownLength::Line);
             combo->setCurrentIndex(indexIgnoringCase(*combo, text));
             selectChoice(*combo, column, text);
         }

@@ -28,9 +28,9 @@ int OXDatabaseSaveController::execDialog(CRocketPart *part)
     for (QPushButton *copy : {m_dialog->copyPartMfg, m_dialog->copyPartNo, m_dialog->copyPartDesc})
         copy->setEnabled(false);
     if (part) {
-        WholeText::show(*m_dialog->compPartMfgEdit, part->partMfg());
-        WholeText::show(*m_dialog->compPartNoEdit, part->partNo());
-        WholeText::show(*m_dialog->compPartDescEdit, part->partDesc());
+        WholeText::show(*m_dialog->compPartMfgEdit, part->partMfg(), ShownLength::Line);
+        WholeText::show(*m_dialog->compPartNoEdit, part->partNo(), ShownLength::Line);
+        WholeText::show(*m_dialog->compPartDescEdit, part->partDesc(), ShownLength::Line);
     }
     return m_dialog->exec() == QDialog::Accepted ? 1 : 0;
 }
@@ -59,15 +59,15 @@ void OXDatabaseSaveController::cancelClicked()
 
 void OXDatabaseSaveController::copyPartMfgClicked()
 {
-    WholeText::show(*m_dialog->compPartMfgEdit, m_manufacturer);
+    WholeText::show(*m_dialog->compPartMfgEdit, m_manufacturer, ShownLength::Line);
 }
 
 void OXDatabaseSaveController::copyPartNoClicked()
 {
-    WholeText::show(*m_dialog->compPartNoEdit, m_partNumber);
+    WholeText::show(*m_dialog->compPartNoEdit, m_partNumber, ShownLength::Line);
 }
 
 void OXDatabaseSaveController::copyPartDescClicked()
 {
-    WholeText::show(*m_dialog->compPartDescEdit, m_description);
+    WholeText::show(*m_dialog->compPartDescEdit, m_description, ShownLength::Line);
 }

@@ -202,7 +202,7 @@ public:
         auto *box = static_cast<QComboBox *>(widget());
         if (box && isCustom() && box->count() > 0) {
             const QSignalBlocker quiet(box);
-            WholeText::setItemText(*box, 0, QString());
+            WholeText::setItemText(*box, 0, QString(), ShownLength::Line);
             box->setCurrentIndex(0);
         }
         return shown;

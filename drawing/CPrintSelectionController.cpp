@@ -188,7 +188,7 @@ void CPrintSelectionController::fillTemplateTable()
         m_binders << new UICheckBoxValue(this, QString(), box, part->produceTemplateRef());
         // A part's name of the file is shown kept to a line's bound.
         auto *nameCell = new QTableWidgetItem;
-        WholeText::show(*nameCell, part->name());
+        WholeText::show(*nameCell, part->name(), ShownLength::Line);
         table->setItem(row, 1, nameCell);
         table->setItem(row, 2, new QTableWidgetItem(partKindText(*part)));
     }

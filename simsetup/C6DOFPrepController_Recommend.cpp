@@ -117,7 +117,7 @@ void C6DOFPrepController::fillManufacturers()
     engineFilter.setCollection(theOrvexGlobal ? theOrvexGlobal->engineDatabase() : nullptr);
     engineFilter.apply();
     for (const QString &maker : engineFilter.manufacturerNames())
-        WholeText::addItem(*recommendDialog->comboBoxManu, maker, 0);
+        WholeText::addItem(*recommendDialog->comboBoxManu, maker, ShownLength::Line, 0);
 }
 
 void C6DOFPrepController::recommendMotorDefault()

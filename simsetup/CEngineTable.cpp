@@ -105,11 +105,11 @@ void CEngineTable::fillRow(int row, const CEngine &engine)
 
     // A row shows the names of the motor's file kept to a line's bound and holds them whole.
     auto *mfgItem = new QTableWidgetItem;
-    WholeText::show(*mfgItem, shownManufacturer);
+    WholeText::show(*mfgItem, shownManufacturer, ShownLength::Line);
     mfgItem->setData(kRecordManufacturerRole, manufacturer);
     setItem(row, MfgColumn, mfgItem);
     auto *codeItem = new QTableWidgetItem;
-    WholeText::show(*codeItem, engine.code());
+    WholeText::show(*codeItem, engine.code(), ShownLength::Line);
     setItem(row, CodeColumn, codeItem);
     const QString numbers[] = {
         paddedNumber(engine.diameterIn(LengthUnit::Millimeter), mmDecimals, 12),

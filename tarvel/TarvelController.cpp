@@ -295,7 +295,7 @@ void TarvelController::setEngineRow(int row, const CEngine &engine)
         table->setItem(row, 0, item);
     }
     // A designation of the file is shown kept to a line's bound.
-    WholeText::show(*item, text);
+    WholeText::show(*item, text, ShownLength::Line);
 }
 
 void TarvelController::currentEngineChanged()

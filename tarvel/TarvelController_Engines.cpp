@@ -271,7 +271,7 @@ void TarvelController::engineCodeChanged(const QString &text)
         return;
     QTableWidget *table = m_mainWindow->m_EngineTable;
     if (QTableWidgetItem *item = table->item(table->currentRow(), 0))
-        WholeText::show(*item, text);
+        WholeText::show(*item, text, ShownLength::Line);
 }
 
 bool TarvelController::admitsMotors(int engines, int points, int longestCurve)

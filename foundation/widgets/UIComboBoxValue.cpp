@@ -42,21 +42,21 @@ QWidget *UIComboBoxValue::widget() const
 void UIComboBoxValue::addItem(const QString &text, const QString &value)
 {
     if (m_box)
-        WholeText::addItem(*m_box, text);
+        WholeText::addItem(*m_box, text, ShownLength::Line);
     m_stringValues.append(value);
 }
 
 void UIComboBoxValue::addItem(const QString &text, double value)
 {
     if (m_box)
-        WholeText::addItem(*m_box, text);
+        WholeText::addItem(*m_box, text, ShownLength::Line);
     m_doubleValues.push_back(value);
 }
 
 void UIComboBoxValue::addItem(const QString &text, int value)
 {
     if (m_box)
-        WholeText::addItem(*m_box, text);
+        WholeText::addItem(*m_box, text, ShownLength::Line);
     m_intValues.push_back(value);
 }
 
@@ -113,12 +113,12 @@ bool UIComboBoxValue::showString()
         return true;
     // An editable box shows the value as typed text, so that it reads back unchanged.
     if (m_box->isEditable()) {
-        WholeText::setEditText(*m_box, value);
+        WholeText::setEditText(*m_box, value, ShownLength::Line);
         return true;
     }
     if (value.isEmpty() || m_box->count() == 0)
         return true;
-    WholeText::setItemText(*m_box, 0, value);
+    WholeText::setItemText(*m_box, 0, value, ShownLength::Line);
     m_box->setCurrentIndex(0);
     return true;
 }

@@ -26,13 +26,13 @@ void keepWidth(QComboBox &box, const QString &whole, const QString &shown)
     box.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
-// Gives an entry the roles of a text shown: its text kept to a line's bound and, when that cut it, the
+// Gives an entry the roles of a text shown: its text kept to the bound and, when that cut it, the
 // whole text and a tool tip that says so. An entry that showed a cut text loses them again.
 // The text as shown.
 template <typename SetData>
-QString setRoles(const QString &whole, bool wasCut, SetData setData)
+QString setRoles(const QString &whole, TextBound bound, bool wasCut, SetData setData)
 {
-    const QString shown = shownText(whole, TextKind::Plain, ShownLength::Line);
+    const QString shown = shownText(whole, TextKind::Plain, bound);
     const bool cut = shown != whole;
     setData(Qt::DisplayRole, shown);
     if (cut || wasCut) {
@@ -46,9 +46,9 @@ QString setRoles(const QString &whole, bool wasCut, SetData setData)
 
 namespace WholeText {
 
-void show(QTableWidgetItem &cell, const QString &whole)
+void show(QTableWidgetItem &cell, const QString &whole, TextBound bound)
 {
-    setRoles(whole, cell.data(Role).isValid(), [&cell](int role, const QVariant &value) { cell.setData(role, value); });
+    setRoles(whole, bound, cell.data(Role).isValid(), [&cell](int role, const QVariant &value) { cell.setData(role, value); });
 }
 
 QString of(const QTableWidgetItem *cell)
@@ -59,16 +59,16 @@ QString of(const QTableWidgetItem *cell)
     return whole.isValid() ? whole.toString() : cell->text();
 }
 
-void addItem(QComboBox &box, const QString &whole, const QVariant &userData)
+void addItem(QComboBox &box, const QString &whole, TextBound bound, const QVariant &userData)
 {
     const int index = box.count();
     box.addItem(QString(), userData);
-    setItemText(box, index, whole);
+    setItemText(box, index, whole, bound);
 }
 
-void setItemText(QComboBox &box, int index, const QString &whole)
+void setItemText(QComboBox &box, int index, const QString &whole, TextBound bound)
 {
-    const QString shown = setRoles(whole, box.itemData(index, Role).isValid(),
+    const QString shown = setRoles(whole, bound, box.itemData(index, Role).isValid(),
                                    [&box, index](int role, const QVariant &value) { box.setItemData(index, value, role); });
     keepWidth(box, whole, shown);
 }
@@ -98,15 +98,15 @@ QString currentText(const QComboBox &box)
     return of(*field);
 }
 
-void setEditText(QComboBox &box, const QString &whole)
+void setEditText(QComboBox &box, const QString &whole, TextBound bound)
 {
     if (QLineEdit *field = box.lineEdit())
-        show(*field, whole);
+        show(*field, whole, bound);
 }
 
-void show(QLineEdit &edit, const QString &whole)
+void show(QLineEdit &edit, const QString &whole, TextBound bound)
 {
-    const QString shown = shownText(whole, TextKind::Plain, ShownLength::Line);
+    const QString shown = shownText(whole, TextKind::Plain, bound);
     const bool cut = shown != whole;
     edit.setText(shown);
     // A cut text is shown from its start.
