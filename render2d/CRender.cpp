@@ -10,6 +10,7 @@
 #include "svg/QzanRect.h"
 #include "svg/QzanSvg.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 // The share of the view box around the rocket: 5 % more than its length and its diameter.
 constexpr double kMargin = 1.05;
 
-// Ids the composition gives itself; a part group never takes one of them.
+// Ids the composition gives itself; a part group never takes one of them, nor the rocket's drawing.
 const char *const kFixedIds[] = {"CG",         "barrowmanCP",  "orvexCP",       "cuoutCP",     "CPWorstCase",
                                  "CPCGdecorations", "textBlock1", "DrawingGroup", "header",     "icon",
                                  "norocket",   "guideGrid",    "stabilityGrid", "gridLabels",  "CGReference",
@@ -292,9 +293,6 @@ void CRender::compose()
         m_document->setWidth(QzanLength(m_viewSize.width(), QzanCoordinate::UnitPx));
         m_document->setHeight(QzanLength(m_viewSize.height(), QzanCoordinate::UnitPx));
     }
-    m_usedIds.clear();
-    for (const char *id : kFixedIds)
-        m_usedIds.insert(QLatin1String(id));
 
     QzanRect *background = m_document->createRect();
     background->setX(origin);
@@ -408,7 +406,7 @@ void CRender::composeSideOrTopView()
     const uint32_t items = viewItems();
     const QRectF textBox = composeHeading();
 
-    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(uniqueId(m_rocket->name(), 0));
+    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(rocketDrawingId());
     if (m_options.useDefaultPen)
         m_currentSvg->getStrokeWidth().setValueSet(false);
     else
@@ -442,7 +440,7 @@ void CRender::composeBaseView()
     const uint32_t items = viewItems();
     const QRectF textBox = composeHeading();
 
-    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(uniqueId(m_rocket->name(), 0));
+    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(rocketDrawingId());
     if (m_options.useDefaultPen)
         m_currentSvg->getStrokeWidth().setValueSet(false);
     else
@@ -486,21 +484,49 @@ QRectF CRender::composeHeading()
     return textBox;
 }
 
-QString CRender::uniqueId(const QString &text, int32_t serialNo)
+namespace {
+
+// The text with white space as "_".
+QString withoutBlanks(const QString &text)
 {
     QString id = text.trimmed();
     for (QChar &c : id) {
         if (c.isSpace())
             c = QLatin1Char('_');
     }
-    if (id.isEmpty() || m_usedIds.contains(id)) {
-        const QString stem = id + QLatin1Char('_') + QString::number(serialNo);
-        id = stem;
-        for (int n = 2; m_usedIds.contains(id); ++n)
-            id = stem + QLatin1Char('_') + QString::number(n);
-    }
-    m_usedIds.insert(id);
     return id;
+}
+
+// "_" and a whole number (a serial number) at the end, as every part group's id ends.
+bool endsAsPartId(const QString &id)
+{
+    int digits = 0;
+    int at = id.size() - 1;
+    for (; at >= 0 && id.at(at).isDigit(); --at)
+        ++digits;
+    if (at >= 0 && id.at(at) == QLatin1Char('-'))
+        --at;
+    return digits > 0 && at >= 0 && id.at(at) == QLatin1Char('_');
+}
+
+bool isFixedId(const QString &id)
+{
+    return std::any_of(std::begin(kFixedIds), std::end(kFixedIds),
+                       [&id](const char *fixed) { return id == QLatin1String(fixed); });
+}
+
+} // namespace
+
+QString CRender::partGroupId(const CRocketPart &part)
+{
+    return withoutBlanks(part.name()) + QLatin1Char('_') + QString::number(part.serialNo());
+}
+
+QString CRender::rocketDrawingId() const
+{
+    // An id of the form of a part's or the drawing's own gets a "_" more, which no other id ends in.
+    const QString id = withoutBlanks(m_rocket->name());
+    return id.isEmpty() || isFixedId(id) || endsAsPartId(id) ? id + QLatin1Char('_') : id;
 }
 
 // --- Groups, paths and registries
@@ -509,7 +535,7 @@ QzanGroup *CRender::createPartGroup(CRocketPart *part, bool translate)
 {
     if (!m_currentSvg || !m_drawingGroup)
         return nullptr;
-    m_partGroup = m_drawingGroup->createNamedGroup(uniqueId(part->name(), part->serialNo()));
+    m_partGroup = m_drawingGroup->createNamedGroup(partGroupId(*part));
     m_partGroup->setStroke(isPartSelected(part) || !hasSelection() ? part->color() : m_options.rgbHighlight);
     markSelectedIn3D(part, m_partGroup);
     if (translate && !m_baseView)

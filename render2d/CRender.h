@@ -344,8 +344,6 @@ protected:
     QzanPath *m_currentPath = nullptr;
     // The group of the CP method whose marker is being drawn.
     QzanGroup *m_methodGroup = nullptr;
-    // The ids given in the document so far.
-    QSet<QString> m_usedIds;
 
     QMap<CRocketPart *, QList<QzanPath *>> m_partOutlines;
     QMap<CRocketPart *, QList<QzanSvgBase *>> m_partCircles;
@@ -390,9 +388,12 @@ private:
     void choosePartsToDraw();
     // The part is drawn: always, but for the parts a preview leaves out.
     bool drawsPart(const CRocketPart *part) const { return !m_boundReached || m_partsToDraw.contains(part); }
-    // An id no element of the document carries yet: the text with white space as "_", else that
-    // followed by "_" and the serial number.
-    QString uniqueId(const QString &text, int32_t serialNo);
+    // The id of a part's group: its name with white space as "_", "_" and its serial number, unique in
+    // a design without a search; the drawing's own ids never end so.
+    static QString partGroupId(const CRocketPart &part);
+    // The id of the rocket's document: its name with white space as "_", and "_" more when the name
+    // is empty or reads as a part group's id or one of the drawing's own.
+    QString rocketDrawingId() const;
     // The stroke of the part group of a part selected in the 3-D view of the main drawing.
     void markSelectedIn3D(CRocketPart *part, QzanGroup *group) const;
     // Registers the path drawn last as the part's outline (body tubes register their own paths).

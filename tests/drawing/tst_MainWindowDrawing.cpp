@@ -58,8 +58,7 @@ QList<const CRocketPart *> partsOf(const CRocket &rocket, int stages)
     return names;
 }
 
-// The groups are the parts' in walk order: each named after its part, or after the part and its
-// serial number when the name was taken.
+// The groups are the parts' in walk order: each named after its part and its serial number.
 bool drawsParts(const QStringList &groups, const QList<const CRocketPart *> &parts, QString &message)
 {
     if (groups.size() != parts.size()) {
@@ -68,7 +67,7 @@ bool drawsParts(const QStringList &groups, const QList<const CRocketPart *> &par
     }
     for (int i = 0; i < parts.size(); ++i) {
         const QString name = parts[i]->name().trimmed().replace(QLatin1Char(' '), QLatin1Char('_'));
-        if (groups[i] != name && groups[i] != name + QStringLiteral("_%1").arg(parts[i]->serialNo())) {
+        if (groups[i] != name + QStringLiteral("_%1").arg(parts[i]->serialNo())) {
             message = QStringLiteral("group %1 is %2 for the part %3").arg(i).arg(groups[i], name);
             return false;
         }
