@@ -2,6 +2,38 @@
 
 #include <QCoreApplication>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The index of the first character from `at` that is one of the three, `count` when there is none;
+// eight characters at a time where the processor compares them so.
+int firstOf(const ushort *chars, int at, int count, ushort a, ushort b, ushort c)
+{
+#if defined(__SSE2__)
+    const __m128i wantedA = _mm_set1_epi16(short(a));
+    const __m128i wantedB = _mm_set1_epi16(short(b));
+    const __m128i wantedC = _mm_set1_epi16(short(c));
+    for (; at + 8 <= count; at += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + at));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(eight, wantedA), _mm_cmpeq_epi16(eight, wantedB)),
+                                           _mm_cmpeq_epi16(eight, wantedC));
+        if (const int bits = _mm_movemask_epi8(found))
+            return at + (__builtin_ctz(unsigned(bits)) >> 1);
+    }
+#endif
+    for (; at < count; ++at) {
+        const ushort ch = chars[at];
+        if (ch == a || ch == b || ch == c)
+            return at;
+    }
+    return count;
+}
+
+} // namespace
+
 QzanXmlInput::QzanXmlInput(QIODevice *device, int maxTextLength)
     : QXmlInputSource(device), m_maxTextLength(maxTextLength)
 {
@@ -51,65 +83,89 @@ int QzanXmlInput::measure(const QString &block)
 {
     const ushort *chars = block.utf16();
     const int count = block.size();
+    const int most = m_maxTextLength;
     const QChar carried[2] = {m_before[0], m_before[1]};
     // The two characters before the one at `at`, from the block or the blocks before it.
     const auto lookBack = [&](int at) {
         m_before[0] = at >= 2 ? QChar(chars[at - 2]) : at == 1 ? carried[1] : carried[0];
         m_before[1] = at >= 1 ? QChar(chars[at - 1]) : carried[1];
     };
-    // Adds characters to the text or tag; false when they pass the bound.
-    const auto counted = [this](int characters) {
-        m_run += characters;
-        return m_run <= m_maxTextLength;
-    };
+    // Texts, tags and quoted values, most of the characters, are measured from markup to markup; the
+    // index returned is that of the character past the bound.
+    int run = m_run;
+    Place place = m_place;
     int at = 0;
     while (at < count) {
-        // Texts, tags and quoted values, most of the characters, are measured up to their markup.
-        int plain = at;
-        if (m_place == Place::Content) {
-            while (plain < count && chars[plain] != '<')
-                ++plain;
-        } else if (m_place == Place::Tag) {
-            while (plain < count && chars[plain] != '>' && chars[plain] != '"' && chars[plain] != '\'')
-                ++plain;
-        } else if (m_place == Place::Quoted) {
-            const ushort quote = m_quote.unicode();
-            while (plain < count && chars[plain] != quote)
-                ++plain;
-        }
-        if (m_run + (plain - at) > m_maxTextLength)
-            return at + (m_maxTextLength - m_run);
-        m_run += plain - at;
-        at = plain;
-        if (at == count)
+        const int start = at;
+        ushort c = 0;
+        switch (place) {
+        case Place::Content:
+            at = firstOf(chars, at, count, '<', '<', '<');
+            run += at - start;
+            if (run > most)
+                return at - (run - most);
+            if (at < count) {
+                place = Place::TagStart; // the "<" counts with what it starts
+                ++at;
+            }
+            continue;
+        case Place::TagStart:
+            c = chars[at];
+            if (c == '!' || c == '?' || c == '>')
+                break;
+            run = 2; // a tag counts apart from the text before it
+            if (run > most)
+                return at;
+            place = Place::Tag;
+            ++at;
+            continue;
+        case Place::Tag:
+            at = firstOf(chars, at, count, '>', '"', '\'');
+            c = at < count ? chars[at] : 0;
+            run += at - start;
+            if (run > most)
+                return at - (run - most);
+            if (at == count)
+                continue;
+            if (c == '>') {
+                run = 0;
+                place = Place::Content;
+            } else {
+                if (++run > most)
+                    return at;
+                m_quote = QChar(c);
+                place = Place::Quoted;
+            }
+            ++at;
+            continue;
+        case Place::Quoted:
+            c = m_quote.unicode();
+            at = firstOf(chars, at, count, c, c, c);
+            run += at - start;
+            if (run > most)
+                return at - (run - most);
+            if (at == count)
+                continue;
+            if (++run > most)
+                return at;
+            place = Place::Tag;
+            ++at;
+            continue;
+        default:
             break;
-        const ushort c = chars[at];
-        bool within = true;
-        if (m_place == Place::Content) {
-            m_place = Place::TagStart; // the "<" counts with what it starts
-        } else if (m_place == Place::TagStart && c != '!' && c != '?' && c != '>') {
-            m_place = Place::Tag;
-            m_run = 0; // a tag counts apart from the text before it
-            within = counted(2);
-        } else if (m_place == Place::Tag && c == '>') {
-            m_place = Place::Content;
-            m_run = 0;
-        } else if (m_place == Place::Tag) {
-            m_place = Place::Quoted;
-            m_quote = QChar(c);
-            within = counted(1);
-        } else if (m_place == Place::Quoted) {
-            m_place = Place::Tag;
-            within = counted(1);
-        } else {
-            // Comments, CDATA sections, instructions and declarations, a character at a time.
-            lookBack(at);
-            within = step(QChar(c));
         }
-        if (!within)
+        // Comments, CDATA sections, instructions and declarations, a character at a time.
+        m_run = run;
+        m_place = place;
+        lookBack(at);
+        if (!step(QChar(chars[at])))
             return at;
+        run = m_run;
+        place = m_place;
         ++at;
     }
+    m_run = run;
+    m_place = place;
     lookBack(count);
     return -1;
 }
