@@ -165,8 +165,9 @@ public:
     // changed, keeps its group, moved or restyled. Composed into the same document, a window's view
     // that is no preview leaves out a part smaller than a pixel of the view (at its zoom) where a part
     // drawn before it already covers that pixel, and says so in red as the last line of the text
-    // block (PartsUnderAPixelText). A drawing for a file, and one that shows the ejection charge's
-    // region or a measurement, composes and draws every part.
+    // block (PartsUnderAPixelText); a part with nothing to draw gets no group there. A drawing for a
+    // file, and one that shows the ejection charge's region or a measurement, composes and draws
+    // every part.
     void setKeepsParts(bool on) { m_keepsParts = on; }
     bool keepsParts() const { return m_keepsParts; }
     static const char *const PartsUnderAPixelText; // "The view shows %1 of the %2 parts of the design: ..."

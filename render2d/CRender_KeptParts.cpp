@@ -115,10 +115,9 @@ void CRender::sketchShownParts(const std::vector<CRocketPart *> &shown)
 
     const double scale = pixelsPerDrawingUnit();
     std::unordered_set<quint64> covered;
-    // A part with nothing to draw keeps its empty group; one a pixel wide or high is drawn; a smaller
-    // one only in a pixel no part before it took.
+    // A part a pixel wide or high is drawn; a smaller one only in a pixel no part before it took.
     const auto takesItsPixel = [&](const QRectF &box) {
-        if (box.isNull() || scale <= 0 || box.width() * scale >= 1 || box.height() * scale >= 1)
+        if (scale <= 0 || box.width() * scale >= 1 || box.height() * scale >= 1)
             return true;
         const QPointF centre = box.center() * scale;
         const auto column = quint64(uint32_t(int32_t(std::floor(qBound(-2e9, centre.x(), 2e9)))));
@@ -126,18 +125,22 @@ void CRender::sketchShownParts(const std::vector<CRocketPart *> &shown)
         return covered.insert(column << 32 | row).second;
     };
     m_partKeys.reserve(int(shown.size()));
+    // A part with nothing to draw (a sub-assembly, a pod not selected) shows as it is, without a group.
+    int empty = 0;
     // The selected parts first, each drawn whatever its size.
     for (const Sketched &sketch : sketches) {
-        if (isPartSelected(sketch.part) || isSelectedIn3D(sketch.part)) {
+        if (sketch.box.isNull()) {
+            ++empty;
+        } else if (isPartSelected(sketch.part) || isSelectedIn3D(sketch.part)) {
             takesItsPixel(sketch.box);
             m_partKeys.insert(sketch.part, sketch.key);
         }
     }
     for (const Sketched &sketch : sketches) {
-        if (!m_partKeys.contains(sketch.part) && takesItsPixel(sketch.box))
+        if (!sketch.box.isNull() && !m_partKeys.contains(sketch.part) && takesItsPixel(sketch.box))
             m_partKeys.insert(sketch.part, sketch.key);
     }
-    m_drawnParts = int(m_partKeys.size());
+    m_drawnParts = int(m_partKeys.size()) + empty;
 }
 
 void CRender::sketchDrawnParts(const std::vector<CRocketPart *> &shown)

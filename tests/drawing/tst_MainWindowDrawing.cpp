@@ -146,18 +146,25 @@ private slots:
         QzanView *view = f.window().view2DWidget;
         QCOMPARE(controller.render2D()->objectName(), QStringLiteral("main"));
 
-        // Every part of the three stages has its group, part names being unique in this design.
+        // Every part of the three stages has its group, part names being unique in this design; in the
+        // main view but the pod, which draws nothing while it is not selected.
         const QList<const CRocketPart *> expected = partsOf(f.rocket(), 3);
         QVERIFY(expected.size() > 10);
+        QList<const CRocketPart *> drawing;
+        for (const CRocketPart *part : expected) {
+            if (part->partType() != PartType::ExternalPod)
+                drawing << part;
+        }
+        QCOMPARE(drawing.size(), expected.size() - 1);
         QCOMPARE(f.rocket().viewType(), int(OX::ViewSide));
         QString message;
-        QVERIFY2(drawsParts(drawnParts(view->document()), expected, message), qPrintable(message));
+        QVERIFY2(drawsParts(drawnParts(view->document()), drawing, message), qPrintable(message));
         QVERIFY(!controller.render2D()->isTopView());
         QVERIFY(view->grab().save(screenshot(QStringLiteral("side-view.png"))));
 
         controller.viewAs_2Dtop();
         QVERIFY(controller.render2D()->isTopView());
-        QVERIFY2(drawsParts(drawnParts(view->document()), expected, message), qPrintable(message));
+        QVERIFY2(drawsParts(drawnParts(view->document()), drawing, message), qPrintable(message));
         QVERIFY(view->grab().save(screenshot(QStringLiteral("top-view.png"))));
 
         // The base view, with the stability graph when the options ask for it.

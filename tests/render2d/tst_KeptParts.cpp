@@ -146,7 +146,6 @@ void compareWithComposedAnew(Window &window, CRocket &rocket, View view)
     QCOMPARE(shownLines.size(), anewLines.size());
     QVERIFY(window.root.equalsContent(anew.root));
     QCOMPARE(pickables(window.render), pickables(anew.render));
-    QCOMPARE(anew.render.composedPartCount(), anew.render.drawnPartCount());
 }
 
 enum class Change { None, LongerBody, SelectedIn3D, Selected, PodSelected, Recoloured, Renamed, Added, Deleted,
@@ -182,7 +181,8 @@ private slots:
         QTest::newRow("every part scaled") << int(Change::Scaled) << 8;
         // Turned about the axis, only the fins and the pod's tube look otherwise.
         QTest::newRow("the top view") << int(Change::TopView) << 2;
-        QTest::newRow("the base view") << int(Change::BaseView) << 8;
+        // The mass object and the parachute draw nothing seen along the axis.
+        QTest::newRow("the base view") << int(Change::BaseView) << 6;
     }
     void aChangeComposesTheChangedPartsOnly()
     {
@@ -193,8 +193,10 @@ private slots:
         Design design;
         Window window(design.rocket);
         window.compose(View::Side);
-        QCOMPARE(window.render.composedPartCount(), design.partCount());
+        // The pod, which draws nothing unselected, shows without a group.
+        QCOMPARE(window.render.composedPartCount(), design.partCount() - 1);
         QCOMPARE(window.render.drawnPartCount(), design.partCount());
+        QVERIFY(!partGroup(&window.root, *design.pod));
 
         View view = View::Side;
         switch (Change(change)) {
@@ -253,6 +255,7 @@ private slots:
         window.render.setForFile(true);
         window.compose(View::Side);
         QCOMPARE(window.render.composedPartCount(), design.partCount());
+        QVERIFY(partGroup(&window.root, *design.pod));
         window.render.setForFile(false);
         window.compose(View::Side);
         QCOMPARE(window.render.composedPartCount(), 0);
