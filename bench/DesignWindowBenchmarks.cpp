@@ -1,13 +1,15 @@
 // What a user waits for in the main window with a large design open (LargeDesign.h, every node of
-// the component tree expanded), the windows off screen and drawn: opening the design; in the body
-// tube editor of its "Payload tube" one length change (typed, then Tab), and OK after it; adding a
-// body tube through the design window (the click that opens its editor, and OK after its sizes);
-// the cluster wizard on the last section's motor mount (opening it, choosing the pattern of two,
-// Finish); pasting a part; deleting one; and scaling the design by a factor; at 1,000, 2,000 and
-// 10,000 parts (the design file's bound: the adds start one part short of the count). Goals at the
-// bound: opening under 5 s CPU, every other step under 0.5 s CPU. "peakAboveStartMB" is the largest
-// rise of the peak resident size over a timed step; "parts" the design's parts after it;
-// "previewDrawn" the parts the wizard's preview draws.
+// the component tree expanded), the windows off screen and drawn: opening the design; a click on a
+// part's node; in the body tube editor of its "Payload tube" one length change (typed, then Tab),
+// and OK after it; adding a body tube through the design window (the click that opens its editor,
+// and OK after its sizes); the catalogue chooser's OK as a new tube's editor opens; the cluster
+// wizard on the last section's motor mount (opening it, choosing the pattern of two, Finish);
+// pasting a part; deleting one; and scaling the design by a factor; at 1,000, 2,000 and 10,000
+// parts (the design file's bound: the adds start one part short of the count). Goals at the bound:
+// opening under 2 s CPU, every other step under 0.2 s CPU. "peakAboveStartMB" is the largest rise
+// of the peak resident size over a timed step; "parts" the design's parts after it; "drawn2D" and
+// "composed2D" the parts the main 2-D view draws and composed anew in the last step; "previewDrawn"
+// the parts the wizard's preview draws.
 
 #include "BenchMemory.h"
 #include "LargeDesign.h"
