@@ -720,48 +720,43 @@ void CRender::pathArcTo(double rx, double ry, bool largeArc, bool sweep, double 
                              true);
 }
 
-bool CRender::sketchCircle(char kind, double cx, double cy, double diameter, const QzanColor *color)
+QzanSvgBase *CRender::partCircle(char kind, double cx, double cy, double diameter, const QzanColor *color)
 {
-    if (!m_sketch)
-        return false;
     const double r = toDrawingLength(diameter / 2);
-    m_sketch->add(quint64(kind));
-    m_sketch->add(r);
-    if (color)
-        m_sketch->add(*color);
-    m_sketch->reach(toDrawingX(cx), toDrawingY(cy), std::abs(r), std::abs(r));
-    return true;
+    if (m_sketch) {
+        m_sketch->add(quint64(kind));
+        m_sketch->add(r);
+        if (color)
+            m_sketch->add(*color);
+        m_sketch->reach(toDrawingX(cx), toDrawingY(cy), std::abs(r), std::abs(r));
+        return nullptr;
+    }
+    return m_partGroup ? m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), r) : nullptr;
 }
 
 QzanSvgBase *CRender::addCircle(double cx, double cy, double diameter, bool useDrawingFill)
 {
-    if (sketchCircle(useDrawingFill ? 'D' : 'C', cx, cy, diameter, useDrawingFill ? &m_options.rgbDrawing : nullptr)
-        || !m_partGroup)
-        return nullptr;
-    QzanSvgBase *circle =
-        m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), toDrawingLength(diameter / 2));
-    if (useDrawingFill)
-        circle->setFill(m_options.rgbDrawing);
+    const QzanColor *fill = useDrawingFill ? &m_options.rgbDrawing : nullptr;
+    QzanSvgBase *circle = partCircle(useDrawingFill ? 'D' : 'C', cx, cy, diameter, fill);
+    if (circle && fill)
+        circle->setFill(*fill);
     return circle;
 }
 
 QzanSvgBase *CRender::addFilledCircle(double cx, double cy, double diameter, const QzanColor &color)
 {
-    if (sketchCircle('f', cx, cy, diameter, &color) || !m_partGroup)
-        return nullptr;
-    QzanSvgBase *circle =
-        m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), toDrawingLength(diameter / 2));
-    circle->setStroke(color);
-    circle->setFill(color);
+    QzanSvgBase *circle = partCircle('f', cx, cy, diameter, &color);
+    if (circle) {
+        circle->setStroke(color);
+        circle->setFill(color);
+    }
     return circle;
 }
 
 QzanSvgBase *CRender::addOutlineCircle(double cx, double cy, double diameter, const QzanColor &color)
 {
-    if (sketchCircle('o', cx, cy, diameter, &color) || !m_partGroup)
-        return nullptr;
-    QzanSvgBase *circle =
-        m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), toDrawingLength(diameter / 2));
-    circle->setStroke(color);
+    QzanSvgBase *circle = partCircle('o', cx, cy, diameter, &color);
+    if (circle)
+        circle->setStroke(color);
     return circle;
 }

@@ -486,8 +486,8 @@ private:
     void takeKeptGroups();
     // After a composition that keeps its parts: the groups it drew are kept, the others dropped.
     void keepGroupsDrawn();
-    // While the part is sketched: a circle taken into the sketch (true), else nothing (false).
-    bool sketchCircle(char kind, double cx, double cy, double diameter, const QzanColor *color);
+    // A circle in the part's group; taken into the sketch (null) while the part is sketched.
+    QzanSvgBase *partCircle(char kind, double cx, double cy, double diameter, const QzanColor *color);
     // The part is selected in the 3-D view, as the main drawing shows it.
     bool isSelectedIn3D(const CRocketPart *part) const;
     // The id of a part's group: its name with white space as "_", "_" and its serial number, unique in
