@@ -2,6 +2,7 @@
 
 #include "appstate/OrvexRefresh.h"
 #include "common/ModalDriver.h"
+#include "common/SvgAsText.h"
 #include "common/TreeAsSeen.h"
 #include "dbtools/OXDatabaseSelect.h"
 #include "design/CClusterWizardController.h"
@@ -11,7 +12,6 @@
 #include "mainwindow/applicationSettingsDlg.h"
 #include "model/CBodyTube.h"
 #include "model/PartTreeWalk.h"
-#include "foundation/QzanXmlStream.h"
 #include "motors/CEngineDatabase.h"
 #include "render2d/CRender.h"
 #include "results/CSimulationTable.h"
@@ -723,6 +723,39 @@ const ActionRow kActions[] = {
          f.trigger("rocket_scale_ByScaleFactor_Action");
      },
      -1},
+    {"Editor Cancel",
+     [](TreeFixture &f) {
+         f.edit(QStringLiteral("Payload tube"));
+         f.type("bodyLenEdit", QStringLiteral("700"));
+         f.prompts.answer(QzanPromptService::No);
+         f.countRefreshes();
+         f.editorWidget<QPushButton>("cancelButton")->click();
+         settle();
+         QVERIFY(!f.design().isEditingComponent());
+     },
+     1},
+    {"Move up",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Fins"));
+         f.countRefreshes();
+         f.click("comp_moveup");
+     },
+     0},
+    {"Show hide",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Electronics bay"));
+         f.countRefreshes();
+         f.contextMenu(QStringLiteral("Show/hide"));
+     },
+     -1},
+    {"Split fins",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Fins"));
+         f.prompts.answer(QzanPromptService::Yes);
+         f.countRefreshes();
+         f.click("comp_split");
+     },
+     -1},
     {"Cluster wizard Finish",
      [](TreeFixture &f) {
          auto *mount = static_cast<CBodyTube *>(f.part(QStringLiteral("Motor mount")));
@@ -775,14 +808,6 @@ void compareWithTreeBuiltAnew(TreeFixture &f, const QString &command)
     QVERIFY(shownPicture == f.tree().grab().toImage());
 }
 
-QByteArray svgText(const QzanSvg &root)
-{
-    QByteArray bytes;
-    QzanXmlStream stream(&bytes, QIODevice::WriteOnly);
-    root.writeXmlB(stream);
-    return bytes;
-}
-
 // The document painted as the view paints it: on white, in the view's font.
 QImage painted(QzanSvg &root, const QWidget &view)
 {
@@ -832,12 +857,9 @@ void compareWithDrawingComposedAnew(TreeFixture &f, const QString &command)
         anew.renderSideView(false, &root);
     // Painted as the view painted its document (the player collapses the white space of texts).
     const QImage anewPicture = painted(root, view);
-    // Line by line, so that a difference shows where it is.
-    const QList<QByteArray> shownLines = svgText(*view.document()).split('\n');
-    const QList<QByteArray> anewLines = svgText(root).split('\n');
-    for (int line = 0; line < qMin(shownLines.size(), anewLines.size()); ++line)
-        QCOMPARE(shownLines[line], anewLines[line]);
-    QCOMPARE(shownLines.size(), anewLines.size());
+    compareSvgText(*view.document(), root);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(view.document()->equalsContent(root));
     QCOMPARE(shown.drawnPartCount(), anew.drawnPartCount());
     QVERIFY(shownPicture == anewPicture);

@@ -1,3 +1,4 @@
+#include "common/SvgAsText.h"
 #include "common/TestMain.h"
 
 #include "DrawingFixture.h"
@@ -9,13 +10,16 @@
 #include "components/CNoseCone.h"
 #include "components/CParachute.h"
 #include "foundation/NoseShapeProfiles.h"
-#include "foundation/QzanXmlStream.h"
 #include "render2d/CRender.h"
 #include "svg/QzanGroup.h"
+#include "svg/QzanPainterPlayer.h"
 #include "svg/QzanPath.h"
 #include "svg/QzanSvg.h"
 #include "svg/QzanTspan.h"
 
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -111,14 +115,6 @@ struct Window
     QzanSvg root;
 };
 
-QByteArray svgText(const QzanSvg &root)
-{
-    QByteArray bytes;
-    QzanXmlStream stream(&bytes, QIODevice::WriteOnly);
-    root.writeXmlB(stream);
-    return bytes;
-}
-
 // The paths and circles each part answers clicks with, counted.
 QMap<const CRocketPart *, int> pickables(const CRender &render)
 {
@@ -138,14 +134,25 @@ void compareWithComposedAnew(Window &window, CRocket &rocket, View view)
     anew.render.addPartsToSelection(window.render.selectedParts(), false);
     anew.root.setCurrentscale(window.root.getCurrentscale());
     anew.compose(view);
-    // Line by line, so that a difference shows where it is.
-    const QList<QByteArray> shownLines = svgText(window.root).split('\n');
-    const QList<QByteArray> anewLines = svgText(anew.root).split('\n');
-    for (int line = 0; line < qMin(shownLines.size(), anewLines.size()); ++line)
-        QCOMPARE(shownLines[line], anewLines[line]);
-    QCOMPARE(shownLines.size(), anewLines.size());
+    compareSvgText(window.root, anew.root);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(window.root.equalsContent(anew.root));
     QCOMPARE(pickables(window.render), pickables(anew.render));
+}
+
+// The document painted as the view paints it, into the screenshots folder.
+void keepPicture(QzanSvg &root, const QSize &size, const QString &name)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QzanPainterPlayer player(&painter);
+    QCOMPARE(player.paintElement(&root), 0);
+    painter.end();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    QVERIFY(image.save(folder + QLatin1Char('/') + name));
 }
 
 enum class Change { None, LongerBody, SelectedIn3D, Selected, PodSelected, Recoloured, Renamed, Added, Deleted,
@@ -271,9 +278,10 @@ private slots:
         QTest::addColumn<bool>("forFile");
         QTest::addColumn<int>("fewest");
         QTest::addColumn<int>("most");
-        QTest::newRow("the whole rocket") << 1.0 << false << 10 + 1 << 12 + 1;
-        QTest::newRow("zoomed in") << 20.0 << false << 101 << 101;
-        QTest::newRow("for a file") << 1.0 << true << 101 << 101;
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("the whole rocket") << 1.0 << false << 10 + 1 << 12 + 1 << "drawing-parts-under-a-pixel.png";
+        QTest::newRow("zoomed in") << 20.0 << false << 101 << 101 << "drawing-parts-under-a-pixel-zoomed.png";
+        QTest::newRow("for a file") << 1.0 << true << 101 << 101 << QString();
     }
     void partsUnderAPixelShareItsPixel()
     {
@@ -281,6 +289,7 @@ private slots:
         QFETCH(bool, forFile);
         QFETCH(int, fewest);
         QFETCH(int, most);
+        QFETCH(QString, picture);
         CRocket rocket;
         rocket.setName(QStringLiteral("Slices"));
         for (int n = 1; n <= 100; ++n)
@@ -321,6 +330,8 @@ private slots:
         }
         if (!forFile)
             compareWithComposedAnew(window, rocket, View::Side);
+        if (!picture.isEmpty())
+            keepPicture(window.root, window.render.viewSize(), picture);
     }
 };
 
