@@ -193,6 +193,12 @@ public:
         CComponentEditor *editor = design().editor();
         return editor && editor->dialog() ? editor->dialog()->findChild<T *>(QLatin1String(name)) : nullptr;
     }
+    // The first part of that name deleted with the design window's button.
+    void remove(const QString &name)
+    {
+        select(partNamed(rocket(), name));
+        click("comp_delete");
+    }
     // Types the text into the open editor's field and leaves it with Tab.
     bool type(const char *field, const QString &text)
     {
@@ -417,8 +423,7 @@ void addBodyTube(benchmark::State &state, AddStep timedStep)
             state.SkipWithError("The new tube's editor did not open or close.");
             break;
         }
-        program.select(partNamed(program.rocket(), QStringLiteral("Body tube")));
-        program.click("comp_delete");
+        program.remove(QStringLiteral("Body tube"));
         state.ResumeTiming();
     }
 }
@@ -458,8 +463,7 @@ void chooserOk(benchmark::State &state)
             state.SkipWithError("The chooser did not offer a tube, or the tube's editor did not close.");
             break;
         }
-        program.select(partNamed(program.rocket(), QStringLiteral("Body tube")));
-        program.click("comp_delete");
+        program.remove(QStringLiteral("Body tube"));
         state.ResumeTiming();
     }
 }
