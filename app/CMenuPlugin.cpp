@@ -135,7 +135,7 @@ QAction *CMenuPlugin::addToMenu(QMenu *menu)
     if (!menu)
         return nullptr;
     m_uuid = QUuid::createUuid().toString();
-    QAction *action = menu->addAction(m_fields[MenuText]);
+    QAction *action = menu->addAction(shownText(m_fields[MenuText], TextKind::Plain, ShownLength::Line));
     action->setToolTip(shownText(m_fields[ToolTip], TextKind::Written, ShownLength::Line));
     action->setWhatsThis(shownText(m_fields[WhatsThis], TextKind::Written, ShownLength::Message));
     action->setData(m_uuid);

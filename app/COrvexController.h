@@ -352,6 +352,8 @@ private:
     void showSimulationDetails(CSimulation *simulation);
     // The table as a CSV file the user names.
     void exportSimulationTable(CSimulationTable *table);
+    // Asks whether to reset a settings file that was not read, and says why it was not and where it is.
+    void offerSettingsReset();
     void setupMainWindow();
     void createViews();
     // The light set file of the data folder; empty without the application's settings.

@@ -457,8 +457,8 @@ void COrvexController::fileSaveAs()
 
 void COrvexController::fileOpenRecent(QAction *action)
 {
-    if (action && !action->text().isEmpty())
-        fileRead(action->text());
+    if (action && !action->data().toString().isEmpty())
+        fileRead(action->data().toString());
 }
 
 void COrvexController::setupRecentFilesMenu()

@@ -191,27 +191,47 @@ void COrvexController::initialise()
     wireActions();
     m_initialised = true;
 
-    if (theOrvexGlobal && theOrvexGlobal->settingsLoadFailed() && theOrvexGlobal->settingsFileFound()) {
-        QzanPromptService *prompts = QzanPromptService::current();
-        const QzanPromptService::Button answer = prompts->question(
-            m_mainWindow.get(), translated("Orvex - Configuration ?"),
-            translated("The Orvex global settings file: \"%1\"\nIs likely damaged. Do you wish to reset to safe "
-                       "default settings ?")
-                .arg(theOrvexGlobal->settingsPath()),
-            QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::Yes);
-        if (answer == QzanPromptService::Yes)
-            theOrvexGlobal->factoryReset();
-        else
-            prompts->message(m_mainWindow.get(), QzanPromptService::Information, translated("Orvex"),
-                             translated("Look at the latest log file in: %1\nfor information on your global settings "
-                                        "file errors.")
-                                 .arg(theOrvexGlobal->userDataFolder + QStringLiteral("logs")));
-    }
+    if (theOrvexGlobal && theOrvexGlobal->settingsLoadFailed() && theOrvexGlobal->settingsFileFound())
+        offerSettingsReset();
     m_designController->refreshBoundValues();
     emit refresh(OX::Refresh_All);
     // Armed after the refresh, which lets pending events run: the start-up runs in the program's event loop.
     if (delayedStartupArmed)
         QTimer::singleShot(kStartupDelayMs, this, &COrvexController::startupProcess);
+}
+
+void COrvexController::offerSettingsReset()
+{
+    QzanPromptService *prompts = QzanPromptService::current();
+    const QString path = theOrvexGlobal->settingsPath();
+    const QzanPromptService::Button answer = prompts->question(
+        m_mainWindow.get(), translated("Orvex - Configuration ?"),
+        translated("The Orvex global settings file: \"%1\"\nIs likely damaged. Do you wish to reset to safe "
+                   "default settings ?")
+            .arg(path),
+        QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::Yes);
+    const QString kept = theOrvexGlobal->keptSettingsPath();
+    const QString where =
+        kept.isEmpty()
+            ? translated("It could not be put aside (%1), so no settings are written over it in this run.")
+                  .arg(theOrvexGlobal->settingsKeepRefusal())
+            : translated("It is kept, as it was, as %1.").arg(kept);
+    if (answer == QzanPromptService::Yes) {
+        theOrvexGlobal->factoryReset();
+        // The reset cannot replace a file it could not keep: the user learns that it is still there.
+        if (kept.isEmpty())
+            prompts->message(m_mainWindow.get(), QzanPromptService::Information, translated("Orvex"),
+                             translated("The settings file %1 is left as it is, and this run uses the default "
+                                        "settings.\n%2")
+                                 .arg(path, where));
+        return;
+    }
+    prompts->message(m_mainWindow.get(), QzanPromptService::Information, translated("Orvex"),
+                     translated("Look at the latest log file in: %1\nfor information on your global settings "
+                                "file errors.")
+                             .arg(theOrvexGlobal->userDataFolder + QStringLiteral("logs"))
+                         + QStringLiteral("\n\n")
+                         + translated("The file was not read: %1\n%2").arg(theOrvexGlobal->settingsLoadError(), where));
 }
 
 void COrvexController::setupMainWindow()

@@ -3,7 +3,6 @@
 #include "appstate/OrvexPaths.h"
 #include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFile.h"
-#include "foundation/RegularFile.h"
 #include "motors/CEngineDatabase.h"
 #include "simulation/CSimulationPresets.h"
 
@@ -85,14 +84,19 @@ bool COrvexGlobal::readSettings()
     m_loadFailed = false;
     m_fileExists = false;
     if (!m_settings) {
+        m_loadError.clear();
+        m_keptSettingsPath.clear();
+        m_keepRefusal.clear();
         m_settings = std::make_unique<QzanConfigFile>(m_settingsPath, kSettingsRootElement);
         if (m_settings->load()) {
             m_fileExists = true;
         } else {
             m_settings->clear();
             m_loadFailed = true;
-            if (settingsFileExists())
-                keepDamagedSettingsFile();
+            if (settingsFileExists()) {
+                m_loadError = m_settings->errorString();
+                m_keptSettingsPath = m_settings->keepUnreadFile(m_settingsPath + kBackupSuffix, &m_keepRefusal);
+            }
         }
     }
     if (!m_presets) {
@@ -104,19 +108,6 @@ bool COrvexGlobal::readSettings()
     readMainSettings();
     applyReadOverrides();
     return true;
-}
-
-void COrvexGlobal::keepDamagedSettingsFile() const
-{
-    RegularFile damaged(m_settingsPath);
-    const QString backupPath = m_settingsPath + kBackupSuffix;
-    QString reason;
-    const bool kept =
-        openRegularFile(damaged, QzanConfigFile::MostBytes, reason) && saveWholeFile(backupPath, damaged.readAll());
-    if (kept)
-        qWarning().noquote() << QStringLiteral("The damaged settings file is kept as %1").arg(backupPath);
-    else
-        qWarning().noquote() << QStringLiteral("Unable to keep a copy of the damaged settings file %1").arg(m_settingsPath);
 }
 
 void COrvexGlobal::writeSettings()
@@ -155,8 +146,11 @@ void COrvexGlobal::applyReadOverrides()
 bool COrvexGlobal::factoryReset()
 {
     if (!m_settingsPath.isEmpty()) {
+        // A file that was not read and could not be put aside stays; the defaults hold in memory.
+        const bool held = m_settings && m_settings->holdsUnreadFile();
         m_settings.reset();
-        QFile::remove(m_settingsPath);
+        if (!held)
+            QFile::remove(m_settingsPath);
     }
     return readSettings();
 }

@@ -79,8 +79,8 @@ public:
     void setOption(int index, bool value) override;
     virtual void readOption(const QString &key, int index, bool defaultValue);
     virtual void writeOption(const QString &key, int index);
-    // Opens the settings file on the first call (a damaged file is first copied to path + ".bak")
-    // and builds the presets, then reads every preference from it, defaults for what is missing.
+    // Opens the settings file on the first call (a file it cannot read is first put aside whole, as
+    // path + ".bak" when that name is free) and builds the presets, then reads every preference from it, defaults for what is missing.
     // False, reading nothing, when the presets cannot be built.
     virtual bool readSettings();
     // Stores every persisted preference in the settings object; closeSettingsFile writes the file.
@@ -92,7 +92,8 @@ public:
     virtual bool saveSettingsNow();
     // Option "AllowMultipleEdits" := false.
     virtual void applyReadOverrides();
-    // Deletes the settings file and reads the defaults again.
+    // Deletes the settings file and reads the defaults again; a file that was not read and could not
+    // be put aside stays.
     virtual bool factoryReset();
 
     // --- Typed readers: a missing key (or no settings object) gives the default.
@@ -197,6 +198,12 @@ public:
     // Flags of the last readSettings and settingsFileExists.
     bool settingsLoadFailed() const { return m_loadFailed; }
     bool settingsFileFound() const { return m_fileExists; }
+    // Why the settings file was not read; empty when it was, or when there was none.
+    QString settingsLoadError() const { return m_loadError; }
+    // Where the settings file that was not read is kept; empty when it could not be put aside, which
+    // settingsKeepRefusal then explains: no settings are written over that file in this run.
+    QString keptSettingsPath() const { return m_keptSettingsPath; }
+    QString settingsKeepRefusal() const { return m_keepRefusal; }
     // The default launch conditions and competition settings that new simulations copy.
     SimulationDefinition *launchConditions() { return &defaultLaunchDefinition(); }
     // The preset tables of the launch conditions; null before readSettings.
@@ -434,8 +441,7 @@ private:
     void readMainSettings();
     void writeMainSettings();
     void readEngineFileDefaults();
-    // Copies the file at the settings path to path + ".bak", replacing an older copy.
-    void keepDamagedSettingsFile() const;
+
     // Every motor file of "EngineFilePath" but those named in except selected, stored in "EngineFileList".
     void selectAllEngineFiles(const QStringList &except = QStringList());
     void removeDuplicateEngines();
@@ -448,6 +454,9 @@ private:
     std::unique_ptr<CSimulationPresets> m_presets;
     bool m_loadFailed = false;
     bool m_fileExists = false;
+    QString m_loadError;
+    QString m_keptSettingsPath;
+    QString m_keepRefusal;
     EngineUpdateSelectorFactory m_selectorFactory;
     QString m_pendingInstaller;
     bool m_installerPending = false;

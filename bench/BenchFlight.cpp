@@ -15,6 +15,7 @@ const char *const kMotorFile = "reference_motors.eng";
 const char *const kMountName = "Motor mount";
 const char *const kMotorCode = "OX-D6";
 constexpr double kEjectionDelayS = 5;
+constexpr int32_t kSeriesSeed = 20240611;
 
 QString designPath(const char *fileName)
 {
@@ -112,6 +113,9 @@ void BenchFlight::setLaunch(int perturbedFlights)
                          {UncertaintySet::LaunchGuideElevationDeg, 2}};
     for (const auto &u : uncertainties)
         d.uncertainties.values[u.index] = u.value;
+    // Every run flies the same series, on one thread as on every core.
+    m_simulation->setCompRandSeed(kSeriesSeed);
+    m_simulation->setReplayRandomConditions(true);
 }
 
 void BenchFlight::setFlightThreads(int threads)

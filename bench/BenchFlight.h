@@ -13,7 +13,7 @@
 // The one-stage reference design on an OX-D6 with a 5 s delay under its canopy (450 mm: 81.7 s of
 // flight; 240 mm: 47.1 s), simulated as the program does: motors from the reference motor file,
 // the design's own drag build-up, a light westerly breeze, the adaptive step, sample files written
-// to a temporary folder.
+// to a temporary folder. A series replays one seed: every run flies the same flights.
 class BenchFlight
 {
 public:

@@ -30,7 +30,7 @@ QString items()
 }
 
 // A label of the width of a message box's text, word-wrapped, with the text shown.
-void layOutLabel(benchmark::State &state, const QString &text, TextKind kind, int bound)
+void layOutLabel(benchmark::State &state, const QString &text, TextKind kind, TextBound bound)
 {
     for (auto _ : state) {
         QLabel label;

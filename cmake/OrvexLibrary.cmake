@@ -60,6 +60,8 @@ function(orvex_test folder)
   add_executable(${exe} ${sources})
   orvex_autogen_follows_sources(${exe} "${sources}")
   target_link_libraries(${exe} PRIVATE orvex_testmain ${ARG_LINKS} Qt5::Test)
+  # The shaper's entry of tests/common/ShapedText.cpp, found by Qt before the shaper's own.
+  target_link_options(${exe} PRIVATE -Wl,--export-dynamic-symbol=hb_shape_full)
   # Relative to the test program's folder, where the test main starts: the same text in every clone,
   # so the compiler cache serves a fresh clone.
   file(RELATIVE_PATH data ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/tests/data)

@@ -4,6 +4,7 @@
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
 #include "model/CRocket.h"
+#include "model/PartTreeWalk.h"
 
 #include <algorithm>
 #include <iterator>
@@ -81,7 +82,8 @@ void CSubAssembly::resetToDefaults(bool includeBase)
 
 double CSubAssembly::axialLength(int unit) const
 {
-    return attachedParts().isEmpty() ? 0 : attachedParts().first()->axialLength(unit);
+    const CRocketPart *first = parttree::endPart(attachedParts(), true);
+    return first ? first->axialLength(unit) : 0;
 }
 
 void CSubAssembly::databaseFileName(QString &text) const

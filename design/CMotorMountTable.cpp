@@ -2,6 +2,7 @@
 
 #include "appwidgets/OrvexImages.h"
 #include "foundation/RegularFile.h"
+#include "foundation/ShownText.h"
 #include "foundation/widgets/UICheckBoxValue.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
@@ -94,7 +95,7 @@ void CMotorMountTable::addTubeRow(int row, const char *icon, CBodyTube *tube)
     m_markBinders.append(binder);
     setCellWidget(row, 1, box);
 
-    auto *nameItem = new QTableWidgetItem(tube->name());
+    auto *nameItem = new QTableWidgetItem(shownText(tube->name(), TextKind::Plain, ShownLength::Line));
     nameItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(row, 2, nameItem);
 }

@@ -87,6 +87,9 @@ bool CRocketPartDefaults::load(const QString &path, const QString &fallbackPath)
     m_fileFound = QFile::exists(path);
     if (m_fileFound) {
         m_loadFailed = !m_file->load();
+        // Put aside before a save writes the defaults over it.
+        if (m_loadFailed)
+            m_file->keepUnreadFile(path + QStringLiteral(".bak"));
     } else if (!fallbackPath.isEmpty() && QFile::exists(fallbackPath)) {
         QzanConfigFile shipped(fallbackPath, QString::fromLatin1(kRootElement));
         if (shipped.load()) {

@@ -2,7 +2,8 @@
 
 #include "design/CRocketPartTree.h"
 
-#include "foundation/RegularFile.h"
+#include "foundation/ShownText.h"
+#include "svg/PictureFile.h"
 
 #include <QBrush>
 #include <QIcon>
@@ -81,9 +82,11 @@ QIcon treeIcon(const char *image)
     return pixmap;
 }
 
+// The part's name, as its file gives it, kept to a line's bound.
 QString nodeText(const CRocketPart *part, const QString &text)
 {
-    return part && part->removed() ? text + QStringLiteral("(Hidden)") : text;
+    const QString name = shownText(text, TextKind::Plain, ShownLength::Line);
+    return part && part->removed() ? name + QStringLiteral("(Hidden)") : name;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "dbtools/OXDatabaseSelectController.h"
 #include "design/CScaleByBodyData.h"
 #include "design/CScaleByBodyDlg.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
@@ -118,11 +119,13 @@ void CScaleByBodyController::updateDisplay()
     m_dialog->tubeList->clear();
     m_dialog->scaleCombo->clear();
     for (const auto &group : m_sizeGroups) {
+        // Makers and part numbers of the catalogue, kept to a line's bound each.
+        const auto named = [](const QString &name) { return shownText(name, TextKind::Plain, ShownLength::Line); };
         QString text = group->mfg.isEmpty() ? tr("Unknown manufacturer ")
-                                            : group->mfg + QLatin1Char(' ') + group->partNo + QLatin1Char(' ');
+                                            : named(group->mfg) + QLatin1Char(' ') + named(group->partNo) + QLatin1Char(' ');
         text += tr("OD: %1\n").arg(number(group->od));
         if (!group->newMfg.isEmpty())
-            text += QStringLiteral("   Replace with: ") + group->newMfg + QLatin1Char(' ') + group->newPartNo +
+            text += QStringLiteral("   Replace with: ") + named(group->newMfg) + QLatin1Char(' ') + named(group->newPartNo) +
                     QLatin1Char(' ') + tr("OD: %1, Scale: %2").arg(number(group->newOd), number(group->scale));
         m_dialog->tubeList->addItem(text);
     }

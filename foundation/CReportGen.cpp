@@ -1,6 +1,7 @@
 #include "foundation/CReportGen.h"
 
 #include "foundation/QzanColor.h"
+#include "foundation/ShownText.h"
 
 #include <QStringList>
 
@@ -34,7 +35,9 @@ void CReportGen::clear()
 void CReportGen::addTag(const char *tag, const QString &text, bool newLine)
 {
     const QLatin1String name(tag);
-    document += QLatin1Char('<') + name + QLatin1Char('>') + text.toHtmlEscaped() + QLatin1String("</") + name
+    // A name or a text of a file is kept to a document's bound before the report lays it out.
+    const QString shown = shownText(text, TextKind::Plain, ShownLength::Document);
+    document += QLatin1Char('<') + name + QLatin1Char('>') + shown.toHtmlEscaped() + QLatin1String("</") + name
                 + QLatin1Char('>');
     if (newLine)
         document += QLatin1Char('\n');

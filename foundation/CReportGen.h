@@ -8,8 +8,8 @@ class QzanColor;
 // Accumulates an HTML document one fragment at a time: every report of the program is written with
 // it. The document starts with the doctype line; callers append the tags without attributes (html,
 // body, p, br, plain rows and cells, table and row ends) to document themselves and close the
-// document when they are done. Texts given to addTag are escaped, so a name such as "A<B & C" shows
-// as written.
+// document when they are done. Texts given to addTag are kept to a document's bound (shownText) and
+// escaped, so a name such as "A<B & C" shows as written.
 class CReportGen : public QObject
 {
     Q_OBJECT

@@ -145,23 +145,22 @@ const size_t kMostAttributeBytes = 65536;
 // The value of a file's extended attribute; false when it has none of that name.
 bool attributeOf(const QByteArray &path, const char *name, QByteArray &value)
 {
-    value.resize(int(kMostAttributeBytes));
-    const ssize_t size = ::getxattr(path.constData(), name, value.data(), kMostAttributeBytes);
+    std::vector<char> room(kMostAttributeBytes);
+    const ssize_t size = ::getxattr(path.constData(), name, room.data(), room.size());
     if (size < 0)
         return false;
-    value.resize(int(size));
+    value = QByteArray(room.data(), int(size));
     return true;
 }
 
 // The names of a file's extended attributes.
 QList<QByteArray> attributeNames(const QByteArray &path)
 {
-    QByteArray names(int(kMostAttributeBytes), '\0');
-    const ssize_t size = ::listxattr(path.constData(), names.data(), kMostAttributeBytes);
+    std::vector<char> room(kMostAttributeBytes);
+    const ssize_t size = ::listxattr(path.constData(), room.data(), room.size());
     if (size <= 0)
         return {};
-    names.resize(int(size));
-    QList<QByteArray> list = names.split('\0');
+    QList<QByteArray> list = QByteArray(room.data(), int(size)).split('\0');
     list.removeAll(QByteArray());
     return list;
 }
@@ -288,21 +287,65 @@ QString folderRefusal(const QString &path, const QString &systemReason)
 
 } // namespace
 
-bool mayWriteFile(const QString &path, QString *reason)
+namespace {
+
+// Whether the entry may be changed by this user: one without any write permission is read-only for
+// everybody, root too.
+bool mayChange(const QString &path, int access, const QString &readOnly, const QString &denied, QString *reason)
 {
     struct stat info;
     // Not there: it may be made (a folder that cannot take it names its own reason then).
     if (!statOf(path, info))
         return true;
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return refuse(reason, translated("Permission denied: the file is read-only"));
-    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+        return refuse(reason, readOnly);
+    if (::access(QFile::encodeName(path).constData(), access) != 0) {
         const int error = errno;
-        return refuse(reason, error == EACCES
-                                  ? translated("Permission denied: its permissions do not let this user write it")
-                                  : systemText(error));
+        return refuse(reason, error == EACCES ? denied : systemText(error));
     }
     return true;
+}
+
+} // namespace
+
+bool mayWriteFile(const QString &path, QString *reason)
+{
+    return mayChange(path, W_OK, translated("Permission denied: the file is read-only"),
+                     translated("Permission denied: its permissions do not let this user write it"), reason);
+}
+
+bool mayWriteFolder(const QString &path, QString *reason)
+{
+    return mayChange(path, W_OK | X_OK, translated("Permission denied: the folder %1 is read-only").arg(path),
+                     translated("Permission denied: the folder %1 does not let this user change it").arg(path),
+                     reason);
+}
+
+QString keepFileAside(const QString &path, const QString &preferredName, QString *reason)
+{
+    if (!mayWriteFolder(QFileInfo(path).absolutePath(), reason))
+        return QString();
+    const QByteArray from = QFile::encodeName(path);
+    for (int tries = 0; tries <= kNameTries; ++tries) {
+        const QString name = tries == 0 ? preferredName : OwnTemporaryFiles::keptName(path);
+        const QByteArray to = QFile::encodeName(name);
+        int error = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+        // A file system that takes no such rename: a name found free is taken by a plain one.
+        if (error == EINVAL || error == ENOSYS) {
+            const QFileInfo taken(name);
+            if (taken.exists() || taken.isSymLink())
+                continue;
+            error = std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+        }
+        if (error == 0)
+            return name;
+        if (error != EEXIST) {
+            setReason(reason, systemText(error));
+            return QString();
+        }
+    }
+    setReason(reason, systemText(EEXIST));
+    return QString();
 }
 
 bool takeOwnershipOf(int handle, const QString &replacedPath, QString *listRefusal)
@@ -389,6 +432,7 @@ bool QzanCommitFile::open(OpenMode mode)
         return fail(refusal);
     m_cancelled = false;
     m_completed = false;
+    OwnTemporaryFiles::removeStaleBeside(m_target);
     for (int tries = 0; tries < kNameTries; ++tries) {
         setFileName(OwnTemporaryFiles::temporaryName(m_target) + m_temporaryEnding);
         if (QFile::open((mode & ~Truncate) | NewOnly)) {

@@ -20,6 +20,17 @@ QString replacedFilePath(const QString &path);
 // with the reason, when the file may not be written.
 bool mayWriteFile(const QString &path, QString *reason = nullptr);
 
+// The same rule for a folder the program adds files to, renames in or removes from: one whose
+// permissions let nobody write it (made read-only) is refused also as root. False, with the reason,
+// when the folder may not be changed.
+bool mayWriteFolder(const QString &path, QString *reason = nullptr);
+
+// Puts the named file aside whole, beside it, under the preferred name when that is free, else under a
+// kept name of the program's own (OwnTemporaryFiles::keptName), by one rename that reads nothing (a
+// file too large or too damaged to read is kept as it is) and replaces nothing. A folder that
+// mayWriteFolder refuses is left as it is. The name the file is kept under, or empty, with the reason.
+QString keepFileAside(const QString &path, const QString &preferredName, QString *reason = nullptr);
+
 // Gives a new file (open on the handle) the mode, group and owner of the file it is to replace, as far
 // as the process may set them (the group when the user belongs to it, the owner only as root), its
 // access control list (none when it had none) and the other extended attributes the process may set.

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -158,6 +161,20 @@ QStringList removeStale(const QString &folder, const QDateTime &writtenBefore)
             removed << entry.fileName();
     }
     return removed;
+}
+
+QStringList removeStaleBeside(const QString &path)
+{
+    static QMutex mutex;
+    static QSet<QString> swept;
+    const QString folder = QFileInfo(path).absolutePath();
+    {
+        const QMutexLocker lock(&mutex);
+        if (swept.contains(folder))
+            return {};
+        swept.insert(folder);
+    }
+    return removeStale(folder, programStart());
 }
 
 } // namespace OwnTemporaryFiles

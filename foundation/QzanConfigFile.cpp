@@ -362,6 +362,13 @@ bool QzanConfigFile::save()
 {
     if (m_fileName.size() < 2)
         return true;
+    if (m_unreadFileHeld) {
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "The file %1 was not read and could not be put "
+                                                              "aside: nothing is written over it."))
+                          .arg(m_fileName);
+        logTrace(m_errorText);
+        return false;
+    }
     m_errorText.clear();
     QzanCommitFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -430,6 +437,23 @@ bool QzanConfigFile::load()
                      .arg(name));
     m_sections.swap(loaded.m_sections);
     return true;
+}
+
+QString QzanConfigFile::keepUnreadFile(const QString &preferredName, QString *refusal)
+{
+    QString reason;
+    const QString kept = keepFileAside(m_fileName, preferredName, &reason);
+    m_unreadFileHeld = kept.isEmpty();
+    if (m_unreadFileHeld)
+        logTrace(translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - %1, which was not read, cannot be put aside "
+                                                          "(%2): nothing is written over it."))
+                     .arg(m_fileName, reason));
+    else
+        logTrace(translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - %1, which was not read, is kept as %2."))
+                     .arg(m_fileName, kept));
+    if (refusal)
+        *refusal = reason;
+    return kept;
 }
 
 void QzanConfigFile::logTrace(const QString &text) const

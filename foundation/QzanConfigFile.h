@@ -88,8 +88,15 @@ public:
 
     // Replaces the sections by the file's; a failed load keeps them and sets the error text.
     bool load();
-    // Writes all sections; the old file stays intact when the new one cannot be written.
+    // Writes all sections; the old file stays intact when the new one cannot be written. Nothing is
+    // written over a file that was not read and could not be put aside (keepUnreadFile).
     bool save();
+    // Puts the file that load() could not read (damaged, or past its bound) aside whole before
+    // anything is written over it (keepFileAside, under the preferred name when that is free). Where
+    // it cannot, save() writes nothing over it for as long as this object lives. The name it is kept
+    // under, or empty with the reason in refusal; the error text stays the load's.
+    QString keepUnreadFile(const QString &preferredName, QString *refusal = nullptr);
+    bool holdsUnreadFile() const { return m_unreadFileHeld; }
 
     QString errorString() const { return m_errorText; }
     QString fileName() const { return m_fileName; }
@@ -117,4 +124,5 @@ private:
     QString m_errorText;
     QString m_geometrySectionName = QStringLiteral("ApplicationScreens");
     DesktopSizeSource m_desktopSize;
+    bool m_unreadFileHeld = false;
 };

@@ -9,12 +9,19 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <iterator>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +56,39 @@ QString joinPath(const QString &folder, const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
+// The log folder's lock (flock) for as long as it lives: every program that writes the log checks,
+// rotates and writes it in turn. A program holds it for one line; one stopped while holding it is
+// waited for at most kMostLockWaitMs, then the line is written without it rather than the writer
+// stopping too. Where the file system takes no locks nothing is held.
+class SharedLogLock
+{
+public:
+    static constexpr int kMostLockWaitMs = 2000;
+    static constexpr int kLockPollMs = 5;
+
+    explicit SharedLogLock(int folderHandle) : m_handle(folderHandle)
+    {
+        for (int waitedMs = 0; m_handle >= 0; waitedMs += kLockPollMs) {
+            if (::flock(m_handle, LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno != EWOULDBLOCK || waitedMs >= kMostLockWaitMs)
+                m_handle = -1;
+            else
+                QThread::msleep(kLockPollMs);
+        }
+    }
+    ~SharedLogLock()
+    {
+        if (m_handle >= 0)
+            ::flock(m_handle, LOCK_UN);
+    }
+    SharedLogLock(const SharedLogLock &) = delete;
+    SharedLogLock &operator=(const SharedLogLock &) = delete;
+
+private:
+    int m_handle;
+};
+
 class LineGuard
 {
 public:
@@ -82,6 +122,8 @@ QzanLog::~QzanLog()
         m_file.flush();
         m_file.close();
     }
+    if (m_folderHandle >= 0)
+        ::close(m_folderHandle);
 }
 
 QzanLog *QzanLog::create(const QString &folder, const QString &filePrefix, const QString &settingsFileName,
@@ -211,14 +253,13 @@ void QzanLog::writeLine(const QString &line)
     LineGuard guard;
     const QByteArray bytes = line.toUtf8();
     QMutexLocker lock(&m_mutex);
-    if (!m_file.isOpen()) {
-        if (!openLogFile(bytes.size()))
-            return;
-    } else if (m_file.size() + bytes.size() > m_maxLogFileSize) {
-        shortenLogFile(bytes.size());
-        if (!m_file.isOpen())
-            return;
-    }
+    const SharedLogLock shared(folderHandle());
+    // A file another program rotated away, or one the line would take past the bound, is left for the
+    // file the log's name holds.
+    if (m_file.isOpen() && (!holdsTheNamedFile() || m_file.size() + bytes.size() > m_maxLogFileSize))
+        m_file.close();
+    if (!m_file.isOpen() && !openLogFile(bytes.size()))
+        return;
     m_file.write(bytes);
     m_file.flush();
     if (m_logPipeToConsole) {
@@ -230,12 +271,32 @@ void QzanLog::writeLine(const QString &line)
 bool QzanLog::openLogFile(qint64 lineLength)
 {
     const QFileInfo info(logFilePath());
-    if (!info.exists())
-        QDir().mkpath(m_folder);
-    else if (info.size() > 0 && info.size() + lineLength > m_maxLogFileSize)
-        rotateBackups();
+    // A new file or a rotation changes the folder, which must let its users change it (root too).
+    const bool rotate = info.exists() && info.size() > 0 && info.size() + lineLength > m_maxLogFileSize;
+    if ((rotate || !info.exists()) && !mayWriteFolder(m_folder, &m_openFailure))
+        return false;
+    if (rotate && !rotateBackups())
+        return false;
     m_file.setFileName(logFilePath());
     return openFileInPlace(m_file, QIODevice::ReadWrite | QIODevice::Append, &m_openFailure);
+}
+
+bool QzanLog::holdsTheNamedFile() const
+{
+    struct stat open;
+    struct stat named;
+    return ::fstat(m_file.handle(), &open) == 0 && ::stat(QFile::encodeName(logFilePath()).constData(), &named) == 0
+        && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+int QzanLog::folderHandle()
+{
+    if (m_folderHandle < 0) {
+        // The first line makes the folder.
+        QDir().mkpath(m_folder);
+        m_folderHandle = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    return m_folderHandle;
 }
 
 int QzanLog::backupNumber(const QString &fileName) const
@@ -255,7 +316,7 @@ int QzanLog::backupNumber(const QString &fileName) const
 
 // The folder is listed once; each backup of the program's own, from the highest down, moves up by
 // one or, past maxLogFiles, goes. Any other file of the folder keeps its name and bytes.
-void QzanLog::rotateBackups()
+bool QzanLog::rotateBackups()
 {
     const QStringList names = QDir(m_folder).entryList({logFileName() + QStringLiteral(".*")},
                                                        QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::NoSort);
@@ -271,30 +332,8 @@ void QzanLog::rotateBackups()
         else
             QFile::rename(backupPath(number), backupPath(number + 1));
     }
-    QFile::rename(logFilePath(), backupPath(1));
-}
-
-// Drops the older half of the file (at least the new line's length) at a line boundary, so a
-// full log is rewritten once per half of its size rather than once per line.
-void QzanLog::shortenLogFile(qint64 lineLength)
-{
-    m_file.flush();
-    // The log at its bound, which both programs may have written to: at least its older half goes,
-    // and all but the newest half of the bound when another program made it far larger. Only what
-    // stays is read, through the log's own handle.
-    const qint64 size = m_file.size();
-    const qint64 dropAtLeast = std::max({size / 2, lineLength, size - qint64(m_maxLogFileSize) / 2});
-    QByteArray kept;
-    if (dropAtLeast > 0 && dropAtLeast <= size && m_file.seek(dropAtLeast - 1)) {
-        const QByteArray newest = m_file.read(size - dropAtLeast + 1);
-        const int lastDropped = newest.indexOf('\n');
-        if (lastDropped >= 0)
-            kept = newest.mid(lastDropped + 1);
-    }
-
-    if (!saveWholeFile(logFilePath(), kept))
-        return;
-    m_file.close();
-    m_file.setFileName(logFilePath());
-    openFileInPlace(m_file, QIODevice::ReadWrite | QIODevice::Append, &m_openFailure);
+    if (QFile::rename(logFilePath(), backupPath(1)))
+        return true;
+    m_openFailure = QStringLiteral("%1 cannot be renamed to %2").arg(logFilePath(), backupPath(1));
+    return false;
 }

@@ -56,12 +56,17 @@ private:
     void readSettings();
     void writeSettings(const QString &path);
     void writeLine(const QString &line);
+    // Opens the file the log's name holds, rotating it first when the line would take it past its
+    // bound; the other programs writing the log wait meanwhile (the caller holds the folder's lock).
     bool openLogFile(qint64 lineLength);
-    void rotateBackups();
+    // Whether the open file is still the one the log's name holds: another program may have rotated it.
+    bool holdsTheNamedFile() const;
+    // The log folder open for its lock; -1 when it cannot be opened.
+    int folderHandle();
+    bool rotateBackups();
     // The number of the program's own backup of that name ("<log file>.<n>", n written as the
     // program writes numbers, 1 to MostLogFiles + 1); 0 for any other name.
     int backupNumber(const QString &fileName) const;
-    void shortenLogFile(qint64 lineLength);
     QString logFileName() const;
     QString backupPath(int number) const;
 
@@ -79,6 +84,7 @@ private:
     bool m_logPipeToConsole = false;
 
     QFile m_file;
+    int m_folderHandle = -1;
     QString m_settingsFilePath;
     QElapsedTimer m_clock;
     std::atomic<qint64> m_previousLineMs{0};

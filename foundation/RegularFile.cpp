@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QIcon>
-#include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 
 #include <algorithm>
@@ -17,9 +15,6 @@ namespace {
 
 constexpr qint64 kKilobyte = 1024;
 constexpr qint64 kMegabyte = 1024 * 1024;
-// A picture file holds at most 8 bytes a pixel (16-bit RGBA) besides its header and metadata.
-constexpr qint64 kPictureBytesPerPixel = 8;
-constexpr qint64 kPictureHeaderBytes = kMegabyte;
 
 QString tr(const char *text)
 {
@@ -45,14 +40,6 @@ QString byteCountText(qint64 bytes)
 QString fileTooLargeText(qint64 maxBytes)
 {
     return tr("The file is larger than %1, the most that is read.").arg(byteCountText(maxBytes));
-}
-
-QString pictureTooLargeText(int width, int height, qint64 maxPixels)
-{
-    return tr("The picture holds %1 x %2 pixels, more than the %3 that are read.")
-        .arg(width)
-        .arg(height)
-        .arg(maxPixels);
 }
 
 qint64 RegularFile::size() const
@@ -134,43 +121,7 @@ bool openRegularFile(RegularFile &file, qint64 maxBytes, QString &reason)
 
 namespace {
 
-// The picture the reader's header sizes within the bound, decoded; null with the reason otherwise.
-QImage readWithin(QImageReader &reader, qint64 maxPixels, QString &reason)
-{
-    const QSize size = reader.size();
-    if (!size.isValid()) {
-        reason = reader.canRead() ? tr("The picture does not say its size.") : reader.errorString();
-        return QImage();
-    }
-    if (qint64(size.width()) * size.height() > maxPixels) {
-        reason = pictureTooLargeText(size.width(), size.height(), maxPixels);
-        return QImage();
-    }
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        reason = reader.errorString();
-    return picture;
-}
-
-} // namespace
-
-QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason)
-{
-    // The program's own pictures lie in its resources, in memory.
-    if (path.startsWith(QLatin1Char(':'))) {
-        QImageReader reader(path);
-        return readWithin(reader, maxPixels, reason);
-    }
-    RegularFile file(path);
-    if (!openRegularFile(file, maxPixels * kPictureBytesPerPixel + kPictureHeaderBytes, reason))
-        return QImage();
-    QImageReader reader(&file);
-    return readWithin(reader, maxPixels, reason);
-}
-
-namespace {
-
-// A name Qt reads from the resources, as readPictureFile tells them.
+// A name Qt reads from the resources.
 bool isResourceName(const char *name)
 {
     if (name && name[0] == ':')

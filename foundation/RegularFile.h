@@ -4,7 +4,6 @@
 #include <QString>
 
 class QIcon;
-class QImage;
 class QPixmap;
 
 // The reason every reader gives for a name that leads to no plain file (a pipe, a folder, a device):
@@ -51,15 +50,6 @@ private:
 bool openRegularFile(RegularFile &file, qint64 maxBytes, const QString &notRegular, QString &reason);
 // The same with the reason notAPlainFileText().
 bool openRegularFile(RegularFile &file, qint64 maxBytes, QString &reason);
-
-// The picture of a file (a texture, an SVG image) read through openRegularFile, or of one of the
-// program's resources (":/..."), when its header says it holds at most maxPixels pixels; a null
-// image, with the reason, when the file is no plain file, holds no picture, or a larger one (refused
-// before it is decoded: "The picture holds 12000 x 12000 pixels, more than the 16777216 that are
-// read.").
-QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason);
-// The text of a picture past the bound.
-QString pictureTooLargeText(int width, int height, qint64 maxPixels);
 
 // The icon or the picture of one of the program's resources, whose names begin with ':'
 // (":/images/..."); null for any other name, so that no file is read through them.

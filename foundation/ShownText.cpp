@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextFrame>
 
+#include <limits>
+
 namespace {
 
 // The first n characters of the text, a pair of surrogates not split.
@@ -30,12 +32,60 @@ int keptLength(const QString &text, int maxChars)
     return end;
 }
 
-QString cutWritten(const QString &text, int maxChars)
+// Whether the character joins the letter before it: a combining mark, or a joiner or other format
+// character, which a run of marks may hold between them.
+bool joinsLetter(uint character)
 {
-    const int kept = keptLength(text, maxChars);
-    if (kept == text.size())
+    switch (QChar::category(character)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The start of a text without the marks past the bound on each letter (marks before the first letter
+// count as one letter's), read until it holds `most` characters; where the reading stopped, and
+// whether a mark was left out.
+struct MarksKept
+{
+    QString text;
+    int end = 0;
+    bool leftOut = false;
+};
+
+MarksKept keptMarks(const QString &text, int marksPerLetter, int most)
+{
+    MarksKept kept;
+    int marks = 0;
+    int &i = kept.end;
+    while (i < text.size() && kept.text.size() < most) {
+        const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const int width = pair ? 2 : 1;
+        const bool mark = joinsLetter(pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode());
+        marks = mark ? marks + 1 : 0;
+        if (marks > marksPerLetter)
+            kept.leftOut = true;
+        else
+            kept.text.append(text.constData() + i, width);
+        i += width;
+    }
+    return kept;
+}
+
+QString cutWritten(const QString &text, TextBound bound)
+{
+    // Read no further than one character past the bound: a longer text is cut there anyway.
+    const int maxChars = qMax(0, bound.characters);
+    const MarksKept marked = keptMarks(text, bound.marksPerLetter, maxChars < std::numeric_limits<int>::max() ? maxChars + 1 : maxChars);
+    const int kept = keptLength(marked.text, maxChars);
+    if (kept == marked.text.size() && marked.end == text.size() && !marked.leftOut)
         return text;
-    return text.left(kept) + cutNote(text.size());
+    return marked.text.left(kept) + cutNote(text.size());
 }
 
 QString asWritten(const QString &text)
@@ -48,30 +98,33 @@ QString asWritten(const QString &text)
 }
 
 // The document that the first maxChars characters of the markup make, with a last paragraph that
-// says it was cut: read without a layout and without loading anything it names.
-QString cutDocument(const QString &html, int maxChars)
+// says it was cut from a text of that many characters: read without a layout and without loading
+// anything it names.
+QString cutDocument(const QString &html, int maxChars, int wholeCharacters)
 {
     QzanNoResourceDocument document;
     document.setHtml(html.left(cutPosition(html, maxChars)));
     QTextCursor end(document.rootFrame()->lastCursorPosition());
     end.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    end.insertText(cutNote(html.size()));
+    end.insertText(cutNote(wholeCharacters));
     return document.toHtml();
 }
 
 } // namespace
 
-QString shownText(const QString &text, TextKind kind, int maxChars)
+QString shownText(const QString &text, TextKind kind, TextBound bound)
 {
     switch (kind) {
     case TextKind::Written:
-        return asWritten(cutWritten(text, maxChars));
+        return asWritten(cutWritten(text, bound));
     case TextKind::Plain:
-        return cutWritten(text, maxChars);
-    case TextKind::Document:
-        if (text.size() > maxChars)
-            return cutDocument(text, maxChars);
+        return cutWritten(text, bound);
+    case TextKind::Document: {
+        const MarksKept marked = keptMarks(text, bound.marksPerLetter, std::numeric_limits<int>::max());
+        if (marked.leftOut || text.size() > bound.characters)
+            return cutDocument(marked.text, bound.characters, text.size());
         return Qt::mightBeRichText(text) ? text : QLatin1String("<qt>") + text + QLatin1String("</qt>");
+    }
     }
     return QString();
 }

@@ -14,26 +14,39 @@ enum class TextKind {
               // escaped, or a server's rich text in a view that loads nothing it names
 };
 
+// The bound of a shown text: its characters, and the combining marks (and joiners) kept on each
+// letter. A letter with thousands of marks is one cluster that the shaper works through whole, each
+// time the text is measured or drawn, and a tower of marks that no line holds.
+struct TextBound
+{
+    int characters;
+    int marksPerLetter;
+};
+
 // Bounds of shown texts, in characters of the text given (markup included for a document). At each
 // the text is laid out in a small fraction of a second.
 namespace ShownLength {
-constexpr int Line = 1000;              // a label's or a tool tip's text
-constexpr int Message = 4000;           // a message box's text, a line of a progress log
-constexpr int MessageDocument = 16000;  // a document in a message box, laid out again to fit its box
-constexpr int Document = 32000;         // a document in a text view
+// Marks on one letter: more than any script writes (Vietnamese two, Hebrew with points and accents
+// five, Tibetan stacks six).
+constexpr int MarksPerLetter = 8;
+constexpr TextBound Line{1000, MarksPerLetter};              // a name, a label's or a tool tip's text
+constexpr TextBound Message{4000, MarksPerLetter};           // a message box's text, a line of a progress log
+constexpr TextBound MessageDocument{16000, MarksPerLetter};  // a document in a message box, laid out again to fit its box
+constexpr TextBound Document{32000, MarksPerLetter};         // a document in a text view
 } // namespace ShownLength
 
 // Lines of a written or plain text kept for each of its characters: a text of maxChars characters
 // keeps at most maxChars / CharactersPerLine line breaks.
 constexpr int CharactersPerLine = 20;
 
-// The text for a widget, kept to maxChars characters. A longer written or plain text keeps its first
-// maxChars characters (and as many lines as the bound allows), and then "…" and the size of the whole;
-// a longer document keeps what the first maxChars characters of its markup show, and then a paragraph
-// that says so. A written text Qt would take as markup becomes rich text that shows each of its
+// The text for a widget, a painter, a measure or a menu, kept to the bound. A longer written or plain
+// text keeps its first bound.characters characters (and as many lines as the bound allows), and then
+// "…" and the size of the whole; a longer document keeps what the first characters of its markup show,
+// and then a paragraph that says so. Marks past bound.marksPerLetter on a letter are left out, saying
+// so likewise. A written text Qt would take as markup becomes rich text that shows each of its
 // characters, its line breaks and blanks kept; any other written text stays as it is. A document is
 // taken as rich text, whatever it begins with.
-QString shownText(const QString &text, TextKind kind, int maxChars);
+QString shownText(const QString &text, TextKind kind, TextBound bound);
 
 // What a cut text ends with, naming the size of the whole: "… (cut: the whole text holds %1 characters)".
 QString cutNote(int wholeCharacters);

@@ -771,14 +771,20 @@ public:
     // 1e10 when the list holds no nose cone, body tube or transition.
     double minDiameterOfList(const CRocketPartList &list) const;
     double minDiameter() const;
+    // Of the list's first nose cone, body tube or transition, looking into the sub-assemblies in place
+    // and passing over those that hold none: a nose cone's base, a tube's or transition's front; 0
+    // when there is none.
     double frontDiameterOfList(const CRocketPartList &list, bool &isNoseCone, int unit) const;
     double frontDiameter(int unit) const;
     // By StaticMarginRef: 0 the front diameter, 1 MaxDiaWithoutFins, else UserRefDiameter.
     double staticMarginReferenceDiameter(int unit) const;
     double noseLength(int unit) const;
+    // Of the sustainer's first part, an empty sub-assembly passed over.
     void noseShape(int32_t &shape, bool &isConical) const;
-    // True for a stage ending in a transition (its diameters and length).
+    // True for a stage ending in a transition (its diameters and length); its last part, an empty
+    // sub-assembly passed over.
     bool stageTail(int stageNumber, double &front, double &rear, double &length, int unit) const;
+    bool listTail(const CRocketPartList &list, double &front, double &rear, double &length, int unit) const;
     // The part's offset from the body axis, its parents' offsets included.
     void radialOffsetOf(const CRocketPart *part, double &y, double &z, int unit) const;
     void addRadialOffsets(const CRocketPart *part, double &y, double &z, int unit) const;

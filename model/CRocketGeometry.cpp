@@ -3,6 +3,7 @@
 #include "model/CRocket.h"
 
 #include "foundation/NumericHelpers.h"
+#include "model/PartTreeWalk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,22 +282,14 @@ double CRocket::minDiameter() const
 
 double CRocket::frontDiameterOfList(const CRocketPartList &list, bool &isNoseCone, int unit) const
 {
-    isNoseCone = false;
-    for (const CRocketPart *part : list) {
-        switch (part->partType()) {
-        case PartType::NoseCone:
-            isNoseCone = true;
-            return part->rearDiameter(unit);
-        case PartType::BodyTube:
-        case PartType::Transition:
-            return part->frontDiameter(unit);
-        case PartType::SubAssembly:
-            return frontDiameterOfList(part->attachedParts(), isNoseCone, unit);
-        default:
-            break;
-        }
-    }
-    return 0;
+    constexpr int32_t bodyParts = PartType::NoseCone | PartType::BodyTube | PartType::Transition;
+    const CRocketPart *front = parttree::find(
+        list, nullptr, [](const CRocketPart *part, const CRocketPart *) { return isType(part, bodyParts); },
+        [](const CRocketPart *part) { return isType(part, PartType::SubAssembly); });
+    isNoseCone = isType(front, PartType::NoseCone);
+    if (!front)
+        return 0;
+    return isNoseCone ? front->rearDiameter(unit) : front->frontDiameter(unit);
 }
 
 double CRocket::frontDiameter(int unit) const
@@ -331,9 +324,9 @@ double CRocket::noseLength(int unit) const
 
 void CRocket::noseShape(int32_t &shape, bool &isConical) const
 {
-    if (m_stage3Parts.isEmpty())
+    const CRocketPart *first = parttree::endPart(m_stage3Parts, true);
+    if (!first)
         return;
-    const CRocketPart *first = m_stage3Parts.first();
     if (isType(first, PartType::NoseCone)) {
         shape = first->shapeCode();
         isConical = shape == 0;
@@ -348,9 +341,17 @@ bool CRocket::stageTail(int stageNumber, double &front, double &rear, double &le
     front = 0;
     rear = 0;
     length = 0;
-    if (stageNumber < 1 || stageNumber > 3 || stageList(stageNumber).isEmpty())
+    if (stageNumber < 1 || stageNumber > 3)
         return false;
-    const CRocketPart *last = stageList(stageNumber).last();
+    return listTail(stageList(stageNumber), front, rear, length, unit);
+}
+
+bool CRocket::listTail(const CRocketPartList &list, double &front, double &rear, double &length, int unit) const
+{
+    front = 0;
+    rear = 0;
+    length = 0;
+    const CRocketPart *last = parttree::endPart(list, false);
     if (isType(last, PartType::Transition)) {
         front = last->frontDiameter(unit);
         rear = last->rearDiameter(unit);

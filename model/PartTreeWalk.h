@@ -62,4 +62,24 @@ template <typename Part> Part *findNamed(const CRocketPartList &list, const QStr
     }));
 }
 
+// A sub-assembly that holds no part but sub-assemblies like it: it stands for nothing in the design.
+inline bool isEmptySubAssembly(const CRocketPart *part)
+{
+    if (!part || part->partType() != PartType::SubAssembly)
+        return false;
+    return !find(std::as_const(*part).attachedParts(),
+                 [](const CRocketPart *inside) { return inside->partType() != PartType::SubAssembly; });
+}
+
+// The first or the last part of the list that is no empty sub-assembly; null when there is none.
+inline CRocketPart *endPart(const CRocketPartList &list, bool first)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        CRocketPart *part = list.at(first ? i : list.size() - 1 - i);
+        if (!isEmptySubAssembly(part))
+            return part;
+    }
+    return nullptr;
+}
+
 } // namespace parttree

@@ -4,6 +4,7 @@
 #include "render2d/CRender.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitFormat.h"
 #include "foundation/UnitNames.h"
@@ -49,13 +50,17 @@ void CRender::setIcon(const QString &path, const QzanLength &x, const QzanLength
     m_iconWidth = width;
 }
 
+// The title as given, or the design's name as its file gives it: kept to a line's bound.
 QString CRender::titleLine() const
 {
+    QString title;
     if (!m_titleText.isEmpty())
-        return m_titleText;
-    if (theOrvexGlobal && theOrvexGlobal->ejectionChargeMode)
-        return theOrvexGlobal->calculatorPrompt;
-    return m_rocket ? m_rocket->name() : QString();
+        title = m_titleText;
+    else if (theOrvexGlobal && theOrvexGlobal->ejectionChargeMode)
+        title = theOrvexGlobal->calculatorPrompt;
+    else if (m_rocket)
+        title = m_rocket->name();
+    return shownText(title, TextKind::Plain, ShownLength::Line);
 }
 
 QString CRender::dimensionLine() const
@@ -102,8 +107,9 @@ QString CRender::loadoutLine() const
         for (const CRocketPart *part : std::as_const(mounts)) {
             const auto *mount = dynamic_cast<const CBodyTube *>(part);
             if (mount && mount->hasMotor()) {
-                mount->engineSet()->describe(piece, false);
-                piece += QStringLiteral(", ");
+                QString motor;
+                mount->engineSet()->describe(motor, false);
+                piece += shownText(motor, TextKind::Plain, ShownLength::Line) + QStringLiteral(", ");
             }
         }
         if (!piece.isEmpty()) {

@@ -106,8 +106,9 @@ QString CSimulationTable::cellText(const SimListColumnEntry &column, CSimulation
     QString text;
     column.valueText(simulation, text, nullptr);
     if (column.key == kMotorsKey && isRecommendedPage())
-        return withoutDelay(text);
-    return text;
+        text = withoutDelay(text);
+    // Names of simulations and motors as their files give them.
+    return shownText(text, TextKind::Plain, ShownLength::Line);
 }
 
 // --- Refresh

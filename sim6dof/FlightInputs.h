@@ -112,6 +112,10 @@ struct StageBody
     double startTimeS = 0; // flight time at which it became active
     double separationTimeS = 0;
     double touchdownTimeS = 0; // flight time at which it met the ground
+    // How far up the guide (m) the body rests when the stack below it stands on the pad: 0 for the
+    // stack, the stack's rest plus the distance between their centres of gravity for a stage that
+    // leaves it while the guide holds them.
+    double guideRestM = 0;
     int64_t stepCount = 0;
     bool outputClosed = false; // its last sample record has been written
 };

@@ -216,9 +216,10 @@ GeodesicResult GeodesyState::inverseGeodesic(double siteHeightM, double latitude
                                              double longitude2Deg)
 {
     const double input[5] = {siteHeightM, latitude1Deg, longitude1Deg, latitude2Deg, longitude2Deg};
+    // Only the very same points: a result must not depend on what was asked before.
     bool cached = true;
     for (int i = 0; i < 5; ++i)
-        cached = cached && std::fabs(input[i] - m_lastInverseInput[i]) < kGeodesicTolerance;
+        cached = cached && input[i] == m_lastInverseInput[i];
     if (cached)
         return m_lastInverse;
 

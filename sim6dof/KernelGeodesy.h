@@ -66,7 +66,8 @@ struct GeodesicResult
     double distanceM = 0;
 };
 
-// The conversions that keep a cache of their last result. One per flight engine.
+// The conversions that keep their last result, for the very same input asked again. One per flight
+// engine.
 class GeodesyState
 {
 public:

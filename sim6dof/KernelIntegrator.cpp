@@ -47,16 +47,6 @@ void setMotion(FlightBodyState &s, const MotionState &m)
     s.massKg = m.massKg;
 }
 
-void zeroRates(FlightBodyState &s)
-{
-    vectorZero(s.velocityMs);
-    vectorZero(s.accelerationMs2);
-    vectorZero(s.jerkMs3);
-    vectorZero(s.angularVelocityRadS);
-    vectorZero(s.angularAccelerationRadS2);
-    vectorZero(s.angularJerkRadS3);
-}
-
 double verticalSpeed(const Vector3 &positionM, const Vector3 &velocityMs)
 {
     return vectorDot(velocityMs, vectorNormalised(localUp(positionM)));
@@ -76,18 +66,20 @@ void readFlows(const FlightBody &body, double (&flowsKgS)[kMaxMotorsPerBody])
         flowsKgS[i] = body.motors[i].massFlowRateKgS;
 }
 
-// What the forces on the body do at a stage of a step, per kilogram: the power of its weight, the
-// power of the others where they add energy (the thrust, and the air where the wind pushes the body
-// along), and the thrust's acceleration.
+// What the forces on the body do at a stage of a step, per kilogram: the power of its weight and its
+// size, the power of the others where they add energy (the thrust, and the air where the wind pushes
+// the body along), and the thrust's acceleration.
 struct StagePowers
 {
     double weightWKg = 0;
+    double weightSizeWKg = 0;
     double gainingWKg = 0;
     double thrustMs2 = 0;
 
     StagePowers &add(const StagePowers &other, double weight)
     {
         weightWKg += weight * other.weightWKg;
+        weightSizeWKg += weight * other.weightSizeWKg;
         gainingWKg += weight * other.gainingWKg;
         thrustMs2 += weight * other.thrustMs2;
         return *this;
@@ -104,17 +96,21 @@ StagePowers stagePowersOf(const FlightBody &body)
     for (int i = 0; i < body.motorCount; ++i)
         thrustN += body.motors[i].thrustN;
     powers.weightWKg = vectorDot(s.gravityForceN, s.velocityMs) / s.massKg;
+    powers.weightSizeWKg = std::fabs(powers.weightWKg);
     powers.gainingWKg = std::max(0.0, vectorDot(totalForce(body) - s.gravityForceN, s.velocityMs)) / s.massKg;
     powers.thrustMs2 = vectorLength(thrustN) / s.massKg;
     return powers;
 }
 
 // A part's kinetic energy may exceed what the quadrature of those powers gives by its truncation:
-// by a tenth of the gaining work as the thrust rises past the weight, far less elsewhere, and by
-// the square of the speed the thrust gives in the part where the stages' speeds miss the thrust's
-// start (a rocket that leaves the pad within the part). Well within these margins, with a fraction
-// of the kinetic energy and a trace for the rounding.
+// by a tenth of the gaining work as the thrust rises past the weight, by a few hundredths of the
+// weight's work where the wind pushes a falling body along in a part as long as its drag allows,
+// far less elsewhere, and by the square of the speed the thrust gives in the part where the
+// stages' speeds miss the thrust's start (a rocket that leaves the pad within the part). Well within
+// these margins, with a fraction of the kinetic energy and a trace for the rounding. The weight's
+// margin is of the work it does up and down the part, not of their sum, which vanishes at a top.
 constexpr double kGainingWorkMargin = 1;
+constexpr double kWeightWorkMargin = 0.2;
 constexpr double kKineticMargin = 1e-4;
 constexpr double kEnergyNoiseJKg = 1e-6;
 
@@ -125,7 +121,9 @@ bool gainIsPossible(const Vector3 &startVelocityMs, const Vector3 &endVelocityMs
     const double startJKg = 0.5 * vectorDot(startVelocityMs, startVelocityMs);
     const double endJKg = 0.5 * vectorDot(endVelocityMs, endVelocityMs);
     const double thrustKickMs = hS / 6 * weighted.thrustMs2;
-    const double possibleJKg = hS / 6 * (weighted.weightWKg + weighted.gainingWKg * (1 + kGainingWorkMargin))
+    const double possibleJKg = hS / 6
+                                   * (weighted.weightWKg + weighted.weightSizeWKg * kWeightWorkMargin
+                                      + weighted.gainingWKg * (1 + kGainingWorkMargin))
                                + 0.5 * thrustKickMs * thrustKickMs + std::max(startJKg, endJKg) * kKineticMargin
                                + kEnergyNoiseJKg;
     return endJKg - startJKg <= possibleJKg;
@@ -163,6 +161,16 @@ StepOutcome outcomeOf(StepFailure failure)
 }
 
 } // namespace
+
+void zeroRates(FlightBodyState &s)
+{
+    vectorZero(s.velocityMs);
+    vectorZero(s.accelerationMs2);
+    vectorZero(s.jerkMs3);
+    vectorZero(s.angularVelocityRadS);
+    vectorZero(s.angularAccelerationRadS2);
+    vectorZero(s.angularJerkRadS3);
+}
 
 double wrapRollAngle(double rollAngleDeg)
 {
@@ -248,7 +256,7 @@ void burnPropellant(FlightBody &body, double durationS)
 
 bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS, const StageForces &forces,
                    const MotionRates *givenStartRates, StepFailure *failure, const StepParts &parts,
-                   const PartWatch *watch, double *flownS)
+                   const PartWatch *watch, double *flownS, double *lastPartS)
 {
     StepFailure unused;
     StepFailure &why = failure ? *failure : unused;
@@ -284,8 +292,15 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
     int partsFlown = 0;
     const int mostParts = kMostStepParts + parts.partsOfMostLength(dtS);
     double doneS = 0;
+    double partS = 0;
+    // What the error of the part before allows.
+    PartLength errorAllows;
     for (; doneS < dtS; ++partsFlown) {
-        const PartLength bound = parts.longestPart(body, flow, partsFlown == 0);
+        PartLength bound = parts.longestPart(body, flow, partsFlown == 0);
+        if (errorAllows.seconds < bound.seconds) {
+            bound.seconds = errorAllows.seconds;
+            bound.limit = errorAllows.limit;
+        }
         if (bound.rollDampingPerS >= 0)
             partRates.rollDampingPerS = bound.rollDampingPerS;
         if (partsFlown == mostParts)
@@ -332,16 +347,21 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
                 endRates = partRates;
             } else {
                 doneS = hS;
+                partS = hS;
             }
             break;
         }
         doneS = whole ? dtS : doneS + hS;
+        partS = hS;
         if (doneS < dtS) {
             flow = forces.evaluate(body, conditions, doneS);
             partRates = motionRatesOf(body, flow, rollDampingPerS);
+            errorAllows = parts.afterPart(endRates, partRates, s.axisDirection, hS);
         }
     }
     flown = std::min(doneS, dtS);
+    if (lastPartS)
+        *lastPartS = partS;
     s.accelerationMs2 = endRates.accelerationMs2;
     s.angularAccelerationRadS2 = endRates.angularAccelerationRadS2;
     s.jerkMs3 = (endRates.accelerationMs2 - startRates.accelerationMs2) / flown;
@@ -376,13 +396,15 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
 
     StepFailure failure = StepFailure::None;
     double flownS = 0;
-    if (!integrateStep(body, conditions, dtS, forces, startRates, &failure, parts, watch, &flownS)) {
+    double lastPartS = 0;
+    if (!integrateStep(body, conditions, dtS, forces, startRates, &failure, parts, watch, &flownS, &lastPartS)) {
         // A step of no length flies nothing and fails nothing.
         if (dtS != 0 || failure != StepFailure::NoMass)
             result.outcome = outcomeOf(failure);
         return result;
     }
     result.flownS = flownS;
+    result.lastPartS = lastPartS;
     const double endHeightM = altitudeOf(s.positionM);
     if (groundCounts && endHeightM < groundM) {
         const HermiteSpan height{startHeightM, endHeightM, verticalSpeed(start.positionM, start.velocityMs),

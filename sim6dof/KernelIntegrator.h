@@ -91,11 +91,11 @@ public:
 // of the step); else they are evaluated here, without roll damping.
 // watch: when given, a step flown in parts ends early at the first part that holds an event: at
 // that part's start, or at its end when it is the first part; flownS receives the length flown
-// (dtS when nothing ended it early).
+// (dtS when nothing ended it early), lastPartS the length of the last part flown.
 bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS,
                    const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
                    StepFailure *failure = nullptr, const StepParts &parts = DragParts(),
-                   const PartWatch *watch = nullptr, double *flownS = nullptr);
+                   const PartWatch *watch = nullptr, double *flownS = nullptr, double *lastPartS = nullptr);
 
 // A step that could not be flown ends the flight in error.
 enum class StepOutcome {
@@ -113,6 +113,7 @@ struct StepResult
     Vector3 touchdownVelocityMs;  // the velocity at the ground, before it was zeroed
     double touchdownFraction = 0; // where in the step the body met the ground (0 … 1)
     double flownS = 0;            // the length of step flown: shorter than asked where a watched part ended it
+    double lastPartS = 0;         // the length of its last part
 };
 
 // The step, then the ground test: the ground counts for a body that was carried down or has
@@ -123,6 +124,10 @@ struct StepResult
 StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
                        const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
                        const StepParts &parts = DragParts(), const PartWatch *watch = nullptr);
+
+// The body at rest: no velocity, acceleration, jerk, angular velocity, angular acceleration or
+// angular jerk.
+void zeroRates(FlightBodyState &s);
 
 // The roll angle kept within one turn, keeping its sign: 370 becomes 10, −370 becomes −10.
 double wrapRollAngle(double rollAngleDeg);

@@ -85,18 +85,28 @@ double turningRateRadS(const FlightBody &body)
     return vectorLength(omega - axis * vectorDot(omega, axis));
 }
 
-// The longest next step that the error of the last one allows.
-double errorBoundS(const FlightBodyState &s, const MotionRates &now, double lastStepS, const StepTolerance &tolerance)
+} // namespace
+
+PartLength errorBound(const MotionRates &lastStage, const MotionRates &now, const Vector3 &axisDirection,
+                      double lastStepS, const StepTolerance &tolerance)
 {
-    const double velocityErrorMs = lastStepS / 6 * vectorLength(now.accelerationMs2 - s.accelerationMs2);
-    const Vector3 change = now.angularAccelerationRadS2 - s.angularAccelerationRadS2;
-    const Vector3 axis = vectorNormalised(s.axisDirection);
+    const double velocityErrorMs = lastStepS / 6 * vectorLength(now.accelerationMs2 - lastStage.accelerationMs2);
+    const Vector3 change = now.angularAccelerationRadS2 - lastStage.angularAccelerationRadS2;
+    const Vector3 axis = vectorNormalised(axisDirection);
     const double rateErrorRadS = lastStepS / 6 * vectorLength(change - axis * vectorDot(change, axis));
-    const double ratio = std::max(velocityErrorMs / tolerance.velocityMs, rateErrorRadS / tolerance.rateRadS);
+    const double velocityRatio = velocityErrorMs / tolerance.velocityMs;
+    const double rateRatio = rateErrorRadS / tolerance.rateRadS;
+    const double ratio = std::max(velocityRatio, rateRatio);
+    PartLength bound;
+    bound.limit = rateRatio > velocityRatio ? PartLimit::Rotation : PartLimit::Drag;
     if (!(ratio > 0))
-        return std::numeric_limits<double>::infinity();
-    return lastStepS * std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
+        return bound;
+    bound.seconds =
+        lastStepS * std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
+    return bound;
 }
+
+namespace {
 
 // The damping (1/s) of a slow rotation about each of the body's axes (roll, lateral, normal): the
 // damping moment of a probing rotation about the axis over the moment of inertia. False, and
@@ -152,7 +162,9 @@ double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRat
             boundS = std::min(boundS, kPitchDampingStep / rotation.pitchDampingPerS);
     }
     if (lastStepS > 0)
-        boundS = std::min(boundS, errorBoundS(body.state, now, lastStepS, tolerance));
+        boundS = std::min(boundS, errorBound(lastStageRates(body.state), now, body.state.axisDirection, lastStepS,
+                                             tolerance)
+                                      .seconds);
     return boundS;
 }
 
@@ -194,6 +206,14 @@ PartLength fixedStepPartLength(const FlightBody &body, const Airflow &flow, cons
     return part;
 }
 
+MotionRates lastStageRates(const FlightBodyState &s)
+{
+    MotionRates rates;
+    rates.accelerationMs2 = s.accelerationMs2;
+    rates.angularAccelerationRadS2 = s.angularAccelerationRadS2;
+    return rates;
+}
+
 PartLength DragParts::longestPart(const FlightBody &body, const Airflow &flow, bool) const
 {
     return {dragStepBoundS(body, flow), PartLimit::Drag};
@@ -204,8 +224,18 @@ PartLength FixedStepParts::longestPart(const FlightBody &body, const Airflow &fl
     const RotationRates rotation = first ? m_atStart : rotationRatesOf(body, flow, m_flightState);
     PartLength part = fixedStepPartLength(body, flow, rotation);
     part.seconds = std::min(part.seconds, StepLength::maximumS);
+    if (first && m_firstPart.seconds < part.seconds)
+        part = m_firstPart;
     part.rollDampingPerS = rotation.rollDampingPerS;
     return part;
+}
+
+PartLength FixedStepParts::afterPart(const MotionRates &lastStage, const MotionRates &now, const Vector3 &axisDirection,
+                                     double partS) const
+{
+    PartLength bound = errorBound(lastStage, now, axisDirection, partS, m_tolerance);
+    bound.seconds = std::max(bound.seconds, StepLength::minimumS);
+    return bound;
 }
 
 int FixedStepParts::partsOfMostLength(double dtS) const

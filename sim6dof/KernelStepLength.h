@@ -7,6 +7,7 @@
 
 struct Airflow;
 struct FlightBody;
+struct FlightBodyState;
 
 // The rule that chooses the length of the adaptive time step, as the engine flies it: a short ramp
 // after every event, then the longest step that the body's rotation, its weathercock oscillation,
@@ -82,6 +83,15 @@ struct PartLength
 // bounded as in the adaptive step.
 PartLength fixedStepPartLength(const FlightBody &body, const Airflow &flow, const RotationRates &rotation);
 
+// The longest step or part after one of lastStepS that its error allows, as stepBoundS bounds the
+// adaptive step: the rates of that step's last stage against those now on the state it ended in,
+// whose axis is given; +infinity when there is no error at all. Its limit names what the error is
+// mostly in: the pitch and yaw rates (Rotation) or the velocity (Drag).
+PartLength errorBound(const MotionRates &lastStage, const MotionRates &now, const Vector3 &axisDirection,
+                      double lastStepS, const StepTolerance &tolerance);
+// The rates of the last stage of the step that ended in the state: its accelerations.
+MotionRates lastStageRates(const FlightBodyState &s);
+
 // How long each part of a step may be: from the state a part starts from, the forces on it just
 // evaluated (flow: the air's flow over it); first for the part that starts the step.
 class StepParts
@@ -91,6 +101,8 @@ public:
     virtual PartLength longestPart(const FlightBody &body, const Airflow &flow, bool first) const = 0;
     // Parts a step of dtS may take beyond kMostStepParts: those its longest parts fill.
     virtual int partsOfMostLength(double dtS) const = 0;
+    // The longest part after one of partS by the error it left (errorBound). Unbounded by default.
+    virtual PartLength afterPart(const MotionRates &, const MotionRates &, const Vector3 &, double) const { return {}; }
 };
 
 // The drag at the airspeed the body has (dragStepBoundS): the parts of an adaptive step, whose
@@ -102,21 +114,30 @@ public:
     int partsOfMostLength(double) const override { return 0; }
 };
 
-// The parts of a fixed step (fixedStepPartLength), no longer than the longest adaptive step: the
-// rotation rates at the step's start are given, each later part probes its own and damps its roll
-// at its own rate.
+// The parts of a fixed step (fixedStepPartLength), no longer than the longest adaptive step and, as
+// the adaptive step, than the error of the part before allows (errorBound with the tolerance; never
+// below the shortest step): the rotation rates at the step's start are given, each later part probes
+// its own and damps its roll at its own rate. firstPart bounds the step's first part: by the error of
+// the last part of the step before, or to the first step after an event.
 class FixedStepParts : public StepParts
 {
 public:
-    FixedStepParts(int flightState, const RotationRates &atStart)
+    FixedStepParts(int flightState, const RotationRates &atStart, const PartLength &firstPart = PartLength(),
+                   const StepTolerance &tolerance = StepTolerance())
         : m_flightState(flightState)
         , m_atStart(atStart)
+        , m_firstPart(firstPart)
+        , m_tolerance(tolerance)
     {
     }
     PartLength longestPart(const FlightBody &body, const Airflow &flow, bool first) const override;
     int partsOfMostLength(double dtS) const override;
+    PartLength afterPart(const MotionRates &lastStage, const MotionRates &now, const Vector3 &axisDirection,
+                         double partS) const override;
 
 private:
     int m_flightState;
     RotationRates m_atStart;
+    PartLength m_firstPart;
+    StepTolerance m_tolerance;
 };

@@ -68,15 +68,20 @@ bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS)
     return travelledM <= 0 || (travelledM < std::max(guideLengthM, kGuideRestM) && flightTimeS <= kGuideTimeLimitS);
 }
 
+bool isOnPad(const FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions)
+{
+    const FlightBodyState &s = body.state;
+    return travelAlongGuideM(guide, s.positionM) <= kGuideToleranceM
+           && vectorDot(s.velocityMs - guideVelocity(guide, conditions), guide.direction) <= kGuideToleranceM;
+}
+
 bool stopOnPad(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions)
 {
-    FlightBodyState &s = body.state;
-    const Vector3 guideMs = guideVelocity(guide, conditions);
-    if (travelAlongGuideM(guide, s.positionM) > kGuideToleranceM
-        || vectorDot(s.velocityMs - guideMs, guide.direction) > kGuideToleranceM)
+    if (!isOnPad(body, guide, conditions))
         return false;
+    FlightBodyState &s = body.state;
     s.positionM = guide.baseM;
-    s.velocityMs = guideMs;
+    s.velocityMs = guideVelocity(guide, conditions);
     vectorZero(s.accelerationMs2);
     vectorZero(s.jerkMs3);
     return true;
@@ -95,10 +100,16 @@ double guideTimeLimitS()
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
                          double travelledM)
 {
+    return applyGuidedForces(body, guide, conditions, travelledM, travelledM);
+}
+
+double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
+                         double travelledM, double dragTravelM)
+{
     FlightBodyState &s = body.state;
     vectorZero(s.normalForceN);
     vectorZero(s.appliedNormalForceN);
-    if (travelledM < kGuideRestM)
+    if (dragTravelM < kGuideRestM)
         vectorZero(s.dragForceN);
 
     Vector3 total;

@@ -38,9 +38,11 @@ bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS);
 // coordinates may move a rocket at rest: the guide's tolerance.
 constexpr double kGuideToleranceM = 1e-6;
 
+// The rocket stands at the guide's start, not moving up it, each within the guide's tolerance.
+bool isOnPad(const FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions);
+
 // The pad stops a rocket that has come back down the guide to its start: it rests there, moving
-// only as the guide does. False, and nothing changed, for a rocket above the start or moving up,
-// each beyond the guide's tolerance.
+// only as the guide does. False, and nothing changed, when it is not on the pad (isOnPad).
 bool stopOnPad(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions);
 
 // The travel (m) at which the guide's hold next changes, for a rocket that has travelled
@@ -54,5 +56,9 @@ double guideTimeLimitS();
 // the first motor's thrust along the axis, acting at the centre of gravity. Before the rocket has
 // moved at all (or below its start), the pad carries the weight the thrust does not lift: the force
 // along the guide is never below 0. Returns the aligned thrust (N).
+// dragTravelM: the travel that decides whether the drag acts, when not the rocket's own (a step that
+// ends at the first centimetre holds the drag it started with).
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
                          double travelledM);
+double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
+                         double travelledM, double dragTravelM);

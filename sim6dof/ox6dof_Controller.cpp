@@ -131,6 +131,25 @@ GuideGeometry ox6dof_Controller::guideAt(const LaunchConditions &conditions, dou
     return guideGeometry(m_geodesy, conditions, flightTimeS);
 }
 
+GuideGeometry ox6dof_Controller::guideOf(const StageBody &stage, double flightTimeS)
+{
+    GuideGeometry guide = guideAt(m_pass.conditions, flightTimeS);
+    guide.baseM += guide.direction * stage.guideRestM;
+    return guide;
+}
+
+int ox6dof_Controller::guidedBody() const
+{
+    if (m_flightState & FlightFlag::GuideCleared)
+        return -1;
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const StageBody &stage = m_bodies[k];
+        if (stage.active && !stage.body.state.separated && !stage.body.state.landed)
+            return k;
+    }
+    return -1;
+}
+
 TriggerContext ox6dof_Controller::triggerContext() const
 {
     TriggerContext context;
@@ -620,6 +639,7 @@ void ox6dof_Controller::dropPod(int k)
         m_simulation->dropItems().append(item);
     // The pod flew from copies of its parts: the design's mounts hold what they held.
     stage.body.state.massKg -= due->massKg;
+    m_pass.forcesChangedAtS = m_flightTimeS;
 }
 
 void ox6dof_Controller::testBurnout(StageBody &stage)
@@ -719,7 +739,32 @@ void ox6dof_Controller::trackFlightMaxima(const StageBody &stage)
 
 void ox6dof_Controller::separate(int k)
 {
-    separateBodies(m_bodies[k], m_bodies[k + 1], m_flightTimeS);
+    StageBody &lower = m_bodies[k];
+    StageBody &upper = m_bodies[k + 1];
+    const bool onGuide = !(m_flightState & FlightFlag::GuideCleared);
+    const GuideGeometry guide = guideOf(lower, m_flightTimeS);
+    const bool spentOnPad = onGuide && isOnPad(lower.body, guide, m_pass.conditions)
+                            && motorsBurntOut(lower.body, m_flightTimeS);
+    separateBodies(lower, upper, m_flightTimeS);
+    m_pass.forcesChangedAtS = m_flightTimeS;
+    if (onGuide) {
+        // The stage stood on the stack: on the guide, it rests where it stood while the stack rests.
+        upper.guideRestM =
+            lower.guideRestM + vectorDot(upper.body.state.positionM - lower.body.state.positionM, guide.direction);
+    }
+    if (spentOnPad) {
+        // A stage spent on the pad stays there.
+        FlightBodyState &s = lower.body.state;
+        s.landed = true;
+        zeroRates(s);
+        lower.touchdownTimeS = m_flightTimeS;
+        LandingPoint &standing = m_landings[k];
+        standing.landed = true;
+        standing.latitudeDeg = latitudeOf(s.positionM);
+        standing.longitudeDeg = longitudeOf(s.positionM);
+        standing.distanceM = m_geodesy.rangeFromSite(lower.body, m_pass.conditions);
+        standing.bearingDeg = m_geodesy.bearingFromSite(lower.body, m_pass.conditions);
+    }
     m_pass.lastOutputTimeS = -1;
     m_pass.lastEventTimeS = m_flightTimeS;
 }
@@ -748,6 +793,7 @@ void ox6dof_Controller::deploy(StageBody &stage, RecoveryDevice &device)
 
     m_pass.lastOutputTimeS = -1;
     m_pass.lastEventTimeS = m_flightTimeS;
+    m_pass.forcesChangedAtS = m_flightTimeS;
     if (stage.stageIndex == kSustainerStage
         && (m_binding.settings.calculationFlags & FlightCalculation::EndAtSustainerDeployment))
         m_pass.keepFlying = false;
@@ -795,6 +841,7 @@ void ox6dof_Controller::computeForces(int k)
     if (m_binding.settings.sampleIntervalS > 0) {
         m_pass.startRotation[k] = rotationRatesOf(body, flow, m_flightState);
         m_pass.startRates[k] = motionRatesOf(body, flow, m_pass.startRotation[k].rollDampingPerS);
+        m_pass.firstPart[k] = firstPartOf(k);
     } else {
         const RotationRates rotation = rotationRatesOf(body, flow, m_flightState);
         m_pass.startRates[k] = motionRatesOf(body, flow, rotation.rollDampingPerS);
@@ -809,7 +856,22 @@ void ox6dof_Controller::computeForces(int k)
     body.state.angularAccelerationRadS2 = rates.angularAccelerationRadS2;
 }
 
-Airflow ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS, double *guidedThrustN)
+// The first part of body k's fixed step is as long as the error of the last part of its step before
+// allows, as the adaptive step is chosen; after a change of the forces, which leaves no estimate of
+// it, the part is that of the first step after an event.
+PartLength ox6dof_Controller::firstPartOf(int k) const
+{
+    const FlightBodyState &s = m_bodies[k].body.state;
+    if (!m_pass.advancedLastStep[k] || !(m_pass.forcesChangedAtS < m_flightTimeS))
+        return {StepLength::firstAfterEventS, PartLimit::Drag};
+    PartLength part = errorBound(lastStageRates(s), m_pass.startRates[k], s.axisDirection, m_pass.lastPartS[k],
+                                 m_binding.settings.stepTolerance);
+    part.seconds = std::max(part.seconds, StepLength::minimumS);
+    return part;
+}
+
+Airflow ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS, double *guidedThrustN,
+                                           double dragTravelM)
 {
     FlightBody &body = stage.body;
     const LaunchConditions &conditions = m_pass.conditions;
@@ -823,8 +885,10 @@ Airflow ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS,
     computeDrag(body, flow, m_flightState);
     if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))
         return flow;
-    const GuideGeometry guide = guideAt(conditions, flightTimeS);
-    const double thrustN = applyGuidedForces(body, guide, conditions, travelAlongGuideM(guide, body.state.positionM));
+    const GuideGeometry guide = guideOf(stage, flightTimeS);
+    const double travelledM = travelAlongGuideM(guide, body.state.positionM);
+    const double thrustN = applyGuidedForces(body, guide, conditions, travelledM,
+                                             std::isnan(dragTravelM) ? travelledM : dragTravelM);
     if (guidedThrustN)
         *guidedThrustN = thrustN;
     return flow;
@@ -837,7 +901,7 @@ void ox6dof_Controller::updateGuide(StageBody &stage)
     if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))
         return;
     const LaunchConditions &conditions = m_pass.conditions;
-    const GuideGeometry guide = guideAt(conditions);
+    const GuideGeometry guide = guideOf(stage, m_flightTimeS);
     stopOnPad(body, guide, conditions);
     const double travelledM = travelAlongGuideM(guide, body.state.positionM);
     if (travelledM > 0) {
@@ -862,6 +926,7 @@ void ox6dof_Controller::updateGuide(StageBody &stage)
         emit simProgress(4);
     }
     m_flightState |= FlightFlag::GuideCleared;
+    m_pass.forcesChangedAtS = m_flightTimeS;
 }
 
 void ox6dof_Controller::reportCounters()
@@ -916,7 +981,46 @@ void ox6dof_Controller::chooseTimeStep()
         dtS = scheduledS - m_flightTimeS;
         m_pass.stepEndTimeS = scheduledS;
     }
+    if (m_binding.settings.sampleIntervalS > 0) {
+        const double liftOffS = liftOffWithinS(dtS);
+        if (liftOffS < dtS) {
+            dtS = liftOffS;
+            m_pass.stepEndTimeS = m_flightTimeS + liftOffS;
+        }
+    }
     m_pass.dtS = dtS;
+}
+
+// The thrust along the guide less the weight along it (N) of a body at rest at a flight time.
+double ox6dof_Controller::liftN(const StageBody &stage, double flightTimeS) const
+{
+    FlightBody body = stage.body;
+    computeThrust(body, flightTimeS);
+    Vector3 thrustN;
+    for (int i = 0; i < body.motorCount; ++i)
+        thrustN += body.motors[i].thrustN;
+    const double weightN = body.state.massKg * UnitConstant::standardGravity
+                           * std::cos(m_pass.conditions.guideElevationDeg * KernelConst::degToRad);
+    return vectorDot(thrustN, vectorNormalised(body.state.axisDirection)) - weightN;
+}
+
+// How far into a step of dtS (s) the thrust lifts the rocket resting on its pad: the force on it
+// turns at once from held to free there, which no part of a step that holds the moment follows.
+// The thrust changes linearly within a step (each point of a curve ends one); dtS when the rocket
+// is not resting or the thrust does not lift it within the step.
+double ox6dof_Controller::liftOffWithinS(double dtS)
+{
+    const int k = guidedBody();
+    if (k < 0 || !(dtS > 0))
+        return dtS;
+    const StageBody &stage = m_bodies[k];
+    if (!isOnPad(stage.body, guideOf(stage, m_flightTimeS), m_pass.conditions))
+        return dtS;
+    const double nowN = liftN(stage, m_flightTimeS);
+    const double endN = liftN(stage, m_flightTimeS + dtS);
+    if (nowN > 0 || !(endN > 0))
+        return dtS;
+    return std::min(dtS, dtS * -nowN / (endN - nowN) + kEventTimeMarginS);
 }
 
 // The step that ends where the guide's hold on the rocket changes (its first centimetre, its end),
@@ -924,11 +1028,12 @@ void ox6dof_Controller::chooseTimeStep()
 double ox6dof_Controller::guideChangeStepS()
 {
     constexpr double unbounded = std::numeric_limits<double>::infinity();
-    const StageBody &stage = m_bodies[0];
-    if (m_bodyCount == 0 || stage.body.state.separated || (m_flightState & FlightFlag::GuideCleared))
+    const int k = guidedBody();
+    if (k < 0)
         return unbounded;
+    const StageBody &stage = m_bodies[k];
     const FlightBodyState &s = stage.body.state;
-    const GuideGeometry guide = guideGeometry(m_geodesy, m_pass.conditions, m_flightTimeS);
+    const GuideGeometry guide = guideOf(stage, m_flightTimeS);
     const double travelledM = travelAlongGuideM(guide, s.positionM);
     const double aheadM = nextGuideChangeM(travelledM, m_pass.conditions.guideLengthM) + kGuideOvershootM - travelledM;
     const double speedMs = vectorDot(s.velocityMs, guide.direction);
@@ -1002,22 +1107,26 @@ double ox6dof_Controller::nextScheduledTimeS() const
 }
 
 // The forces at the inner stages of a body's step, through the same kernel calls as at its start.
+// A fixed step holds whether the drag acts on the guide as at its start: the step that ends at the
+// first centimetre takes no drag from its last stage there.
 class ox6dof_Controller::StageEvaluation : public StageForces
 {
 public:
-    StageEvaluation(ox6dof_Controller &engine, StageBody &stage)
+    StageEvaluation(ox6dof_Controller &engine, StageBody &stage, double dragTravelM)
         : m_engine(engine)
         , m_stage(stage)
+        , m_dragTravelM(dragTravelM)
     {
     }
     Airflow evaluate(FlightBody &, const LaunchConditions &, double offsetS) const override
     {
-        return m_engine.computeForcesAt(m_stage, m_engine.m_flightTimeS + offsetS);
+        return m_engine.computeForcesAt(m_stage, m_engine.m_flightTimeS + offsetS, nullptr, m_dragTravelM);
     }
 
 private:
     ox6dof_Controller &m_engine;
     StageBody &m_stage;
+    double m_dragTravelM;
 };
 
 // The events within the parts of a body's fixed step.
@@ -1050,14 +1159,20 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         if (!stage.active || stage.body.state.landed)
             continue;
         m_currentBody = k;
-        const StageEvaluation forces(*this, stage);
-        const FixedStepParts fixedParts(m_flightState, m_pass.startRotation[k]);
+        const bool guided = !stage.body.state.separated && !(m_flightState & FlightFlag::GuideCleared);
+        const double dragTravelM = fixed && guided
+                                       ? travelAlongGuideM(guideOf(stage, m_flightTimeS), stage.body.state.positionM)
+                                       : std::numeric_limits<double>::quiet_NaN();
+        const StageEvaluation forces(*this, stage, dragTravelM);
+        const FixedStepParts fixedParts(m_flightState, m_pass.startRotation[k], m_pass.firstPart[k],
+                                        m_binding.settings.stepTolerance);
         const DragParts adaptiveParts;
         const StepParts &parts = fixed ? static_cast<const StepParts &>(fixedParts) : adaptiveParts;
         const PartEvents watch(*this, k);
         results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces,
                                  &m_pass.startRates[k], parts, fixed && m_pass.watchParts ? &watch : nullptr);
         m_pass.advancedLastStep[k] = results[k].outcome == StepOutcome::Flying;
+        m_pass.lastPartS[k] = results[k].lastPartS;
         // The air at the end of the step, where its triggers are tested.
         updateAtmosphere(stage.body, m_pass.siteAir);
     }
@@ -1095,8 +1210,8 @@ double ox6dof_Controller::eventFractionOfSpan(int k, const FlightBodyState &s0, 
         if (peak > 0 && peak < fraction && topCounts(stage, height.valueAt(peak)))
             fraction = peak;
     }
-    if (k == 0 && !s1.separated && !(m_flightState & FlightFlag::GuideCleared)) {
-        const GuideGeometry guide = guideGeometry(m_geodesy, m_pass.conditions, m_flightTimeS);
+    if (!s1.separated && !(m_flightState & FlightFlag::GuideCleared)) {
+        const GuideGeometry guide = guideOf(stage, m_flightTimeS);
         const double travelledM = travelAlongGuideM(guide, s0.positionM);
         const HermiteSpan travel{travelledM, travelAlongGuideM(guide, s1.positionM),
                                  vectorDot(s0.velocityMs, guide.direction), vectorDot(s1.velocityMs, guide.direction),
@@ -1403,10 +1518,10 @@ bool ox6dof_Controller::restsOnPad()
         if (k < m_bodyCount - 1 && waitsForTime(stage.stagingTrigger))
             return false;
     }
-    const GuideGeometry guide = guideAt(m_pass.conditions);
     for (int k = 0; k < m_bodyCount; ++k) {
         StageBody &stage = m_bodies[k];
-        if (stage.active && !stage.body.state.landed && !stopOnPad(stage.body, guide, m_pass.conditions))
+        if (stage.active && !stage.body.state.landed
+            && !stopOnPad(stage.body, guideOf(stage, m_flightTimeS), m_pass.conditions))
             return false;
     }
     return true;

@@ -135,6 +135,8 @@ public:
     // The guide's base point and direction for the conditions at the present flight time.
     GuideGeometry guideAt(const LaunchConditions &conditions);
     GuideGeometry guideAt(const LaunchConditions &conditions, double flightTimeS);
+    // The guide as it holds the body in the flight in hand: its start where the body rests.
+    GuideGeometry guideOf(const StageBody &stage, double flightTimeS);
 
 private:
     // The values of one flight.
@@ -160,6 +162,12 @@ private:
         // fixed step).
         MotionRates startRates[kMaxFlightBodies];
         RotationRates startRotation[kMaxFlightBodies];
+        // Of a fixed step: the longest first part of each body's step, the last part of its step
+        // before, and the flight time at which the forces last changed at once (an event, a pod's
+        // release, the end of the guide).
+        PartLength firstPart[kMaxFlightBodies];
+        double lastPartS[kMaxFlightBodies] = {};
+        double forcesChangedAtS = 0;
         bool advancedLastStep[kMaxFlightBodies] = {};
         // The body ended the last step at the top of its track.
         bool atApogee[kMaxFlightBodies] = {};
@@ -215,17 +223,25 @@ private:
     bool topCounts(const StageBody &stage, double altitudeM) const;
     void trackFlightMaxima(const StageBody &stage);
     void separate(int k);
+    // The body the guide holds: the stack, or the stage that left it on the guide; -1 for none.
+    int guidedBody() const;
     void deploy(StageBody &stage, RecoveryDevice &device);
     void markEventsDeployed(const RecoveryDevice &device, double airspeedMs, const StageBody &stage);
     void computeForces(int k);
+    PartLength firstPartOf(int k) const;
     // The forces on the body at a flight time of the step, and the flow of the air over it they were
     // formed in; the guided thrust (N) while the guide holds the body, else -1.
-    Airflow computeForcesAt(StageBody &stage, double flightTimeS, double *guidedThrustN = nullptr);
+    // dragTravelM: the travel along the guide that decides whether the drag acts there, when not the
+    // body's own (NaN).
+    Airflow computeForcesAt(StageBody &stage, double flightTimeS, double *guidedThrustN = nullptr,
+                            double dragTravelM = std::numeric_limits<double>::quiet_NaN());
     void updateGuide(StageBody &stage);
     void reportCounters();
     void writeSamplesIfDue();
     void chooseTimeStep();
     double nextScheduledTimeS() const;
+    double liftN(const StageBody &stage, double flightTimeS) const;
+    double liftOffWithinS(double dtS);
     double guideChangeStepS();
     void advanceBodies();
     void flyStep(StepResult (&results)[kMaxFlightBodies]);

@@ -1,6 +1,7 @@
 #include "simsetup/CEngineTable.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitDisplaySpec.h"
 #include "foundation/UnitNames.h"
@@ -14,6 +15,7 @@ namespace {
 
 // The record's own manufacturer, kept in the manufacturer cell beside the shown name.
 constexpr int kRecordManufacturerRole = Qt::UserRole;
+constexpr int kRecordCodeRole = Qt::UserRole;
 
 // Right-aligned to the width, so that the text order of non-negative numbers is their order.
 QString paddedNumber(double value, int decimals, int width)
@@ -102,10 +104,13 @@ void CEngineTable::fillRow(int row, const CEngine &engine)
     const QString shownManufacturer =
         theOrvexGlobal ? theOrvexGlobal->manufacturerAliases.value(manufacturer, manufacturer) : manufacturer;
 
-    auto *mfgItem = new QTableWidgetItem(shownManufacturer);
+    // A row shows the names of the motor's file kept to a line's bound and holds them whole.
+    auto *mfgItem = new QTableWidgetItem(shownText(shownManufacturer, TextKind::Plain, ShownLength::Line));
     mfgItem->setData(kRecordManufacturerRole, manufacturer);
     setItem(row, MfgColumn, mfgItem);
-    setItem(row, CodeColumn, new QTableWidgetItem(engine.code()));
+    auto *codeItem = new QTableWidgetItem(shownText(engine.code(), TextKind::Plain, ShownLength::Line));
+    codeItem->setData(kRecordCodeRole, engine.code());
+    setItem(row, CodeColumn, codeItem);
     const QString numbers[] = {
         paddedNumber(engine.diameterIn(LengthUnit::Millimeter), mmDecimals, 12),
         paddedNumber(engine.lengthIn(length), lengthDecimals, 12),
@@ -150,7 +155,7 @@ QString CEngineTable::manufacturerAt(int row) const
 QString CEngineTable::codeAt(int row) const
 {
     const QTableWidgetItem *cell = item(row, CodeColumn);
-    return cell ? cell->text() : QString();
+    return cell ? cell->data(kRecordCodeRole).toString() : QString();
 }
 
 bool CEngineTable::loadEngine(int row)
@@ -173,8 +178,10 @@ bool CEngineTable::selectMotor(const QString &mfg, const QString &code)
 {
     bool found = false;
     for (int row = 0; row < rowCount(); ++row) {
-        const QTableWidgetItem *shown = item(row, MfgColumn);
-        const bool sameMaker = manufacturerAt(row) == mfg || (shown && shown->text() == mfg);
+        // The maker as the file names it, or as its alias shows it.
+        const QString maker = manufacturerAt(row);
+        const bool sameMaker =
+            maker == mfg || (theOrvexGlobal && theOrvexGlobal->manufacturerAliases.value(maker, maker) == mfg);
         if (!sameMaker || codeAt(row) != code)
             continue;
         found = true;

@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/RegularFile.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitKind.h"
 #include "foundation/UnitNames.h"
 #include "foundation/widgets/UITableEditValue.h"
@@ -222,7 +223,7 @@ void CSimulationEventTable::buildRecord(CSimulationEvent *record, bool staging, 
     setItem(row, StageCol, stageItem);
     if (record->inPod())
         setItem(row, LocationCol, centredItem(":/images/pod_marker.png"));
-    setItem(row, DeviceCol, new QTableWidgetItem(record->partDesc()));
+    setItem(row, DeviceCol, new QTableWidgetItem(shownText(record->partDesc(), TextKind::Plain, ShownLength::Line)));
     for (int test = 0; test < CSimulationEvent::TestCount; ++test) {
         setItem(row + test, AddCol, centredItem(":/images/AddButton.png"));
         setItem(row + test, RemoveCol, centredItem(":/images/DelButton.png"));

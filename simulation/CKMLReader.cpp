@@ -2,6 +2,7 @@
 
 #include "foundation/QzanEntityRefusingHandler.h"
 #include "foundation/RegularFile.h"
+#include "foundation/ShownText.h"
 #include "simulation/LaunchConditionRanges.h"
 
 #include <QCoreApplication>
@@ -191,8 +192,9 @@ int CKMLReader::readPlacemarks(const QString &path)
     }
     if (!takeCoordinates(path, walk.coordinates, walk.coordinatesCut))
         return -1;
+    // The name becomes a launch site's, shown in its field and lists: kept to a line's bound.
     if (walk.nameFound)
-        name = walk.name;
+        name = shownText(walk.name, TextKind::Plain, ShownLength::Line);
     if (walk.modeFound)
         altitudeMode = walk.altitudeMode;
     return 0;

@@ -33,22 +33,6 @@ DragBuildUp::Air airOf(const LocationDataServer *server)
     return server ? DragBuildUp::airOf(*server) : DragBuildUp::Air();
 }
 
-// The body diameter at the last part of a stage list: a transition's rear, a body tube's OD.
-double baseDiameterOf(const CRocketPartList &list)
-{
-    if (list.isEmpty())
-        return 0;
-    const CRocketPart *last = list.last();
-    switch (last->partType()) {
-    case PartType::Transition:
-        return last->rearDiameter(kFt);
-    case PartType::BodyTube:
-        return last->od(kFt);
-    default:
-        return 0;
-    }
-}
-
 double circleArea(double diameter)
 {
     return QzanConst::pi * (diameter / 2) * (diameter / 2);
@@ -61,7 +45,10 @@ void setBodyValues(StageDragData &data, double wettedAreaM2, int highestFinish, 
     data.refAreaFt2 = circleArea(data.refDiameterFt);
     data.bodyWettedAreaM2 = wettedAreaM2;
     data.bodyWettedAreaFt2 = wettedAreaM2 * kSquareFeetPerSquareMetre;
-    data.baseDiameterFt = baseDiameterOf(aftmost);
+    // The body diameter at the stage's tail: a transition's rear, a body tube's OD.
+    double frontFt = 0;
+    double lengthFt = 0;
+    rocket.listTail(aftmost, frontFt, data.baseDiameterFt, lengthFt, kFt);
     data.roughnessFt = DragBuildUp::surfaceRoughness(highestFinish);
     int32_t shape = 2;
     bool conical = false;

@@ -1,6 +1,6 @@
 #include "svg/QzanImage.h"
 
-#include "foundation/RegularFile.h"
+#include "svg/PictureFile.h"
 #include "svg/QzanSvgValue.h"
 
 #include <QDebug>
@@ -76,6 +76,12 @@ void QzanImage::placePicture(const QTransform &placement)
     if (!placement.isIdentity())
         m_picture = m_picture.transformed(placement, Qt::FastTransformation);
     m_loaded = true;
+}
+
+void QzanImage::dropPicture()
+{
+    m_picture = QPixmap();
+    m_loaded = false;
 }
 
 QzanSvgValueRef QzanImage::attributeValue(int32_t index)

@@ -47,6 +47,8 @@ public:
     // Takes the fit of the intrinsic box into the image rectangle (computed by the player from the
     // preserveAspectRatio) and scales the picture by it; the picture then counts as loaded.
     void placePicture(const QTransform &placement);
+    // Lets the picture go: the element counts as not loaded until the next play.
+    void dropPicture();
 
     const QPixmap &picture() const { return m_picture; }
     const QzanQuadBase &intrinsicBox() const { return m_intrinsicBox; }

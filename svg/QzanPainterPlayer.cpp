@@ -1,6 +1,7 @@
 #include "svg/QzanPainterPlayer.h"
 
 #include "foundation/QzanErrors.h"
+#include "foundation/ShownText.h"
 #include "svg/QzanCircle.h"
 #include "svg/QzanEllipse.h"
 #include "svg/QzanGroup.h"
@@ -322,11 +323,13 @@ int32_t QzanPainterPlayer::paintShape(QzanSvgBase &element)
 int32_t QzanPainterPlayer::paintImage(QzanSvgBase &element)
 {
     const bool pushed = enterElement(element);
-    auto *image = dynamic_cast<const QzanImage *>(&element);
+    auto *image = dynamic_cast<QzanImage *>(&element);
     if (image && image->isLoaded()) {
         const double x = image->getX().hasValue() ? toUserX(image->getX()) : 0;
         const double y = image->getY().hasValue() ? toUserY(image->getY()) : 0;
         m_painter->drawPixmap(QPoint(roundToInt(x), roundToInt(y)), image->picture());
+        if (!m_keepsPictures)
+            image->dropPicture();
     }
     leaveElement(pushed);
     return QzanResult::Ok;
@@ -784,11 +787,12 @@ void QzanPainterPlayer::drawTextRun(bool measureOnly, double &distance, double &
     x = state->x;
     y = state->y;
     double angle = 0;
+    // A document's text, of a file too, is measured and drawn kept to a line's bound.
     QString text;
     if (state->tspanElement)
-        text = state->tspanElement->getContent();
+        text = shownText(state->tspanElement->getContent(), TextKind::Plain, ShownLength::Line);
     else if (state->trefElement)
-        text = state->trefElement->getContent();
+        text = shownText(state->trefElement->getContent(), TextKind::Plain, ShownLength::Line);
     const QFontMetricsF metrics(m_painter->font(), m_painter->device());
     const bool measuring = testFlags(MeasuringText);
 
@@ -1047,7 +1051,8 @@ void QzanPainterPlayer::drawPageCaption(const QzanSvg &root, const QzanPrintPage
 {
     if (!m_captionsOn || !m_printer || !painter())
         return;
-    const QString title = root.getDesc().isEmpty() ? QObject::tr("Unknown svg drawing") : root.getDesc();
+    const QString title = root.getDesc().isEmpty() ? QObject::tr("Unknown svg drawing")
+                                                   : shownText(root.getDesc(), TextKind::Plain, ShownLength::Line);
     const QString caption = m_pages.size() < 2
         ? QObject::tr("%1 Page 1 of 1").arg(title)
         : QObject::tr("%1 Row: %2, Col: %3, Page %4 of %5")

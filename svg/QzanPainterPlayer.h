@@ -38,6 +38,10 @@ public:
     // Paints the element and its subtree; 1056 without a painter, 1047 without an element.
     int32_t paintElement(QzanSvgBase *element);
 
+    // Whether an image element keeps its picture once painted (it does unless told otherwise): a
+    // player that paints a document once lets each picture go as soon as it is drawn.
+    void setKeepsPictures(bool keeps) { m_keepsPictures = keeps; }
+
     // The antialiasing of every player's later paints.
     static void setAntialiasing(bool on);
     static bool antialiasing();
@@ -118,6 +122,7 @@ private:
     QzanColor m_markColor;
     double m_markLengthMm = 6.35;
     bool m_captionsOn = true;
+    bool m_keepsPictures = true;
     // The use elements being painted, so that a use that reaches itself again stops.
     QSet<const QzanUse *> m_activeUses;
 };

@@ -193,7 +193,9 @@ void TarvelController::ResetToDefaults()
         return;
     if (!m_settings || m_settings->fileName().isEmpty())
         return;
-    QFile::remove(m_settings->fileName());
+    // A file that was not read and could not be put aside stays.
+    if (!m_settings->holdsUnreadFile())
+        QFile::remove(m_settings->fileName());
     QzanPlatformServices::current()->exitEventLoop(0);
     startThisProgramAgain();
 }

@@ -94,7 +94,8 @@ public:
     void updateMassAndCgGraphs();
     // True when the thrust graph has a time or thrust range, or when no warning is wanted.
     bool checkThrustGraphLimits(bool warn);
-    // Adds a point (s, N), or starts the curve of a motor without points.
+    // Adds a point (s, N), or starts the curve of a motor without points; a time a point already has
+    // is refused.
     bool addThrustPoint(double timeS, double thrustN);
     // Deletes a point other than the first and the last.
     bool deleteThrustPoint(int index);
@@ -222,6 +223,12 @@ private:
     // written, in unit; true when refused.
     bool refusedOutOfBounds(MotorBounds::Quantity quantity, double value, const QString &written = QString(),
                             const QString &unit = QString());
+    // A time (s) that another point of the working motor's curve (all but the one at skip) has, within
+    // apartS, is refused with a message: no two points share one time. A curve not yet started has its
+    // first and last point's times. True when refused.
+    bool refusedSharedTime(double timeS, int skip, double apartS);
+    // The time of half a pixel of the thrust graph: closer points are one to the mouse.
+    double thrustGraphTimeApart() const;
     // The motor's own numbers out of their bounds go back to those of before, with one message.
     void refuseOwnNumbersOutOfBounds(const CEngine &before);
     // Whether the open file may take the motors and curve points (the longest curve then of the

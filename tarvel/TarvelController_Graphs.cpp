@@ -196,10 +196,13 @@ void TarvelController::HandleGraphPaperEvents(int nNotificationCode)
         takeCursor();
         const int index = m_thrustGraph->hitIndex();
         m_thrustGraph->selectWhenAdded(mouse.x, mouse.y);
-        // The first point stays at (0, 0).
+        // The first point stays at (0, 0); a move refused leaves the curve, and the graph shows it again.
         if (index <= 0 || refusedOutOfBounds(MotorBounds::Quantity::PointTime, m_thrustCursor[0])
-            || refusedOutOfBounds(MotorBounds::Quantity::PointThrust, m_thrustCursor[1]))
+            || refusedOutOfBounds(MotorBounds::Quantity::PointThrust, m_thrustCursor[1])
+            || refusedSharedTime(m_thrustCursor[0], index, thrustGraphTimeApart())) {
+            updateThrustGraph(true);
             break;
+        }
         storeEngineEdits();
         m_workingEngine->setPoint(index, m_thrustCursor[0], m_thrustCursor[1]);
         refreshPanes();
@@ -211,7 +214,7 @@ void TarvelController::HandleGraphPaperEvents(int nNotificationCode)
         break;
     case GraphPaper::DoubleClick:
         takeCursor();
-        if (checkThrustGraphLimits(true)) {
+        if (checkThrustGraphLimits(true) && !refusedSharedTime(m_thrustCursor[0], -1, thrustGraphTimeApart())) {
             m_thrustGraph->selectWhenAdded(mouse.x, mouse.y);
             addThrustPoint(m_thrustCursor[0], m_thrustCursor[1]);
         }
@@ -256,7 +259,7 @@ bool TarvelController::addThrustPoint(double timeS, double thrustN)
         return false;
     CEngine &engine = *m_workingEngine;
     if (refusedOutOfBounds(MotorBounds::Quantity::PointTime, timeS)
-        || refusedOutOfBounds(MotorBounds::Quantity::PointThrust, thrustN))
+        || refusedOutOfBounds(MotorBounds::Quantity::PointThrust, thrustN) || refusedSharedTime(timeS, -1, 0))
         return false;
     // A point, or the three of a first simple curve.
     const int added = engine.points().isEmpty() ? 3 : 1;
@@ -279,6 +282,33 @@ bool TarvelController::addThrustPoint(double timeS, double thrustN)
     refreshPanes();
     syncFileEntry();
     return true;
+}
+
+bool TarvelController::refusedSharedTime(double timeS, int skip, double apartS)
+{
+    if (!m_workingEngine)
+        return false;
+    const CEngine &engine = *m_workingEngine;
+    QVector<double> times;
+    for (const CEngineDataPoint *point : engine.points())
+        times.append(point->time());
+    if (times.isEmpty())
+        times = {0, engine.burnTime() > 0 ? engine.burnTime() : engine.tempBurnTime()};
+    for (int i = 0; i < times.size(); ++i) {
+        if (i == skip || std::abs(times.at(i) - timeS) > apartS)
+            continue;
+        QzanPromptService::current()->message(
+            m_thrustDataDialog ? static_cast<QObject *>(m_thrustDataDialog.data()) : m_mainWindow,
+            QzanPromptService::Information, tr("Invalid data - Tarvel"),
+            tr("A point of the curve is at %1 s already: two points cannot share one time.").arg(times.at(i)));
+        return true;
+    }
+    return false;
+}
+
+double TarvelController::thrustGraphTimeApart() const
+{
+    return m_thrustGraph && m_thrustGraph->scaleX() > 0 ? 0.5 / m_thrustGraph->scaleX() : 0;
 }
 
 bool TarvelController::deleteThrustPoint(int index)

@@ -62,8 +62,12 @@ bool TarvelController::loadSettings(const QString &fileName)
     m_settings = std::make_unique<QzanConfigFile>(path, QStringLiteral("TarvelSettings"));
     // The path settings default to the folder of the vendor file.
     const QString dataFolder = TarvelPaths::dataFolderPath(m_userDataPath);
-    if (!m_settings->load())
+    if (!m_settings->load()) {
+        // A file that is there but was not read is put aside before the exit writes the settings.
+        if (QFileInfo::exists(path))
+            m_settings->keepUnreadFile(path + QStringLiteral(".bak"));
         return false;
+    }
 
     const QzanConfigFile &s = *m_settings;
     readGeometry(kMainFrame, m_mainWindowPosition, m_mainWindowSize);

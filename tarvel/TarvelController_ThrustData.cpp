@@ -156,7 +156,8 @@ void TarvelController::thrustDataCellEdited(QTableWidgetItem *item)
         return;
     const int column = item->column();
     const double stored = storedCellValue(column, value);
-    if (refusedOutOfBounds(MotorBounds::pointElementQuantity(column), stored, item->text(), cellUnit(column))) {
+    if (refusedOutOfBounds(MotorBounds::pointElementQuantity(column), stored, item->text(), cellUnit(column))
+        || (column == TimeColumn && refusedSharedTime(stored, row, 0))) {
         fillThrustDataTables();
         return;
     }

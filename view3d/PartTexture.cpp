@@ -2,6 +2,8 @@
 
 #include "foundation/QzanTexture.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QTransform>
 
@@ -9,6 +11,40 @@
 #include <vtkTexture.h>
 #include <vtkTextureMapToCylinder.h>
 #include <vtkTransformTextureCoords.h>
+#include <vtkWeakPointer.h>
+
+#include <iterator>
+#include <map>
+#include <tuple>
+
+namespace {
+
+// VTK objects made once for a key and shared while anything holds them.
+template <typename Key, typename Object> class SharedObjects
+{
+public:
+    // A reference to the object of the key, made by make when none is held; the caller takes it over.
+    template <typename Make> Object *take(const Key &key, Make make)
+    {
+        const QMutexLocker lock(&m_mutex);
+        for (auto entry = m_objects.begin(); entry != m_objects.end();)
+            entry = entry->second ? std::next(entry) : m_objects.erase(entry);
+        Object *object = m_objects[key];
+        if (object) {
+            object->Register(nullptr);
+        } else {
+            object = make();
+            m_objects[key] = object;
+        }
+        return object;
+    }
+
+private:
+    QMutex m_mutex;
+    std::map<Key, vtkWeakPointer<Object>> m_objects;
+};
+
+} // namespace
 
 namespace PartTexture {
 
@@ -32,6 +68,23 @@ QImage paintCanvas(const QImage &image, double rotateDegrees, const QColor &back
     return canvas;
 }
 
+QImage paintFinCanvas(const QImage &image, double rotateDegrees, const QColor &background)
+{
+    QTransform turn;
+    turn.rotate(rotateDegrees);
+    const QImage rotated = image.transformed(turn, Qt::FastTransformation);
+    QImage canvas(rotated.size(), QImage::Format_RGBA8888);
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(canvas.rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(0, 0, rotated);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+    painter.fillRect(canvas.rect(), background);
+    painter.end();
+    return canvas;
+}
+
 vtkImageImport *newImport(const QImage &canvas)
 {
     vtkImageImport *import = vtkImageImport::New();
@@ -46,14 +99,46 @@ vtkImageImport *newImport(const QImage &canvas)
     return import;
 }
 
-void applySettings(const QzanTexture &texture, vtkTexture *vtk, vtkTextureMapToCylinder *map,
-                   vtkTransformTextureCoords *coordinates)
+vtkImageImport *sharedCanvas(const QImage &image, Canvas canvas, double rotateDegrees, const QColor &background)
 {
-    if (vtk) {
-        vtk->SetInterpolate(texture.interpolate);
-        vtk->SetRepeat(texture.repeat);
-        vtk->SetEdgeClamp(texture.repeat ? 0 : 1);
-    }
+    // The painted canvases by picture, painter, turn and background.
+    static SharedObjects<std::tuple<qint64, int, double, QRgb>, vtkImageImport> canvases;
+    const bool backgroundShows = image.hasAlphaChannel() || rotateDegrees != 0;
+    return canvases.take({image.cacheKey(), int(canvas), rotateDegrees, backgroundShows ? background.rgba() : 0}, [&] {
+        return newImport(canvas == Canvas::Surface ? paintCanvas(image, rotateDegrees, background)
+                                                   : paintFinCanvas(image, rotateDegrees, background));
+    });
+}
+
+TextureSettings surfaceSettings(const QzanTexture &texture)
+{
+    return {texture.interpolate != 0, texture.repeat != 0, texture.repeat == 0};
+}
+
+vtkTexture *sharedTexture(vtkImageImport *canvas, const TextureSettings &settings)
+{
+    // The textures by canvas and settings; a canvas lives while its textures do.
+    static SharedObjects<std::tuple<vtkImageImport *, bool, bool, bool>, vtkTexture> textures;
+    return textures.take({canvas, settings.interpolate, settings.repeat, settings.edgeClamp}, [&] {
+        vtkTexture *texture = vtkTexture::New();
+        texture->SetInputConnection(canvas->GetOutputPort());
+        texture->SetInterpolate(settings.interpolate);
+        texture->SetRepeat(settings.repeat);
+        texture->SetEdgeClamp(settings.edgeClamp);
+        return texture;
+    });
+}
+
+vtkTexture *retextured(vtkTexture *texture, const TextureSettings &settings)
+{
+    auto *canvas = texture ? vtkImageImport::SafeDownCast(texture->GetInputAlgorithm()) : nullptr;
+    const TextureSettings current{texture && texture->GetInterpolate() != 0, texture && texture->GetRepeat() != 0,
+                                  texture && texture->GetEdgeClamp() != 0};
+    return canvas && !(current == settings) ? sharedTexture(canvas, settings) : nullptr;
+}
+
+void applySettings(const QzanTexture &texture, vtkTextureMapToCylinder *map, vtkTransformTextureCoords *coordinates)
+{
     if (map)
         map->SetPreventSeam(texture.preventseam);
     if (coordinates) {

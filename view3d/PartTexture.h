@@ -20,15 +20,52 @@ constexpr qint64 MostPixels = qint64(4096) * 4096;
 
 // The image turned by the angle (degrees), scaled back into the image's size keeping its aspect,
 // drawn at the left edge shifted by half the difference of the heights, over the background colour,
-// as 32-bit RGBA.
+// as 32-bit RGBA: the canvas of a part's surface.
 QImage paintCanvas(const QImage &image, double rotateDegrees, const QColor &background);
+// The image turned by the angle (degrees), at its turned size, over the background colour, as
+// 32-bit RGBA: the canvas of a fin.
+QImage paintFinCanvas(const QImage &image, double rotateDegrees, const QColor &background);
 
 // The canvas as VTK image data: rows in canvas order, RGBA bytes. The caller takes over the reference.
 vtkImageImport *newImport(const QImage &canvas);
 
-// Repeat, edge clamping, interpolation, seam prevention, coordinate scale, position, origin and
-// flips from the texture; each object may be null.
-void applySettings(const QzanTexture &texture, vtkTexture *vtk, vtkTextureMapToCylinder *map,
-                   vtkTransformTextureCoords *coordinates);
+// The painters of the canvases above.
+enum class Canvas { Surface, Fin };
+
+// The canvas painted of the image as VTK image data, shared by every part that paints the same decoded
+// picture (readPictureFile gives every part the same one) by the same painter, turn and background: a
+// design of many parts that show one picture holds one copy of it. The background counts only where
+// it can show (a picture with transparency, or turned). The parts' textures hold it; it goes with the
+// last of them. The caller takes over a reference.
+vtkImageImport *sharedCanvas(const QImage &image, Canvas canvas, double rotateDegrees, const QColor &background);
+
+// How a texture samples its image.
+struct TextureSettings
+{
+    bool interpolate = false;
+    bool repeat = true;
+    bool edgeClamp = false;
+
+    bool operator==(const TextureSettings &other) const
+    {
+        return interpolate == other.interpolate && repeat == other.repeat && edgeClamp == other.edgeClamp;
+    }
+};
+
+// A part surface's: interpolation and repeat from the texture, edge clamping where it does not repeat.
+TextureSettings surfaceSettings(const QzanTexture &texture);
+
+// The texture of a painted canvas (sharedCanvas) with the settings, shared by every part that shows the
+// canvas alike, so that the picture goes to the graphics memory once for all of them. A shared texture
+// is never changed: a part whose settings change takes another (retextured). The caller takes over a
+// reference.
+vtkTexture *sharedTexture(vtkImageImport *canvas, const TextureSettings &settings);
+// The shared texture of the same canvas with the settings, a reference the caller takes over; null
+// when the texture has them already.
+vtkTexture *retextured(vtkTexture *texture, const TextureSettings &settings);
+
+// Seam prevention, coordinate scale, position, origin and flips from the texture; each object may be
+// null.
+void applySettings(const QzanTexture &texture, vtkTextureMapToCylinder *map, vtkTransformTextureCoords *coordinates);
 
 } // namespace PartTexture

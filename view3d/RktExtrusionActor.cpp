@@ -1,7 +1,7 @@
 #include "view3d/RktExtrusionActor.h"
 
-#include "foundation/RegularFile.h"
 #include "model/CRocketPart.h"
+#include "svg/PictureFile.h"
 #include "view3d/MeshResolution.h"
 #include "view3d/PartTexture.h"
 #include "view3d/View3DLog.h"
@@ -92,21 +92,31 @@ struct RktExtrusionActor::Pipeline
         double redF, greenF, blueF;
         part.diffuseColor().getRgbF(redF, greenF, blueF);
         const QColor background(int(redF * 255), int(greenF * 255), int(blueF * 255), 255);
-        const QImage canvas = PartTexture::paintCanvas(image, part.texture().rotate, background);
-        import.TakeReference(PartTexture::newImport(canvas));
-        texture = vtkSmartPointer<vtkTexture>::New();
-        texture->SetInputConnection(import->GetOutputPort());
+        import.TakeReference(
+            PartTexture::sharedCanvas(image, PartTexture::Canvas::Surface, part.texture().rotate, background));
+        texture.TakeReference(PartTexture::sharedTexture(import, PartTexture::surfaceSettings(part.texture())));
         textureMap = vtkSmartPointer<vtkTextureMapToCylinder>::New();
         textureMap->SetInputConnection(normals->GetOutputPort());
         textureMap->AutomaticCylinderGenerationOn();
         textureCoordinates = vtkSmartPointer<vtkTransformTextureCoords>::New();
         textureCoordinates->SetInputConnection(textureMap->GetOutputPort());
-        PartTexture::applySettings(part.texture(), texture, textureMap, textureCoordinates);
+        PartTexture::applySettings(part.texture(), textureMap, textureCoordinates);
         texturedMapper = vtkSmartPointer<vtkPolyDataMapper>::New();
         texturedMapper->SetInputConnection(textureCoordinates->GetOutputPort());
         mainActor->SetMapper(texturedMapper);
         mainActor->GetProperty()->SetTexture("mytexture", texture);
         return true;
+    }
+
+    // The texture's settings again: the texture of the part's settings (a shared one is not changed),
+    // the seam and the coordinates. The image is not painted again.
+    void applyTextureSettings(const QzanTexture &settings)
+    {
+        if (vtkTexture *other = PartTexture::retextured(texture, PartTexture::surfaceSettings(settings))) {
+            texture.TakeReference(other);
+            mainActor->GetProperty()->SetTexture("mytexture", texture);
+        }
+        PartTexture::applySettings(settings, textureMap, textureCoordinates);
     }
 };
 
@@ -151,8 +161,7 @@ void RktExtrusionActor::refresh()
     if (m_pipeline->mainActor) {
         applyMaterial(m_pipeline->mainActor);
         if (part())
-            PartTexture::applySettings(part()->texture(), m_pipeline->texture, m_pipeline->textureMap,
-                                       m_pipeline->textureCoordinates);
+            m_pipeline->applyTextureSettings(part()->texture());
     }
     if (m_pipeline->secondActor)
         applyMaterial(m_pipeline->secondActor);

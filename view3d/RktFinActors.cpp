@@ -140,11 +140,8 @@ void RktFinSetActor::refresh()
         if (!part())
             continue;
         const QzanTexture &texture = part()->texture();
-        if (vtkTexture *vtk = m_fins[i]->texture()) {
-            vtk->SetInterpolate(1);
-            vtk->SetRepeat(texture.repeat);
-        }
-        PartTexture::applySettings(texture, nullptr, nullptr, m_fins[i]->textureCoordinates());
+        m_fins[i]->retexture(true, texture.repeat != 0);
+        PartTexture::applySettings(texture, nullptr, m_fins[i]->textureCoordinates());
     }
 }
 

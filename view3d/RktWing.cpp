@@ -2,15 +2,13 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CRender3DOptions.h"
-#include "foundation/RegularFile.h"
 #include "model/CRocketPart.h"
+#include "svg/PictureFile.h"
 #include "view3d/PartTexture.h"
 #include "view3d/RktPartActor.h"
 #include "view3d/View3DLog.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QTransform>
 
 #include <vtkCellArray.h>
 #include <vtkClipClosedSurface.h>
@@ -402,28 +400,15 @@ bool RktWing::buildMesh(const RktPartActor *owner, const QVector<QPointF> &outli
         } else {
             double red, green, blue;
             part->diffuseColor().getRgbF(red, green, blue);
-            QTransform turn;
-            turn.rotate(part->texture().rotate);
-            const QImage rotated = image.transformed(turn, Qt::FastTransformation);
-            QImage canvas(rotated.size(), QImage::Format_RGBA8888);
-            QPainter painter(&canvas);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(canvas.rect(), Qt::transparent);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter.drawImage(0, 0, rotated);
-            painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
-            painter.fillRect(canvas.rect(), QColor(int(red * 255), int(green * 255), int(blue * 255), 255));
-            painter.end();
-            p.import.TakeReference(PartTexture::newImport(canvas));
-            p.texture = vtkSmartPointer<vtkTexture>::New();
-            p.texture->SetInputConnection(p.import->GetOutputPort());
-            p.texture->SetInterpolate(part->texture().interpolate);
-            p.texture->SetRepeat(part->texture().repeat);
+            p.import.TakeReference(PartTexture::sharedCanvas(image, PartTexture::Canvas::Fin, part->texture().rotate,
+                                                             QColor(int(red * 255), int(green * 255), int(blue * 255), 255)));
+            p.texture.TakeReference(PartTexture::sharedTexture(
+                p.import, {part->texture().interpolate != 0, part->texture().repeat != 0, false}));
             p.textureMap = vtkSmartPointer<vtkTextureMapToPlane>::New();
             p.textureMap->SetInputConnection(p.triangles->GetOutputPort());
             p.textureCoordinates = vtkSmartPointer<vtkTransformTextureCoords>::New();
             p.textureCoordinates->SetInputConnection(p.textureMap->GetOutputPort());
-            PartTexture::applySettings(part->texture(), nullptr, nullptr, p.textureCoordinates);
+            PartTexture::applySettings(part->texture(), nullptr, p.textureCoordinates);
             p.cant->SetInputConnection(p.textureCoordinates->GetOutputPort());
             p.actor->GetProperty()->SetTexture("mytexture", p.texture);
         }
@@ -452,6 +437,15 @@ vtkPolyData *RktWing::mesh() const
         return nullptr;
     m_pipeline->mapper->Update();
     return m_pipeline->mapper->GetInput();
+}
+
+void RktWing::retexture(bool interpolate, bool repeat)
+{
+    Pipeline &p = *m_pipeline;
+    if (vtkTexture *other = PartTexture::retextured(p.texture, {interpolate, repeat, false})) {
+        p.texture.TakeReference(other);
+        p.actor->GetProperty()->SetTexture("mytexture", p.texture);
+    }
 }
 
 vtkTexture *RktWing::texture() const

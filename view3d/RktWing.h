@@ -51,6 +51,9 @@ public:
     // The final triangles of the last build (borrowed); null before.
     vtkPolyData *mesh() const;
     vtkTexture *texture() const;
+    // Samples the texture as asked, taking the shared texture of those settings; the image is not
+    // painted again.
+    void retexture(bool interpolate, bool repeat);
     vtkTransformTextureCoords *textureCoordinates() const;
 
     struct Pipeline;

@@ -2,6 +2,7 @@
 
 #include "foundation/ChamferGeometry.h"
 #include "foundation/NumericHelpers.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitFormat.h"
 
 #include <QDebug>
@@ -90,6 +91,21 @@ GraphPaper::~GraphPaper()
 {
     deleteLines();
     GUndoStack::deletePoints(m_points);
+}
+
+void GraphPaper::setYAxisLabel(const QString &text)
+{
+    m_yAxisLabel = shownText(text, TextKind::Plain, ShownLength::Line);
+}
+
+void GraphPaper::setXAxisLabel(const QString &text)
+{
+    m_xAxisLabel = shownText(text, TextKind::Plain, ShownLength::Line);
+}
+
+void GraphPaper::setTitle(const QString &text)
+{
+    m_title = shownText(text, TextKind::Plain, ShownLength::Line);
 }
 
 void GraphPaper::setScrollBars(QScrollBar *horizontal, QScrollBar *vertical)
@@ -1126,7 +1142,9 @@ void GraphPaper::mouseReleaseEvent(QMouseEvent *event)
     setMousePoint(event->pos(), true);
     bool droppedInside = false;
     if (m_dragging) {
-        if (inside) {
+        // Released where it was pressed: a click, which moves nothing.
+        const bool moved = m_hitPoint && (event->x() != m_hitPoint->grabX || event->y() != m_hitPoint->grabY);
+        if (inside && moved) {
             if (m_pointsMovable) {
                 dropGrabbedPoint(m_mousePoint);
                 refresh(true);
@@ -1146,7 +1164,8 @@ void GraphPaper::mouseReleaseEvent(QMouseEvent *event)
 void GraphPaper::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton)
+    // On a point the double click is the click that selected it, not a new point.
+    if (event->button() == Qt::LeftButton && !(m_plotRect.contains(event->pos()) && hitTest(event->x(), event->y())))
         notifyChange(DoubleClick);
 }
 

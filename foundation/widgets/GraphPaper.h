@@ -121,11 +121,12 @@ public:
     virtual void setShowXLabels(bool on) { m_showXLabels = on; }
     bool showXLabels() const { return m_showXLabels; }
     bool showYLabels() const { return m_showYLabels; }
-    virtual void setYAxisLabel(const QString &text) { m_yAxisLabel = text; }
+    // The title and axis labels, of a motor's file too, are kept to a line's bound.
+    virtual void setYAxisLabel(const QString &text);
     virtual void setYLabelDecimals(int decimals) { m_yLabelDecimals = decimals; }
-    virtual void setXAxisLabel(const QString &text) { m_xAxisLabel = text; }
+    virtual void setXAxisLabel(const QString &text);
     virtual void setXLabelDecimals(int decimals) { m_xLabelDecimals = decimals; }
-    virtual void setTitle(const QString &text) { m_title = text; }
+    virtual void setTitle(const QString &text);
     QString title() const { return m_title; }
     QString xAxisLabel() const { return m_xAxisLabel; }
     QString yAxisLabel() const { return m_yAxisLabel; }

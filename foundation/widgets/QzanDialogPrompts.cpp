@@ -67,6 +67,8 @@ QzanPromptService::Button buttonOf(int standard)
 }
 
 // A box fits its screen: a text taller than the box may be there scrolls inside it, its buttons in sight.
+// A text that wraps is laid out at the width chosen here, in a frame of its own: Qt's box would wrap it
+// narrower, up to twice as tall.
 int runFitted(QMessageBox &box)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -76,9 +78,11 @@ int runFitted(QMessageBox &box)
         const QSize room = screen->availableGeometry().size();
         // The box keeps half the screen's height for its text, and at most two thirds of its width.
         const int textHeight = room.height() / 2;
-        const int textWidth = std::min(label->sizeHint().width(), room.width() * 2 / 3);
+        const int unwrappedWidth = label->sizeHint().width();
+        const int textWidth = std::min(unwrappedWidth, room.width() * 2 / 3);
         label->setWordWrap(true);
-        if (label->heightForWidth(textWidth) > textHeight || label->sizeHint().width() > room.width()) {
+        const int wrappedHeight = label->heightForWidth(textWidth);
+        if (wrappedHeight > textHeight || unwrappedWidth > textWidth) {
             int row = 0, column = 0, rows = 0, columns = 0;
             grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
             grid->removeWidget(label);
@@ -87,7 +91,8 @@ int runFitted(QMessageBox &box)
             area->setFrameShape(QFrame::NoFrame);
             area->setWidgetResizable(true);
             area->setWidget(label);
-            area->setFixedSize(textWidth + area->verticalScrollBar()->sizeHint().width(), textHeight);
+            area->setFixedSize(textWidth + area->verticalScrollBar()->sizeHint().width(),
+                               std::min(wrappedHeight, textHeight));
             grid->addWidget(area, row, column, rows, columns);
         }
     }

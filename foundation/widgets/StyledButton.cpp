@@ -1,6 +1,7 @@
 #include "foundation/widgets/StyledButton.h"
 
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -160,10 +161,11 @@ void StyledButton::paintEvent(QPaintEvent *event)
         break;
     }
     case ModeFont:
-        painter.drawText(rect(), Qt::AlignCenter, m_font.family());
+        // A family named by the settings file is drawn kept to a line's bound.
+        painter.drawText(rect(), Qt::AlignCenter, shownText(m_font.family(), TextKind::Plain, ShownLength::Line));
         break;
     case ModeFontSpec:
-        painter.drawText(rect(), Qt::AlignCenter, m_fontSpec.family());
+        painter.drawText(rect(), Qt::AlignCenter, shownText(m_fontSpec.family(), TextKind::Plain, ShownLength::Line));
         break;
     }
 }

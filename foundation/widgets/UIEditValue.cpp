@@ -1,6 +1,7 @@
 #include "foundation/widgets/UIEditValue.h"
 
 #include "foundation/QzanNumberText.h"
+#include "foundation/ShownText.h"
 #include "foundation/widgets/NumberEntry.h"
 
 #include <QDebug>
@@ -53,7 +54,8 @@ bool UIEditValue::Value_to_GUI()
         return false;
     m_lastText.clear();
     setRefusedText(m_edit, QString(), std::nullopt);
-    m_syncedText = valueText();
+    // A name of a file is shown kept to a line's bound, saying so; left as shown, it stays whole.
+    m_syncedText = shownText(valueText(), TextKind::Plain, ShownLength::Line);
     m_edit->setText(*m_syncedText);
     return true;
 }

@@ -5,11 +5,15 @@
 #include "app/ProgramStartup.h"
 #include "common/EventWaits.h"
 #include "common/ModalDriver.h"
+#include "common/OutsideTools.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
 #include "motors/CEngineDatabase.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 
 using UpdateCheck = ScriptedUpdateController::UpdateCheck;
@@ -352,36 +356,103 @@ private slots:
             QVERIFY2(QFileInfo(f.global->userDataFolder + folder).isDir(), folder);
     }
 
-    void aDamagedSettingsFileIsOfferedAReset_data()
+    // A settings file the program could not read, damaged or past its bound, is put aside whole before
+    // the reset or the exit writes anything; the box after No says why it was not read and where it is.
+    // In a folder that lets nobody change it (made read-only: root too is refused) it cannot be put
+    // aside, and then nothing is written over it in that run.
+    void aSettingsFileThatWasNotReadIsKeptWhole_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("answer");
-        QTest::newRow("reset") << int(QzanPromptService::Yes);
-        QTest::newRow("keep") << int(QzanPromptService::No);
-    }
-    void aDamagedSettingsFileIsOfferedAReset()
-    {
-        QFETCH(int, answer);
-        ControllerFixture f;
+        QTest::addColumn<bool>("folderReadOnly");
+        const QByteArray damaged = "<OrvexSettings><UI><MRU>";
+        // A file the program wrote, with a long comment: valid, but past the 32 MB that are read.
+        const QByteArray large = "<?xml version=\"1.0\"?>\n<OrvexSettings>\n<MRU>\n<MRULimit>5</MRULimit>\n</MRU>\n<!--"
+            + QByteArray(33 * 1024 * 1024, 'x') + "-->\n</OrvexSettings>\n";
+        const struct
         {
-            QFile damaged(f.settingsPath());
-            QVERIFY(damaged.open(QIODevice::WriteOnly));
-            damaged.write("<OrvexSettings><UI><MRU>");
+            const char *name;
+            QByteArray bytes;
+            QString reason;
+        } files[] = {
+            {"damaged", damaged, "ConfigFile - Could not parse the input file."},
+            {"past its bound", large,
+             "ConfigFile - Unable to read %1: The file is larger than 32 MB, the most that is read."},
+        };
+        for (const auto &file : files) {
+            for (const bool readOnly : {false, true}) {
+                for (const int answer : {int(QzanPromptService::Yes), int(QzanPromptService::No)})
+                    QTest::addRow("%s, %s, %s", file.name, readOnly ? "read-only folder" : "kept",
+                                  answer == QzanPromptService::Yes ? "Yes" : "No")
+                        << file.bytes << file.reason << answer << readOnly;
+            }
         }
+    }
+    void aSettingsFileThatWasNotReadIsKeptWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QFETCH(int, answer);
+        QFETCH(bool, folderReadOnly);
+        const QByteArray md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+        ControllerFixture f;
+        const QString folder = orvextest::scratchDir(QStringLiteral("unread/%1").arg(QTest::currentDataTag()));
+        f.global->userDataFolder = folder + QLatin1Char('/');
+        for (const char *made : {"Data", "DataImport", "sim_output", "UpdateDownloads", "designs", "logs"})
+            QVERIFY(QDir(folder).mkpath(made));
+        const QString path = folder + "/OrvexSettings.dat";
+        QVERIFY(orvextest::putFileBytes(path, bytes));
+        const QFile::Permissions writable = QFileInfo(folder).permissions();
+        if (folderReadOnly)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
         f.prompts.answer(QzanPromptService::Button(answer));
-        f.start();
+        ScriptedUpdateController &controller = f.start();
         QCOMPARE(f.prompts.texts("question"),
                  QStringList{QString("The Orvex global settings file: \"%1\"\nIs likely damaged. Do you wish to reset "
                                      "to safe default settings ?")
-                                 .arg(f.settingsPath())});
-        QCOMPARE(f.prompts.titles().first(), QString("Orvex - Configuration ?"));
+                                 .arg(path)});
+        const QString where =
+            folderReadOnly ? QString("It could not be put aside (Permission denied: the folder %1 is read-only), so no "
+                                     "settings are written over it in this run.")
+                                 .arg(folder)
+                           : QString("It is kept, as it was, as %1.bak.").arg(path);
+        QStringList messages;
         if (answer == QzanPromptService::No)
-            QCOMPARE(f.prompts.texts("message"),
-                     QStringList{QString("Look at the latest log file in: %1logs\nfor information on your global "
-                                         "settings file errors.")
-                                     .arg(f.global->userDataFolder)});
-        else
-            QCOMPARE(f.prompts.texts("message"), QStringList());
-        f.removeSettings();
+            messages << QString("Look at the latest log file in: %1logs\nfor information on your global settings file "
+                                "errors.\n\nThe file was not read: %2\n%3")
+                            .arg(f.global->userDataFolder, reason.arg(path), where);
+        else if (folderReadOnly)
+            messages << QString("The settings file %1 is left as it is, and this run uses the default settings.\n%2")
+                            .arg(path, where);
+        QCOMPARE(f.prompts.texts("message"), messages);
+        QCOMPARE(f.global->mruLimit, 10);
+        if (!messages.isEmpty()) {
+            QMessageBox box(QMessageBox::Information, f.prompts.titles().last(), messages.first());
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY(orvextest::saveScreenshot(
+                box.grab().toImage(), QStringLiteral("unread-settings-%1.png")
+                                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-"))));
+        }
+
+        controller.fileExit();
+        QFile::setPermissions(folder, writable);
+        if (folderReadOnly) {
+            QCOMPARE(f.prompts.texts("message").mid(messages.size()),
+                     QStringList{QString("The settings could not be written to the file:\n%1\nThe file %1 was not read "
+                                         "and could not be put aside: nothing is written over it.")
+                                     .arg(path)});
+            QCOMPARE(QCryptographicHash::hash(orvextest::fileBytes(path), QCryptographicHash::Md5), md5);
+            QVERIFY(!QFile::exists(path + ".bak"));
+        } else {
+            QCOMPARE(QCryptographicHash::hash(orvextest::fileBytes(path + ".bak"), QCryptographicHash::Md5), md5);
+            // The exit wrote the defaults in the file's place.
+            QzanConfigFile written(path);
+            QVERIFY(written.load());
+            QVERIFY(written.hasSection("MRU"));
+        }
     }
 };
 

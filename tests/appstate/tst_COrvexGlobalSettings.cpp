@@ -297,11 +297,12 @@ private slots:
         QCOMPARE(readKeyTexts(f.path(), {"MRU"}).value({"MRU", "MRULimit"}), QString("10"));
     }
 
-    void aCopyOfADamagedFileThatCannotBeWrittenLeavesNone_data()
+    // Putting the file aside writes no byte: it is kept whole where no write would succeed.
+    void aDamagedFileIsKeptWhereNothingCanBeWritten_data()
     {
         orvextest::addWriteFailureRows();
     }
-    void aCopyOfADamagedFileThatCannotBeWrittenLeavesNone()
+    void aDamagedFileIsKeptWhereNothingCanBeWritten()
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
@@ -313,7 +314,22 @@ private slots:
         global.setSettingsFile("OrvexSettings.dat");
         folder.whileFailing([&global] { return global.readSettings(); });
         QVERIFY(global.settingsLoadFailed());
-        QCOMPARE(folder.changesToTheFile(), QString());
+        QCOMPARE(global.keptSettingsPath(), folder.filePath("OrvexSettings.dat.bak"));
+        QCOMPARE(folder.fileNames(), QStringList{"OrvexSettings.dat.bak"});
+        QCOMPARE(fileBytes(folder.filePath("OrvexSettings.dat.bak")), QByteArray("not xml at all"));
+    }
+
+    // An earlier kept file keeps its name and bytes; the newer one is kept under a name of its own.
+    void anEarlierKeptFileStays()
+    {
+        Fixture f;
+        QVERIFY(writeFile(f.path() + ".bak", "kept before"));
+        QVERIFY(writeFile(f.path(), "not xml either"));
+        f.global->readSettings();
+        const QString kept = f.global->keptSettingsPath();
+        QVERIFY2(QFileInfo(kept).fileName().startsWith("OrvexSettings.dat.orvex-kept-"), qPrintable(kept));
+        QCOMPARE(fileBytes(kept), QByteArray("not xml either"));
+        QCOMPARE(fileBytes(f.path() + ".bak"), QByteArray("kept before"));
     }
 
     void declinedResetOverwritesOnlyAfterTheCopy()

@@ -101,6 +101,11 @@ private slots:
         tube->setLen(254);
         group.attachedParts() << tube << new CMassObject;
         QCOMPARE(group.axialLength(LengthUnit::Millimeter), 254.0);
+        // An empty sub-assembly before the tube is no first part (it had made the length 0).
+        auto *empty = new CSubAssembly(&rocket);
+        empty->attachedParts() << new CSubAssembly(&rocket);
+        group.attachedParts().prepend(empty);
+        QCOMPARE(group.axialLength(LengthUnit::Millimeter), 254.0);
 
         QVERIFY(!writtenBytes(group).contains("DiskFileName"));
         group.setDiskFileName(QStringLiteral("/parts/bay.oxa"));

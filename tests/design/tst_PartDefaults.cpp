@@ -189,7 +189,7 @@ private slots:
     }
 
     // An empty file is never deleted: the defaults start empty and the exit writes it again.
-    void anEmptyFileStaysAndIsRewritten_data()
+    void anEmptyFileIsKeptAndRewritten_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("loads");
@@ -199,7 +199,7 @@ private slots:
         QTest::newRow("no bytes") << QByteArray() << false;
         QTest::newRow("not XML") << QByteArray("<OrvexComponentDefaults><NoseCone>") << false;
     }
-    void anEmptyFileStaysAndIsRewritten()
+    void anEmptyFileIsKeptAndRewritten()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, loads);
@@ -210,7 +210,10 @@ private slots:
 
         CRocketPartDefaults defaults;
         QCOMPARE(defaults.load(defaultsPath()), loads);
-        QVERIFY(QFile::exists(defaultsPath()));
+        // A file that was not read is kept, as it was, before the save writes over it.
+        QFile kept(loads ? defaultsPath() : defaultsPath() + ".bak");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
         QCOMPARE(defaults.keyList().size(), 15);
         QCOMPARE(defaults.keyList().first(), QString("PartMfg"));
         QCOMPARE(defaults.keyList().last(), QString("DBSelectOnNew"));

@@ -1,9 +1,11 @@
 #include "render2d/DrawingFixture.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "common/HeapPeak.h"
 #include "common/LanguageSetting.h"
 #include "common/ModalDriver.h"
 #include "common/OutsideTools.h"
+#include "common/PictureSamples.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
@@ -12,8 +14,10 @@
 #include "drawing/CExport3DImageController.h"
 #include "drawing/CExport3DImageDlg.h"
 #include "foundation/QzanNumberText.h"
+#include "foundation/QzanTexture.h"
 #include "view3d/C3DTempController.h"
 #include "view3d/C3DTempDlg.h"
+#include "view3d/PartTexture.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +138,38 @@ private slots:
             REQUIRE_TOOL(xmllint, "xmllint");
             QCOMPARE(orvextest::xmllintComplaint(xmllint, f.path(written)), QString());
         }
+    }
+
+    // A model export of a design whose part carries a picture whose headers hide more pixels than a
+    // texture takes, whatever its format and name, writes the part without it, the warning naming
+    // the picture and the bound, in a heap of less than one texture at the bound; an SVG picture is
+    // drawn by the program's own reader, the file its image names read through the gate.
+    void aTextureOfAHiddenSizeIsNotDecodedByAnExport_data() { orvextest::addPictureSampleRows(); }
+    void aTextureOfAHiddenSizeIsNotDecodedByAnExport()
+    {
+        QFETCH(orvextest::PictureSample, sample);
+        QFETCH(QString, fileName);
+        Export3DFixture f;
+        orvextest::PictureSamples samples(f.dir.path());
+        const QString file = samples.write(sample, fileName);
+        QVERIFY(!file.isEmpty() && samples.pipeIsReady());
+        f.rocket.setFileName(f.path(QStringLiteral("kestrel.rkt")));
+        QzanTexture texture;
+        texture.setFile(fileName);
+        f.rocket.stage3Parts().last()->setTexture(texture);
+        if (!samples.expectNamedFileLeftOut(sample))
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral(
+                "The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
+                .arg(file, f.rocket.stage3Parts().last()->name(),
+                     orvextest::PictureSamples::refusal(sample, PartTexture::MostPixels))));
+        orvextest::heap::startCounting();
+        const QString report = exportModelTo(f, f.path(QStringLiteral("model.obj")), QStringLiteral("OBJ (*.obj)"));
+        orvextest::heap::stopCounting();
+        QCOMPARE(report, QStringLiteral("Export completed.\nFile: %1").arg(f.path(QStringLiteral("model.obj"))));
+        QVERIFY2(!samples.pipeWasOpened(), "the pipe was opened");
+        if (orvextest::heap::isCounted())
+            QVERIFY2(orvextest::heap::peakBytes() < 4 * PartTexture::MostPixels,
+                     qPrintable(QString::number(orvextest::heap::peakBytes())));
     }
 
     // A name with two dots is written as chosen, in every model format: the OBJ model's materials

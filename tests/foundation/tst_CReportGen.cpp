@@ -1,8 +1,10 @@
+#include "common/LaidOutText.h"
 #include "common/TestMain.h"
 #include "foundation/CReportGen.h"
 #include "foundation/QzanColor.h"
 
 #include <QTest>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -80,6 +82,33 @@ private slots:
         CReportGen report;
         operation(report);
         QCOMPARE(report.document, kDocType + appended);
+    }
+
+    // A report's text of a file (a design's or a part's name) is bounded before the report is laid
+    // out: a name of a million letters, of a letter with 999,000 combining marks or of nested
+    // right-to-left overrides keeps a document's 32,000 characters and eight marks a letter, saying so.
+    void aNameIsBoundedInTheReport_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1 M letters") << QString(1000000, QLatin1Char('K'));
+        QTest::newRow("999,000 marks") << QLatin1Char('a') + QString(999000, QChar(0x0301));
+        QTest::newRow("overrides") << (QChar(0x202E) + QStringLiteral("Kes")).repeated(250000);
+    }
+    void aNameIsBoundedInTheReport()
+    {
+        QFETCH(QString, name);
+        CReportGen report;
+        report.document += "<html><body>";
+        report.addTag("h1", name, true);
+        report.addTag("p", "Kestrel", true);
+        report.document += "</body></html>";
+        QTextDocument document;
+        document.setHtml(report.document);
+        const laidout::Work work = laidout::ofDocument(document);
+        QString why;
+        QVERIFY2(laidout::within(work, 33000, 10, why), qPrintable(why));
+        QCOMPARE(laidout::cutFrom(work.shown), qint64(name.size()));
+        QVERIFY(work.shown.endsWith("\nKestrel"));
     }
 };
 

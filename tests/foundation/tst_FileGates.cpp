@@ -1,5 +1,3 @@
-#include "common/HeapPeak.h"
-#include "common/HugePicture.h"
 #include "common/TestMain.h"
 #include "common/UnprivilegedUser.h"
 #include "common/WatchedPipe.h"
@@ -83,9 +81,6 @@ private slots:
         QString reason;
         QVERIFY(!openRegularFile(reading, 1024, reason));
         QCOMPARE(reason, QStringLiteral("It is not a plain file."));
-        QString pictureReason;
-        QVERIFY(readPictureFile(path, 1024, pictureReason).isNull());
-        QCOMPARE(pictureReason, QStringLiteral("It is not a plain file."));
         QFile writing(path);
         QVERIFY(!openFileInPlace(writing, QIODevice::WriteOnly | QIODevice::Append, &reason));
         QCOMPARE(reason, QStringLiteral("It is not a regular file"));
@@ -179,29 +174,8 @@ private slots:
         QCOMPARE(file.size(), qint64(lines.size()));
     }
 
-    // A picture is decoded only when its header declares no more pixels than the bound its reader
-    // gives; a 17 KB picture of 144 million pixels is refused at its header, in little memory.
-    void aPictureLargerThanItsBoundIsNotDecoded()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("bomb.png"));
-        QVERIFY(orvextest::writeHugePicture(path));
-        QVERIFY(QFileInfo(path).size() < 64 * 1024);
-        QString reason;
-        orvextest::heap::startCounting();
-        const QImage refused = readPictureFile(path, 4096 * 4096, reason);
-        orvextest::heap::stopCounting();
-        QVERIFY(refused.isNull());
-        QCOMPARE(reason, QStringLiteral("The picture holds 12000 x 12000 pixels, more than the 16777216 that are read."));
-        if (orvextest::heap::isCounted())
-            QVERIFY2(orvextest::heap::peakBytes() < 4 * 1024 * 1024, qPrintable(QString::number(orvextest::heap::peakBytes())));
-        // At the bound it is read.
-        const QImage read = readPictureFile(path, qint64(12000) * 12000, reason);
-        QCOMPARE(read.size(), QSize(12000, 12000));
-    }
-
     // An icon or a picture read by name is one of the program's own, in memory; a file's name gives
-    // none, so that a picture of a file is read only with its pixel bound.
+    // none, so that a picture of a file is read only through readPictureFile, with its pixel bound.
     void onlyTheProgramsOwnPicturesAreReadByName()
     {
         const char *resource = ":/qt-project.org/styles/commonstyle/images/standardbutton-ok-16.png";

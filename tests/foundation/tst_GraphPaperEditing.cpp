@@ -209,6 +209,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(log.events, QStringList({"leftClick 0 25 75"}), orvextest::kEventWaitMs);
     }
 
+    // On a point, a double click is the click that selected it: no new point is asked for.
+    void aDoubleClickOnAPointIsAClick()
+    {
+        GraphPaper paper;
+        QVERIFY(showPlain(paper));
+        addSquare(paper);
+        SignalLog log(&paper);
+        press(paper, pixelOf(60, 60));
+        release(paper, pixelOf(60, 60));
+        QTest::mouseDClick(&paper, Qt::LeftButton, Qt::NoModifier, pixelOf(60, 60));
+        release(paper, pixelOf(60, 60));
+        QCOMPARE(log.take(), QStringList({"code 9", "pointSelected 2"}));
+        QCOMPARE(positions(paper), kSquare);
+    }
+
     // The point keeps its offset from the cursor: pressed 2 pixels left and 1 below its centre.
     void dragAndDrop()
     {
@@ -258,6 +273,13 @@ private slots:
         QTest::newRow("outside the plot") << true << QPoint(250, 100) << QStringList{} << 1 / 0.9;
         QTest::newRow("points not movable") << false << QPoint(150, 50) << QStringList{"pointMoved 2", "code 7"}
                                             << 1.0;
+        // A click: released where it was pressed, off the point's centre too.
+        for (const bool movable : {true, false}) {
+            QTest::addRow("released where pressed, %s", movable ? "movable" : "not movable")
+                << movable << pixelOf(60, 60) << QStringList{} << 1.0;
+            QTest::addRow("released where pressed off the centre, %s", movable ? "movable" : "not movable")
+                << movable << pixelOf(60, 60) + QPoint(2, -1) << QStringList{} << 1.0;
+        }
     }
     void dropThatMovesNothing()
     {
@@ -269,7 +291,8 @@ private slots:
         QVERIFY(showPlain(paper));
         addSquare(paper);
         paper.setPointsMovable(movable);
-        press(paper, pixelOf(60, 60));
+        const bool click = releasePixel == pixelOf(60, 60) + QPoint(2, -1);
+        press(paper, click ? releasePixel : pixelOf(60, 60));
         SignalLog log(&paper);
         move(paper, releasePixel);
         release(paper, releasePixel);

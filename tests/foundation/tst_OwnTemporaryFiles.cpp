@@ -53,6 +53,41 @@ using WriteAround = std::function<bool(const QString &path, const QByteArray &by
 Q_DECLARE_METATYPE(OwnWrite)
 Q_DECLARE_METATYPE(WriteAround)
 
+namespace {
+
+// The column "write" with a row for each way the program writes a whole file.
+void addFileWrites()
+{
+    QTest::addColumn<OwnWrite>("write");
+    QTest::newRow("a whole file committed") << OwnWrite([](const QString &folder, QStringList &names) {
+        QzanCommitFile file(folder + "/design.rkt");
+        const bool written = file.open(QIODevice::WriteOnly) && writeWhole(file, "<design/>\n");
+        names = othersThan(folder, "design.rkt");
+        return written && commitSaveFile(file);
+    });
+    QTest::newRow("an XML document") << OwnWrite([](const QString &folder, QStringList &names) {
+        QzanXmlFile file(folder + "/motors.oxe");
+        return file.writeDocument([&] {
+            names = othersThan(folder, "motors.oxe");
+            return int32_t(QzanResult::Ok);
+        }) == QzanResult::Ok;
+    });
+    QTest::newRow("a set of files") << OwnWrite([](const QString &folder, QStringList &names) {
+        QzanFileSet set;
+        const bool written = set.write(folder + "/model.obj", "o\n");
+        names = othersThan(folder, "model.obj");
+        return written && set.commit();
+    });
+    QTest::newRow("a file a writer names with its ending") << OwnWrite([](const QString &folder, QStringList &names) {
+        QzanCommitPath output(folder + "/scene.rib", ".rib");
+        const bool written = output.open() && orvextest::putFileBytes(output.writerFileName(), "scene\n");
+        names = othersThan(folder, "scene.rib");
+        return written && output.commit();
+    });
+}
+
+} // namespace
+
 // What a stopped program leaves beside the files it was replacing goes at the next start; the user's
 // files, whatever their names, stay.
 class TestOwnTemporaryFiles : public QObject
@@ -85,32 +120,7 @@ private slots:
     // this run stays, and the files beside stay.
     void theProgramsOwnLeftoversGo_data()
     {
-        QTest::addColumn<OwnWrite>("write");
-        QTest::newRow("a whole file committed") << OwnWrite([](const QString &folder, QStringList &names) {
-            QzanCommitFile file(folder + "/design.rkt");
-            const bool written = file.open(QIODevice::WriteOnly) && writeWhole(file, "<design/>\n");
-            names = othersThan(folder, "design.rkt");
-            return written && commitSaveFile(file);
-        });
-        QTest::newRow("an XML document") << OwnWrite([](const QString &folder, QStringList &names) {
-            QzanXmlFile file(folder + "/motors.oxe");
-            return file.writeDocument([&] {
-                names = othersThan(folder, "motors.oxe");
-                return int32_t(QzanResult::Ok);
-            }) == QzanResult::Ok;
-        });
-        QTest::newRow("a set of files") << OwnWrite([](const QString &folder, QStringList &names) {
-            QzanFileSet set;
-            const bool written = set.write(folder + "/model.obj", "o\n");
-            names = othersThan(folder, "model.obj");
-            return written && set.commit();
-        });
-        QTest::newRow("a file a writer names with its ending") << OwnWrite([](const QString &folder, QStringList &names) {
-            QzanCommitPath output(folder + "/scene.rib", ".rib");
-            const bool written = output.open() && orvextest::putFileBytes(output.writerFileName(), "scene\n");
-            names = othersThan(folder, "scene.rib");
-            return written && output.commit();
-        });
+        addFileWrites();
         QTest::newRow("a database rewrite") << OwnWrite([](const QString &folder, QStringList &names) {
             QString backup;
             QString temp;
@@ -138,6 +148,36 @@ private slots:
         QStringList kept{"design.rkt", ownInThisRun};
         kept.sort();
         QCOMPARE(filesOf(later.path()), kept);
+    }
+
+    // A folder of the user's (a design saved elsewhere, an export) is swept by the program's first save
+    // into it: what a stopped program left there beside any file goes, what a running program writes
+    // (in use, or written since this program started) and the user's own files stay.
+    void leftoversBesideAUsersFileGoAtTheNextSave_data()
+    {
+        addFileWrites();
+    }
+    void leftoversBesideAUsersFileGoAtTheNextSave()
+    {
+        QFETCH(OwnWrite, write);
+        QTemporaryDir dir;
+        const QStringList stale{"design.rkt.orvex-tmp-k1lled00", "motors.oxe.orvex-tmp-k1lled01",
+                                "model.obj.orvex-tmp-k1lled02", "scene.rib.orvex-tmp-k1lled03.rib",
+                                "export.csv.orvex-tmp-k1lled04"};
+        const QStringList stay{"design.rkt.orvex-tmp-inuse000", "design.rkt.orvex-tmp-running0",
+                               "design.rkt.orvex-kept-k1lled05", "design.rkt.orvex-tmp-K1LLED06", "notes.txt"};
+        for (const QString &name : stale + stay)
+            QVERIFY2(writtenAt(dir.filePath(name), kBefore), qPrintable(name));
+        // A program that started before this one writes a file now.
+        QVERIFY(writtenAt(dir.filePath("design.rkt.orvex-tmp-running0"), QDateTime::currentDateTimeUtc()));
+        OwnTemporaryFiles::InUse inUse;
+        inUse.mark(dir.filePath("design.rkt.orvex-tmp-inuse000"));
+        QStringList names;
+        QVERIFY(write(dir.path(), names));
+        for (const QString &name : stale)
+            QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));
+        for (const QString &name : stay)
+            QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
     }
 
     // A leftover dated a day ahead (written before the clock was set back) goes too: no program

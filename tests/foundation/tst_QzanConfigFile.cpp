@@ -6,6 +6,9 @@
 #include "foundation/QzanConfigFile.h"
 
 #include <QColor>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFont>
 #include <QTest>
@@ -425,6 +428,65 @@ private slots:
         QVERIFY(!folder.whileFailing([&config] { return config.save(); }));
         QCOMPARE(config.errorString(), "Unable to write file: " + path + "\n" + orvextest::systemReason(failure));
         QCOMPARE(folder.changesToTheFile(), QString());
+    }
+
+    // A file that was not read (damaged, or past the bound) is put aside whole, without a read, before
+    // a save writes over it; an earlier kept file stays. Where the folder is made read-only (root too
+    // is refused), nothing is written over the file.
+    void aFileThatWasNotReadIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("folderReadOnly");
+        const QByteArray large = "<OrvexSettings><Units><Length>2</Length></Units><!--"
+            + QByteArray(int(QzanConfigFile::MostBytes), 'x') + "--></OrvexSettings>\n";
+        for (const bool readOnly : {false, true}) {
+            const char *folder = readOnly ? "read-only folder" : "kept";
+            QTest::addRow("damaged, %s", folder) << QByteArray("<OrvexSettings><Units><Len") << readOnly;
+            QTest::addRow("past the bound, %s", folder) << large << readOnly;
+        }
+    }
+    void aFileThatWasNotReadIsKeptAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, folderReadOnly);
+        const QString folder = orvextest::scratchDir(QStringLiteral("config/unread/%1").arg(QTest::currentDataTag()));
+        const QString path = folder + "/settings.dat";
+        writeFile(path, bytes);
+        writeFile(path + ".bak", "kept before");
+        const QFile::Permissions writable = QFileInfo(folder).permissions();
+        if (folderReadOnly)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QzanConfigFile config(path);
+        QVERIFY(!config.load());
+        const QString loadError = config.errorString();
+        QString refusal;
+        const QString kept = config.keepUnreadFile(path + ".bak", &refusal);
+        QCOMPARE(config.errorString(), loadError);
+        config.setString("Units", "Length", "1");
+        const bool saved = config.save();
+        QFile::setPermissions(folder, writable);
+        const QByteArray md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+        QCOMPARE(readFile(path + ".bak"), QByteArray("kept before"));
+        if (folderReadOnly) {
+            QCOMPARE(kept, QString());
+            QCOMPARE(refusal, QStringLiteral("Permission denied: the folder %1 is read-only").arg(folder));
+            QVERIFY(!saved);
+            QCOMPARE(config.errorString(),
+                     QStringLiteral("The file %1 was not read and could not be put aside: nothing is written over it.")
+                         .arg(path));
+            QCOMPARE(QCryptographicHash::hash(readFile(path), QCryptographicHash::Md5), md5);
+            QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+        } else {
+            QVERIFY2(kept.startsWith(path + ".orvex-kept-"), qPrintable(kept));
+            QCOMPARE(QCryptographicHash::hash(readFile(kept), QCryptographicHash::Md5), md5);
+            QVERIFY(saved);
+            QzanConfigFile written(path);
+            QVERIFY(written.load());
+            QString length;
+            QVERIFY(written.getString("Units", "Length", QString(), length));
+            QCOMPARE(length, QString("1"));
+        }
     }
 
     void deeplyNestedFileIsRefused()

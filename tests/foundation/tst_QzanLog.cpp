@@ -9,12 +9,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <numeric>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +86,18 @@ int callsOfOneLine(const QString &folder)
     }
     pathcalls::stop();
     return pathcalls::calls();
+}
+
+// The log and its numbered backups, the oldest first.
+QStringList logFilesOldestFirst(const QString &folder, const QString &logName)
+{
+    QStringList files;
+    for (int n = QzanLog::MostLogFiles + 1; n >= 1; --n) {
+        const QString backup = QString("%1/%2.%3").arg(folder, logName).arg(n);
+        if (QFile::exists(backup))
+            files << backup;
+    }
+    return files << folder + "/" + logName;
 }
 
 QStringList g_handled;
@@ -338,30 +359,34 @@ private slots:
         QVERIFY(!QFile::exists(folder + "/tarvel.log"));
     }
 
-    void fullLogDropsItsOldestLines()
+    // A line that would take the open log past its bound goes into a new file; the full one becomes
+    // backup 1, every line kept whole.
+    void aFullLogIsRotatedWhileOpen()
     {
         const int limit = 400;
-        const QString folder = folderWithSettings("shorten", {{"maxLogFileSize", QString::number(limit)}});
+        const QString folder =
+            folderWithSettings("full", {{"maxLogFileSize", QString::number(limit)}, {"maxLogFiles", "100"}});
         QzanLog log(folder, "unused", "", true);
         const QString path = folder + "/logdata.log";
         for (int i = 0; i < 100; ++i) {
             log.logTrace(QString("line %1").arg(i, 3, 10, QLatin1Char('0')));
             QVERIFY(QFileInfo(path).size() <= limit);
         }
-        const QStringList lines = linesOf(path);
-        QVERIFY(lines.size() >= 2);
         const QRegularExpression line("^" + kDateAndLevel + R"(Trace line (\d{3})$)");
-        int expected = 100 - lines.size();
-        for (const QString &text : lines) {
-            const QRegularExpressionMatch match = line.match(text);
-            QVERIFY2(match.hasMatch(), qPrintable(text));
-            QCOMPARE(match.captured(1).toInt(), expected++);
+        int expected = 0;
+        for (const QString &file : logFilesOldestFirst(folder, "logdata.log")) {
+            QVERIFY2(QFileInfo(file).size() <= limit, qPrintable(file));
+            for (const QString &text : linesOf(file)) {
+                const QRegularExpressionMatch match = line.match(text);
+                QVERIFY2(match.hasMatch(), qPrintable(text));
+                QCOMPARE(match.captured(1).toInt(), expected++);
+            }
         }
+        QCOMPARE(expected, 100);
     }
 
-    // Another program appended far past the bound: the log still drops its oldest lines and keeps
-    // the newest, reading no more of it than half its bound.
-    void aLogGrownFarPastItsBoundIsShortened()
+    // Another program appended far past the bound: the next line rotates the log, whose lines all stay.
+    void aLogGrownFarPastItsBoundIsRotated()
     {
         const int limit = 400;
         const QString folder = folderWithSettings("grown", {{"maxLogFileSize", QString::number(limit)}});
@@ -374,20 +399,21 @@ private slots:
             for (int i = 0; i < 2000; ++i)
                 other.write(QStringLiteral("appended by another program %1\n").arg(i, 4, 10, QLatin1Char('0')).toUtf8());
         }
-        QVERIFY(QFileInfo(path).size() > 100 * limit);
+        const QByteArray grown = readFile(path);
+        QVERIFY(grown.size() > 100 * limit);
         log.logTrace("newest");
-        QVERIFY2(QFileInfo(path).size() <= limit, qPrintable(QString::number(QFileInfo(path).size())));
+        QCOMPARE(readFile(path + ".1"), grown);
         const QStringList lines = linesOf(path);
-        QVERIFY(lines.size() >= 2);
-        QCOMPARE(lines[lines.size() - 2], QStringLiteral("appended by another program 1999"));
+        QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.last().endsWith("Trace newest"), qPrintable(lines.last()));
     }
 
-    void fullLogThatCannotBeShortenedStaysAsItWas_data()
+    // A rotation renames and writes no byte of the old lines: where no byte can be written they stay.
+    void aFullLogWhereNothingCanBeWrittenKeepsItsLines_data()
     {
         orvextest::addWriteFailureRows();
     }
-    void fullLogThatCannotBeShortenedStaysAsItWas()
+    void aFullLogWhereNothingCanBeWrittenKeepsItsLines()
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
@@ -400,14 +426,136 @@ private slots:
         for (int i = 0; QFileInfo(path).size() < 300; ++i)
             log.logTrace(QString("line %1").arg(i));
         const QByteArray before = orvextest::fileBytes(path);
-        // Over the limit: the older half would go, the newer half be written anew.
         folder.whileFailing([&log] {
             log.logTrace(QString(100, 'x'));
             return true;
         });
-        // The new line may still fit into the last block of the file; no old line is lost.
-        const QByteArray after = orvextest::fileBytes(path);
-        QVERIFY2(after.startsWith(before), after.constData());
+        QCOMPARE(orvextest::fileBytes(path + ".1"), before);
+    }
+
+    // Two programs write one log across many rotations, each started with the log near its bound:
+    // every line of both is in the log or its backups, once, and no file is past the bound.
+    void twoProgramsSharingTheLogLoseNoLine()
+    {
+        const int limit = 1500;
+        const int lines = 400;
+        const QString folder = folderWithSettings(
+            "two programs", {{"filePrefix", "orvex"}, {"maxLogFileSize", QString::number(limit)}, {"maxLogFiles", "1000"}});
+        writeFile(folder + "/orvex.log", QByteArray(limit - 20, 'c') + "\n");
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (const char *name : {"orvex", "tarvel"}) {
+            auto child = std::make_unique<QProcess>();
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("ORVEX_TEST_LOG_FOLDER", folder);
+            environment.insert("ORVEX_TEST_LOG_WRITER", name);
+            environment.insert("ORVEX_TEST_LOG_LINES", QString::number(lines));
+            child->setProcessEnvironment(environment);
+            child->setProcessChannelMode(QProcess::MergedChannels);
+            writers.push_back(std::move(child));
+        }
+        for (auto &child : writers)
+            child->start(QCoreApplication::applicationFilePath(), {"--class", "SharedLogWriterProbe", "writeLines"});
+        for (auto &child : writers) {
+            QVERIFY(child->waitForFinished(-1));
+            QVERIFY2(child->exitCode() == 0, child->readAll().constData());
+        }
+        QStringList found;
+        const QStringList files = logFilesOldestFirst(folder, "orvex.log");
+        QVERIFY2(files.size() > 10, qPrintable(QString::number(files.size())));
+        for (const QString &file : files) {
+            QVERIFY2(QFileInfo(file).size() <= limit, qPrintable(file));
+            found += linesOf(file);
+        }
+        const QRegularExpression line("^" + kDateAndLevel + R"(Trace (orvex|tarvel) line (\d+)$)");
+        QHash<QString, QVector<int>> seen;
+        for (const QString &text : qAsConst(found)) {
+            const QRegularExpressionMatch match = line.match(text);
+            if (match.hasMatch())
+                seen[match.captured(1)].append(match.captured(2).toInt());
+        }
+        for (const char *name : {"orvex", "tarvel"}) {
+            QVector<int> numbers = seen.value(name);
+            std::sort(numbers.begin(), numbers.end());
+            QVector<int> all(lines);
+            std::iota(all.begin(), all.end(), 0);
+            QCOMPARE(numbers, all);
+        }
+    }
+
+    // A writer whose file another rotated away writes into the file the log's name holds.
+    void aWriterWhoseFileWasRotatedAwayWritesIntoTheNewLog()
+    {
+        const QString folder = folderWithSettings("rotated away", {{"filePrefix", "orvex"}, {"maxLogFileSize", "400"}});
+        const QString path = folder + "/orvex.log";
+        QzanLog orvex(folder, "orvex", "", true);
+        QzanLog tarvel(folder, "tarvel", "", true);
+        tarvel.logTrace("tarvel's first line");
+        for (int i = 0; !QFile::exists(path + ".1"); ++i)
+            orvex.logTrace(QString("orvex line %1 ").arg(i) + QString(150, 'o'));
+        // Shorter than orvex's lines: it would still fit into the file rotated away.
+        tarvel.logTrace("t2");
+        QVERIFY2(linesOf(path).last().endsWith("Trace t2"), qPrintable(linesOf(path).join('\n')));
+        QVERIFY(!readFile(path + ".1").contains("t2"));
+    }
+
+    // A program stopped while it holds the log folder's lock stops no other writer: the line is
+    // written once the wait for the lock is given up.
+    void aLockHeldForeverStopsNoWriter()
+    {
+        const QString folder = folderWithSettings("held lock", {{"filePrefix", "orvex"}});
+        QzanLog orvex(folder, "orvex", "", true);
+        orvex.logTrace("first");
+        const int held = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        std::atomic<bool> written{false};
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            orvex.logTrace("while held");
+            written = true;
+        }));
+        writer->start();
+        // The failure's own bound: a writer that waits for ever fails here and is then let go.
+        QTRY_VERIFY_WITH_TIMEOUT(written, 30000);
+        ::flock(held, LOCK_UN);
+        ::close(held);
+        writer->wait();
+        QVERIFY(linesOf(folder + "/orvex.log").last().endsWith("Trace while held"));
+    }
+
+    // A rotation or a new log changes the log folder, whose permissions are honoured as every writer
+    // honours them: a folder made read-only is left as it is, root too, and the reason is kept.
+    void aReadOnlyLogFolderIsNotChanged_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full log") << true;
+        QTest::newRow("no log yet") << false;
+    }
+    void aReadOnlyLogFolderIsNotChanged()
+    {
+        QFETCH(bool, full);
+        const QString folder = fullLogFolder(QString("log/read-only/%1").arg(QTest::currentDataTag()));
+        if (!full)
+            QVERIFY(QFile::remove(folder + "/orvex.log"));
+        QDir dir(folder);
+        const QStringList before = dir.entryList(QDir::Files, QDir::Name);
+        QByteArray bytes;
+        for (const QString &name : before)
+            bytes += name.toUtf8() + ':' + readFile(folder + "/" + name) + '\n';
+        const QFile::Permissions writable = QFileInfo(folder).permissions();
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                  | QFile::ReadOther | QFile::ExeOther));
+        QString failure;
+        {
+            QzanLog log(folder, "ignored", "", true);
+            log.logTrace("new line");
+            failure = log.openFailure();
+        }
+        QFile::setPermissions(folder, writable);
+        QByteArray after;
+        for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+            after += name.toUtf8() + ':' + readFile(folder + "/" + name) + '\n';
+        QCOMPARE(after, bytes);
+        QCOMPARE(failure, QString("Permission denied: the folder %1 is read-only").arg(folder));
     }
 
     void unopenableLogKeepsTheReason()
@@ -482,5 +630,22 @@ private:
     QtMessageHandler m_testHandler = nullptr;
 };
 
+// A program writing the shared log: the test starts two at once.
+class SharedLogWriterProbe : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writeLines()
+    {
+        const QString name = qEnvironmentVariable("ORVEX_TEST_LOG_WRITER");
+        const int lines = qEnvironmentVariableIntValue("ORVEX_TEST_LOG_LINES");
+        QzanLog log(qEnvironmentVariable("ORVEX_TEST_LOG_FOLDER"), name, "", true);
+        for (int i = 0; i < lines; ++i)
+            log.logTrace(QString("%1 line %2").arg(name).arg(i));
+        QCOMPARE(log.openFailure(), QString());
+    }
+};
+
 ORVEX_TEST(TestQzanLog)
+ORVEX_TEST_PROBE(SharedLogWriterProbe)
 #include "tst_QzanLog.moc"

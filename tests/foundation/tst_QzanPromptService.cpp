@@ -317,6 +317,70 @@ private slots:
         QVERIFY2(laidout::cutFrom(work.shown) >= bytes, qPrintable(work.shown.right(300)));
     }
 
+    // A message of a server's long text (the download reply's error of 4 MB, shown cut) opens within the
+    // screen's room for windows: its frame there, its OK button on the screen.
+    void aLongServerTextOpensWithinTheScreen_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<int>("characters");
+        // The longest text that, laid out at two thirds of the screen's width, takes no more than half
+        // its height: at the narrower width a message box gives its text, it takes more.
+        QTest::newRow("half the screen at two thirds of its width") << QStringLiteral("Kestrel motors wait for their paperwork. ") << 0;
+        for (const int characters : {2000, 3000, 3600})
+            QTest::addRow("%d characters", characters) << QStringLiteral("Kestrel motors wait for their paperwork. ")
+                                                       << characters;
+        QTest::newRow("words") << QStringLiteral("Kestrel motors wait for their paperwork. ") << 4 * 1024 * 1024;
+        QTest::newRow("one word") << QStringLiteral("K") << 4 * 1024 * 1024;
+        QTest::newRow("lines") << QStringLiteral("Kestrel\n") << 4 * 1024 * 1024;
+        QTest::newRow("marks") << QStringLiteral("a") + QString(QChar(0x0301)).repeated(40) << 4 * 1024 * 1024;
+    }
+    void aLongServerTextOpensWithinTheScreen()
+    {
+        QFETCH(QString, words);
+        QFETCH(int, characters);
+        const QString intro = QStringLiteral("The online motor database sent no engine data. Its reason:\n");
+        int bytes = characters;
+        if (bytes == 0) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QLabel label;
+            label.setWordWrap(true);
+            for (int length = words.size(); ; length += words.size()) {
+                label.setText(intro + words.repeated(length / words.size()));
+                if (label.heightForWidth(screen.width() * 2 / 3) > screen.height() / 2)
+                    break;
+                bytes = length;
+            }
+        }
+        const QString reason = words.repeated(bytes / words.size() + 1).left(bytes);
+        QzanDialogPrompts prompts;
+        QRect room;
+        QRect frame;
+        QRect ok;
+        int textHeight = 0;
+        ModalDriver driver([&](QDialog &dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            room = dialog.screen()->availableGeometry();
+            frame = dialog.frameGeometry();
+            const QWidget *area = dialog.findChild<QScrollArea *>(QStringLiteral("messageScroll"));
+            textHeight = (area ? area : dialog.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))->height();
+            QAbstractButton *button = qobject_cast<QMessageBox *>(&dialog)->buttons().first();
+            ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+            QVERIFY(orvextest::saveScreenshot(dialog.grab().toImage(), QStringLiteral("server-text-%1-%2.png")
+                                                                         .arg(tag, QGuiApplication::platformName())));
+            dialog.reject();
+        });
+        prompts.message(nullptr, QzanPromptService::Warning, "Engine data download", intro + reason);
+        const QString where = QStringLiteral("frame %1,%2 %3 x %4, OK at %5,%6 on %7,%8 %9 x %10")
+                                  .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                                  .arg(ok.x()).arg(ok.y())
+                                  .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
+        QVERIFY2(room.contains(frame), qPrintable(where));
+        // The text takes at most half the screen's height, as a box of the program keeps it.
+        QVERIFY2(textHeight <= room.height() / 2, qPrintable(QString::number(textHeight) + ", " + where));
+        QVERIFY2(room.contains(ok), qPrintable(where));
+    }
+
     void dialogTextInputKeepsTextWhenCancelled()
     {
         QzanDialogPrompts prompts;

@@ -123,14 +123,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, bound);
         QFETCH(QString, kept);
-        const QString shown = shownText(text, TextKind(kind), bound);
-        // As a widget reads it.
-        const QString read = TextKind(kind) == TextKind::Plain ? shown : markuptexts::shownAs(shown);
-        if (kept == text) {
-            QCOMPARE(read, text);
-            return;
-        }
-        QCOMPARE(read, kept + QString::fromUtf8("… (cut: the whole text holds %1 characters)").arg(text.size()));
+        showsKept(TextKind(kind), text, TextBound{bound, ShownLength::MarksPerLetter}, kept);
     }
 
     // A long document keeps what the start of its markup shows, and a last paragraph says it was cut:
@@ -156,7 +149,7 @@ private slots:
         QFETCH(QString, html);
         QFETCH(QString, start);
         const int bound = 16000;
-        const QString shown = shownText(html, TextKind::Document, bound);
+        const QString shown = shownText(html, TextKind::Document, TextBound{bound, ShownLength::MarksPerLetter});
         QVERIFY(Qt::mightBeRichText(shown));
         QTextDocument document;
         document.setHtml(shown);
@@ -176,7 +169,72 @@ private slots:
     void aShortDocumentStaysAsItIs()
     {
         const QString html = "<h2>Orvex 11.0.2</h2><ul><li>Faster fin flutter check</li></ul>";
-        QCOMPARE(shownText(html, TextKind::Document, int(html.size())), html);
+        QCOMPARE(shownText(html, TextKind::Document, TextBound{int(html.size()), ShownLength::MarksPerLetter}), html);
+    }
+
+    // A letter keeps as many combining marks and joiners as the bound allows; the rest are left out and
+    // the text says it was cut. Each letter counts afresh; marks before the first letter count as one
+    // letter's. Within the bound the text stays as it is.
+    void marksAreBoundedOnEachLetter_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("marks");
+        QTest::addColumn<QString>("kept"); // what is shown before the note; the whole text when not cut
+        const QString acute(QChar(0x0301));
+        const QString dotBelow(QChar(0x0323));
+        const QString joiner(QChar(0x200D));
+        const QString enclosingCircle(QChar(0x20DD));
+        const QString vowelSign(QChar(0x093F)); // a spacing mark of Devanagari
+        const QString selector = QString::fromUtf8("\xF3\xA0\x84\x80"); // U+E0100, a mark of two halves
+        QTest::newRow("Vietnamese, within") << int(TextKind::Plain) << "Vi" + dotBelow + acute + "t" << 2
+                                            << "Vi" + dotBelow + acute + "t";
+        QTest::newRow("999,000 on one letter") << int(TextKind::Plain) << "a" + acute.repeated(999000) + "b" << 8
+                                               << "a" + acute.repeated(8) + "b";
+        QTest::newRow("each letter afresh") << int(TextKind::Plain) << "a" + acute.repeated(5) + "e" + acute.repeated(5)
+                                            << 3 << "a" + acute.repeated(3) + "e" + acute.repeated(3);
+        QTest::newRow("joiners between marks") << int(TextKind::Plain) << "a" + (acute + joiner).repeated(10) << 4
+                                               << "a" + acute + joiner + acute + joiner;
+        QTest::newRow("enclosing and spacing marks") << int(TextKind::Plain)
+                                                     << "k" + enclosingCircle.repeated(3) + "s" + vowelSign.repeated(3)
+                                                     << 2 << "k" + enclosingCircle.repeated(2) + "s" + vowelSign.repeated(2);
+        QTest::newRow("marks of two halves") << int(TextKind::Plain) << "a" + selector.repeated(5) << 2
+                                             << "a" + selector.repeated(2);
+        QTest::newRow("marks before any letter") << int(TextKind::Plain) << acute.repeated(20) + "a" << 1 << acute + "a";
+        QTest::newRow("written, cut") << int(TextKind::Written) << "<b>" + acute.repeated(50) << 8
+                                      << "<b>" + acute.repeated(8);
+    }
+    void marksAreBoundedOnEachLetter()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(int, marks);
+        QFETCH(QString, kept);
+        showsKept(TextKind(kind), text, TextBound{ShownLength::Line.characters, marks}, kept);
+    }
+
+    // A document's marks are bounded as a text's.
+    void aDocumentsMarksAreBounded()
+    {
+        const QString html = "<p>a" + QString(QChar(0x0301)).repeated(5000) + "</p>";
+        QTextDocument document;
+        document.setHtml(shownText(html, TextKind::Document, TextBound{ShownLength::Document.characters, 8}));
+        const QString read = document.toPlainText();
+        QVERIFY2(read.startsWith("a" + QString(QChar(0x0301)).repeated(8) + QString::fromUtf8("\n…")), qPrintable(read.left(40)));
+    }
+
+private:
+    // The text shown within the bound, as a widget reads it: what is kept, then the note of the
+    // whole's size; the text itself when it is kept whole.
+    static void showsKept(TextKind kind, const QString &text, TextBound bound, const QString &kept)
+    {
+        const QString shown = shownText(text, kind, bound);
+        const QString read = kind == TextKind::Plain ? shown : markuptexts::shownAs(shown);
+        if (kept == text) {
+            QCOMPARE(read, text);
+            return;
+        }
+        QCOMPARE(read, kept + QString::fromUtf8("… (cut: the whole text holds %1 characters)").arg(text.size()));
     }
 };
 

@@ -10,8 +10,9 @@ A gate file names the calls that go around one gate and the few places allowed t
     allow: foundation/widgets/NumberPrompts.cpp 2 the prompts read their text through parseNumberText
 
 Each `match` is a Python regular expression, applied to every program source (comments left out,
-the insides of strings blanked but for the ":/" that begins a name of the program's resources; a
-match may span lines). Each `allow` names a file relative to the tree, the number of matches the
+the insides of strings blanked but for the ":/" that begins a name of the program's resources and a
+style sheet's url( with what follows it up to a ":/" or "#", marked as '"url(' wherever a string
+holds it and wherever a form or a style sheet file (.ui, .qss) does; a match may span lines). Each `allow` names a file relative to the tree, the number of matches the
 file may hold, and the reason. The check fails on a match in a file not allowed, on a file holding
 more or fewer matches than allowed, and on an allowed file that is gone, naming each with its line.
 
@@ -71,16 +72,28 @@ def program_sources(root):
             yield os.path.normpath(os.path.join(relative, name)), name
 
 
+# A style sheet's url( inside a string, with what says whether it names a resource or a fragment.
+STYLE_URL = re.compile(r"""url\(\s*(?:\\?["']|&quot;|&apos;)?\s*(?::/|#)?""", re.I)
+# The files that are all style sheet text where they say url(: forms and style sheets.
+STYLE_FILES = (".ui", ".qss")
+
+
 def without_comments(text):
     """The text with comments and the insides of string and character literals blanked, its line
     breaks kept; a string that begins with ":/" (a name of the program's resources) keeps those two
-    characters."""
+    characters, and a style sheet's url( in a string is kept, marked '"url(', with what follows it up
+    to a ":/" or "#"."""
     def blank(match):
         token = match.group(0)
         if token.startswith("/"):
             return re.sub(r"[^\n]", " ", token)
         kept = ":/" if token.startswith('":/') else ""
-        return token[0] + kept + " " * (len(token) - 2 - len(kept)) + token[-1]
+        inside = list(kept + " " * (len(token) - 2 - len(kept)))
+        for url in STYLE_URL.finditer(token, 1, len(token) - 1):
+            inside[url.start() - 1:url.end() - 1] = token[url.start():url.end()]
+            if url.start() > 1:
+                inside[url.start() - 2] = '"'
+        return token[0] + "".join(inside) + token[-1]
     return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', blank, text,
                   flags=re.S)
 
@@ -92,7 +105,9 @@ def check(root, gate):
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             text = f.read()
-        if not name.endswith(".ui"):
+        if name.endswith(STYLE_FILES):
+            text = re.sub(r"(?i)url\(", lambda m: '"' + m.group(0), text)
+        else:
             text = without_comments(text)
         hits = []
         for pattern in gate.patterns:

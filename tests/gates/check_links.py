@@ -14,8 +14,9 @@ gate, by their demangled names, and the few objects allowed to call them:
 
 Each `symbol` is matched exactly against the demangled undefined symbols that `nm` lists of every
 object. Each `allow` names an object relative to the build folder (a member of a library as
-`library(member)`) and the reason. With `forms`, a call made by the setupUi of a form (uic's code of a
-.ui file of the source tree, whose text the source checks read) is allowed; the call is placed in
+`library(member)`) and the reason. With `forms`, a call made by the setupUi or retranslateUi of a
+form (uic's code of a .ui file of the source tree, whose text the source checks read) is allowed; the
+call is placed in
 its function by the object's relocations. The check fails on a call in an object not allowed, on an
 allowed object that holds none or is gone, and on an object that is not built, naming each object,
 the function called and the functions that call it.
@@ -212,11 +213,11 @@ def form_classes(root):
     return classes
 
 
-FORM_SETUP = re.compile(r"^((?:\w+::)*)Ui_(\w+)::setupUi\(")
+FORM_SETUP = re.compile(r"^((?:\w+::)*)Ui_(\w+)::(?:setupUi|retranslateUi)\(")
 
 
 def form_of(caller, forms):
-    """Whether the demangled caller is the setupUi of one of the forms."""
+    """Whether the demangled caller is the setupUi or retranslateUi of one of the forms."""
     m = FORM_SETUP.match(caller)
     return bool(m) and m.group(1) + m.group(2) in forms
 

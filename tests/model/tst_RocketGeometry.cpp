@@ -396,6 +396,50 @@ private slots:
         QVERIFY(!conical);
     }
 
+    // A sub-assembly that holds nothing is passed over at either end of a stage's list, and one that
+    // holds no nose cone, tube or transition in the search for the front diameter: neither is the
+    // front or the tail of the stage (they had given a front diameter of 0 and no tail).
+    void subAssembliesWithoutABodyPartAreNoEndOfTheStage()
+    {
+        CRocket rocket;
+        CRocketPartList &list = rocket.stage3Parts();
+        TestPart *empty = add(list, new TestPart(PartType::SubAssembly));
+        add(empty->attachedParts(), new TestPart(PartType::SubAssembly));
+        TestPart *lugs = add(list, new TestPart(PartType::SubAssembly));
+        add(lugs->attachedParts(), new TestPart(PartType::LaunchLug, 50));
+        TestPart *nose = add(list, noseCone(100, 41.6));
+        add(list, bodyTube(41.6, 40.5, 300));
+        add(list, transition(30, 41.6, 24));
+        add(list, new TestPart(PartType::SubAssembly));
+        bool isNose = false;
+        QCOMPARE(rocket.frontDiameterOfList(list, isNose, LengthUnit::Millimeter), 41.6);
+        QVERIFY(isNose);
+        double front = 0;
+        double rear = 0;
+        double length = 0;
+        QVERIFY(rocket.stageTail(1, front, rear, length, LengthUnit::Millimeter));
+        QCOMPARE(rear, 24.0);
+        QCOMPARE(length, 30.0);
+        // The nose's shape: the first part but empty sub-assemblies, a sub-assembly that holds a part
+        // being no nose.
+        list.removeOne(lugs);
+        delete lugs;
+        int32_t shape = 99;
+        bool conical = false;
+        rocket.noseShape(shape, conical);
+        QCOMPARE(shape, 0);
+        QVERIFY(conical);
+        list.removeOne(nose);
+        TestPart *group = add(list, new TestPart(PartType::SubAssembly));
+        list.move(list.size() - 1, 1);
+        add(group->attachedParts(), nose);
+        rocket.noseShape(shape, conical);
+        QCOMPARE(shape, 2);
+        QVERIFY(!conical);
+        QCOMPARE(rocket.frontDiameterOfList(list, isNose, LengthUnit::Millimeter), 41.6);
+        QVERIFY(isNose);
+    }
+
     void bodyUnderAPart_data()
     {
         QTest::addColumn<double>("xb");

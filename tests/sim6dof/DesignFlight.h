@@ -151,6 +151,66 @@ inline void setCoefficientTables(CRocket &rocket)
     }
 }
 
+// Loads the motor of the collection into the mount of the name, in any stage; false when either
+// is missing.
+inline bool loadMotor(CRocket &rocket, const CEngineDatabase &motors, const MountLoadout &loadout)
+{
+    CBodyTube *mount = nullptr;
+    for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+        mount = mount ? mount : tubeNamed(*list, QLatin1String(loadout.mount));
+    const CEngine *motor = nullptr;
+    for (const CEngine *entry : motors.engines())
+        motor = entry->code() == QLatin1String(loadout.motor) ? entry : motor;
+    if (!mount || !motor)
+        return false;
+    CEngineSet set;
+    set.setEngineCode(motor->code());
+    set.setEngineManufacturer(motor->manufacturer());
+    set.setOverhang(mount->engineOverhang());
+    set.setEjectionDelay(loadout.ejectionDelayS);
+    set.setIgnitionDelay(loadout.ignitionDelayS);
+    mount->applyLoadout(set);
+    return true;
+}
+
+// Every parachute of the rocket, in every stage, of the diameter.
+inline void sizeParachutes(CRocket &rocket, double diameterMm)
+{
+    CRocketPartList devices;
+    for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+        rocket.collectPartsToList(*list, devices, PartSelection::RecoveryDevices);
+    for (CRocketPart *device : qAsConst(devices))
+        if (auto *parachute = dynamic_cast<CParachute *>(device))
+            parachute->setDia(diameterMm);
+}
+
+// A day with a light westerly breeze at the test site, a vertical guide of 914.4 mm, the adaptive
+// step, sample files written.
+inline void setBreezyDay(SimulationDefinition &d)
+{
+    d.calculationFlags = FlightCalculation::RecordSamples;
+    d.launchLatitudeDeg = kLatitudeDeg;
+    d.launchLongitudeDeg = kLongitudeDeg;
+    d.launchAltitudeM = kSiteAltitudeM;
+    d.launchLandingAltitudeM = kSiteAltitudeM;
+    d.launchBarometerMmHg = 680;
+    d.launchTemperatureC = 15;
+    d.launchGuideLenMm = 914.4;
+    d.calcResolution = true; // the adaptive step
+    d.windTable.setCount(1);
+    d.windTable.altitudeM[0] = 0;
+    d.windTable.directionDeg[0] = 270;
+    d.windTable.speedMs[0] = 3;
+}
+
+// The simulation's step: a fixed step of that many samples a second, 0 for the adaptive step.
+inline void setSamplesPerSecond(SimulationDefinition &d, double samplesPerSecond)
+{
+    d.calcResolution = samplesPerSecond == 0;
+    if (samplesPerSecond > 0)
+        d.samplesPerSecond = samplesPerSecond;
+}
+
 // A design of the reference folder (or at a path) with motors of reference_motors.eng (or of
 // another motor file), its simulation set for a day with a light westerly breeze, flown by this
 // library's engine.
@@ -175,30 +235,11 @@ struct DesignFlight
         if (alter)
             alter(rocket);
         for (const MountLoadout &loadout : loadouts) {
-            CBodyTube *mount = nullptr;
-            for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
-                mount = mount ? mount : tubeNamed(*list, QLatin1String(loadout.mount));
-            const CEngine *motor = nullptr;
-            for (const CEngine *entry : design.engineDatabase()->engines())
-                motor = entry->code() == QLatin1String(loadout.motor) ? entry : motor;
-            loaded = loaded && mount && motor;
+            loaded = loaded && loadMotor(rocket, *design.engineDatabase(), loadout);
             if (!loaded)
                 return;
-            CEngineSet set;
-            set.setEngineCode(motor->code());
-            set.setEngineManufacturer(motor->manufacturer());
-            set.setOverhang(mount->engineOverhang());
-            set.setEjectionDelay(loadout.ejectionDelayS);
-            set.setIgnitionDelay(loadout.ignitionDelayS);
-            mount->applyLoadout(set);
         }
-        // Canopies of 450 mm.
-        CRocketPartList devices;
-        for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
-            rocket.collectPartsToList(*list, devices, PartSelection::RecoveryDevices);
-        for (CRocketPart *device : qAsConst(devices))
-            if (auto *parachute = dynamic_cast<CParachute *>(device))
-                parachute->setDia(450);
+        sizeParachutes(rocket, 450);
         rocket.setRecalculate(true);
         rocket.RecalculateData();
         setCoefficientTables(rocket);
@@ -208,19 +249,7 @@ struct DesignFlight
             return;
         SimulationDefinition &d = simulation->definition();
         d.nsims = 0;
-        d.calculationFlags = FlightCalculation::RecordSamples;
-        d.launchLatitudeDeg = kLatitudeDeg;
-        d.launchLongitudeDeg = kLongitudeDeg;
-        d.launchAltitudeM = kSiteAltitudeM;
-        d.launchLandingAltitudeM = kSiteAltitudeM;
-        d.launchBarometerMmHg = 680;
-        d.launchTemperatureC = 15;
-        d.launchGuideLenMm = 914.4;
-        d.calcResolution = true; // the adaptive step
-        d.windTable.setCount(1);
-        d.windTable.altitudeM[0] = 0;
-        d.windTable.directionDeg[0] = 270;
-        d.windTable.speedMs[0] = 3;
+        setBreezyDay(d);
         // Stages separate once their motors have burnt and their delay has run.
         for (CSimulationEvent *staging : {&simulation->booster1Staging(), &simulation->booster2Staging()}) {
             staging->clearTests();
@@ -234,6 +263,14 @@ struct DesignFlight
     }
 
     SimulationRunContext context() { return {simulation.get(), &document.rocket(), design.engineDatabase()}; }
+
+    // What the simulation says of a run's result, and of its failed flights.
+    QString resultText(int result) const
+    {
+        QString text;
+        simulation->errorText(result, text);
+        return text;
+    }
 
     int run()
     {

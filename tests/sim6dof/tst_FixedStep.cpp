@@ -178,9 +178,7 @@ Flown fly(const Case &c, double samplesPerSecond)
     }
     SimulationDefinition &d = flight.simulation->definition();
     d.windTable.speedMs[0] = c.windMs;
-    d.calcResolution = samplesPerSecond == 0;
-    if (samplesPerSecond > 0)
-        d.samplesPerSecond = samplesPerSecond;
+    setSamplesPerSecond(d, samplesPerSecond);
     flown.result = flight.run();
     const CSimulation &s = *flight.simulation;
     flown.failures = flight.engine->failedFlights();

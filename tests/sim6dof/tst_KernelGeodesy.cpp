@@ -202,6 +202,26 @@ private slots:
         QVERIFY2(std::fabs(bearing - bearingDeg) <= toleranceDeg, qPrintable(QString::number(bearing, 'f', 9)));
     }
 
+    // A distance and a bearing from the site are those of the point asked for, whatever the engine
+    // asked before: a point a few micrometres from the last one is measured again, not taken for it
+    // (a flight's landing record would depend on the flight the engine flew before it).
+    void aRangeDoesNotDependOnThePointAskedBefore()
+    {
+        LaunchConditions conditions;
+        conditions.latitudeDeg = 35;
+        conditions.longitudeDeg = -106;
+        const FlightBody point = uprightBody(35.01, -106.01, 1000);
+        const FlightBody nearby = uprightBody(35.01, -106.01 + 5e-11, 1000);
+        GeodesyState fresh;
+        const double rangeM = fresh.rangeFromSite(point, conditions);
+        const double bearingDeg = fresh.bearingFromSite(point, conditions);
+        GeodesyState asked;
+        QVERIFY(asked.rangeFromSite(nearby, conditions) != rangeM);
+        QCOMPARE(asked.rangeFromSite(point, conditions), rangeM);
+        asked.rangeFromSite(nearby, conditions);
+        QCOMPARE(asked.bearingFromSite(point, conditions), bearingDeg);
+    }
+
     void gravityIsCentral()
     {
         const Vector3 equator{6378137.0, 0, 0};

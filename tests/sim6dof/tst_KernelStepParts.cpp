@@ -41,6 +41,31 @@ private:
     double m_cdAM2;
 };
 
+// The same body falling through a wind that blows east at windMs: the drag follows its velocity
+// through the air, and where the wind pushes it along the drag gives it energy.
+class WindyCanopyForces : public StageForces
+{
+public:
+    WindyCanopyForces(double cdAM2, const Vector3 &windMs)
+        : m_cdAM2(cdAM2)
+        , m_windMs(windMs)
+    {
+    }
+    Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double) const override
+    {
+        FlightBodyState &s = body.state;
+        const Vector3 airMs = s.velocityMs - m_windMs;
+        s.gravityForceN = vectorNormalised(localUp(s.positionM)) * (-kGravityMs2 * s.massKg);
+        s.dragForceN = airMs * (-0.5 * s.airDensityKgM3 * m_cdAM2 * vectorLength(airMs));
+        s.lastDragCoefficient = m_cdAM2 / body.referenceAreaM2;
+        return airflowAt(body, conditions);
+    }
+
+private:
+    double m_cdAM2;
+    Vector3 m_windMs;
+};
+
 FlightBody bodyUnderCanopy()
 {
     FlightBody body = uprightBody();
@@ -185,6 +210,40 @@ private slots:
         QVERIFY(vectorLength(body.state.velocityMs - before.velocityMs) == 0);
         QCOMPARE(advanceBody(body, still, kFlying, 0.1, forces, &rates, DragParts()).outcome,
                  StepOutcome::EnergyGained);
+    }
+
+    // A body of 0.1 kg falling at 9.9 m/s and drifting east at 10.5 m/s under a drag area of
+    // 0.0259 m², in a wind of 19.8 m/s that pushes it along: one part of 0.454 s, within the time its
+    // drag takes (2/λ, 0.463 s), gains a little more kinetic energy than the quadrature of its
+    // weight's power and of the drag's where it pushes gives (the part's RK4 truncation), and ends
+    // where the same part in 1,000 pieces ends. It is flown.
+    void aPartThatAFinerStepFliesAlikeIsNotRefused()
+    {
+        constexpr double cdAM2 = 0.0259;
+        constexpr double partS = 0.4538;
+        const LocalFrame frame = localFrame(35, -106);
+        const WindyCanopyForces forces(cdAM2, frame.east * 19.8);
+        const LaunchConditions still;
+        FlightBody start = bodyUnderCanopy();
+        start.state.velocityMs = frame.east * 10.5 - frame.up * 9.94;
+        const auto flyIn = [&](int pieces, FlightBody &body) {
+            for (int i = 0; i < pieces; ++i) {
+                MotionRates rates;
+                startStep(body, forces, still, rates);
+                StepFailure failure = StepFailure::None;
+                if (!integrateStep(body, still, partS / pieces, forces, &rates, &failure, DragParts()))
+                    return failure;
+            }
+            return StepFailure::None;
+        };
+        FlightBody fine = start;
+        QCOMPARE(flyIn(1000, fine), StepFailure::None);
+        FlightBody whole = start;
+        QCOMPARE(flyIn(1, whole), StepFailure::None);
+        QVERIFY2(vectorLength(whole.state.velocityMs - fine.state.velocityMs) < 0.02 * vectorLength(fine.state.velocityMs),
+                 qPrintable(QStringLiteral("%1 m/s, %2 m/s in pieces")
+                                .arg(vectorLength(whole.state.velocityMs))
+                                .arg(vectorLength(fine.state.velocityMs))));
     }
 
     // Steps of 0.1 s, three times 1/ω0 of the swing: in parts, the angle of attack swings as

@@ -215,6 +215,38 @@ private slots:
         QVERIFY(!table.selectMotor("Korvo", "Z99"));
     }
 
+    // A motor file's maker of a million letters and designation of a letter with 999,000 combining
+    // marks show cut in the chooser's row, saying so; the row still selects the motor by its names.
+    void aMotorsLongNamesAreShownCut()
+    {
+        m_fixture->global->engineDiameterFilter = 2;
+        const QString maker(1000000, QLatin1Char('K'));
+        const QString code = QLatin1Char('a') + QString(999000, QChar(0x0301));
+        auto *engine = new CEngine;
+        engine->setManufacturer(maker);
+        engine->setCode(code);
+        engine->setDiameter(24);
+        engine->setLength(70);
+        engine->setBurnTime(1.65);
+        engine->setTotalImpulse(20);
+        engine->setAverageThrust(12.1);
+        engine->setDelays({3, 5});
+        engine->setTypeValue(CEngine_type::SingleUse);
+        auto motors = std::make_unique<CEngineDatabase>();
+        motors->setEngines({engine});
+        m_fixture->global->setEngineDatabase(std::move(motors));
+        CEngineTable table;
+        table.setEngineDatabase(m_fixture->global->engineDatabase());
+        QCOMPARE(table.rowCount(), 1);
+        for (const int column : {int(CEngineTable::MfgColumn), int(CEngineTable::CodeColumn)}) {
+            const QString shown = table.item(0, column)->text();
+            QVERIFY2(shown.size() <= 1100 && shown.contains("(cut: the whole text holds"), qPrintable(shown.right(60)));
+        }
+        table.engineClicked(0, CEngineTable::CodeColumn);
+        QCOMPARE(table.selectedEngine().code(), code);
+        QVERIFY(table.selectMotor(maker, code));
+    }
+
 private:
     std::unique_ptr<MotorFixture> m_fixture;
 };

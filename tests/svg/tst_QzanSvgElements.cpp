@@ -1,5 +1,5 @@
 #include "common/HeapPeak.h"
-#include "common/HugePicture.h"
+#include "common/PictureSamples.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "svg/QzanClipPath.h"
@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -349,24 +350,32 @@ private slots:
         QVERIFY(!static_cast<QzanImage *>(copy.get())->isLoaded());
     }
 
-    // A picture whose header declares more pixels than an image element takes (a 1-bit PNG of some
-    // 17 KB) is refused before it is decoded and left out, with a warning naming it and the bound.
+    // A picture whose headers hide more pixels than an image element takes, whatever its format and
+    // name, is refused before it is decoded and left out, with a warning naming it and the bound; an
+    // SVG picture is drawn, the file its own image names read through the gate (a pipe never opened).
+    void imagePicturePastThePixelBoundIsNotDecoded_data() { orvextest::addPictureSampleRows(); }
     void imagePicturePastThePixelBoundIsNotDecoded()
     {
-        const QString path = orvextest::scratchDir("image") + "/bomb.png";
-        QVERIFY(orvextest::writeHugePicture(path));
-        QVERIFY(QFileInfo(path).size() < 64 * 1024);
+        QFETCH(orvextest::PictureSample, sample);
+        QFETCH(QString, fileName);
+        QTemporaryDir dir;
+        orvextest::PictureSamples samples(dir.path());
+        const QString path = samples.write(sample, fileName);
+        QVERIFY(!path.isEmpty() && samples.pipeIsReady());
+        const bool drawn = samples.expectNamedFileLeftOut(sample);
+        if (!drawn)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.")
+                                                .arg(path, orvextest::PictureSamples::refusal(sample, QzanImage::MostPixels))));
         QzanImage image;
         image.setXlinkHref(path);
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("bomb.png of the drawing cannot be read " + QRegularExpression::escape(
-                                 "(The picture holds 12000 x 12000 pixels, more than the 16777216 that are read.)")));
         orvextest::heap::startCounting();
-        QVERIFY(!image.loadPicture(200, 200));
+        QCOMPARE(image.loadPicture(200, 200), drawn);
         orvextest::heap::stopCounting();
-        QVERIFY(image.picture().isNull());
+        QCOMPARE(image.intrinsicBox().getWidth(), drawn ? 16.0 : 0.0);
+        QVERIFY2(!samples.pipeWasOpened(), "the pipe was opened");
         if (orvextest::heap::isCounted())
-            QVERIFY2(orvextest::heap::peakBytes() < 4 * 1024 * 1024,
+            QVERIFY2(orvextest::heap::peakBytes() < 4 * QzanImage::MostPixels,
                      qPrintable(QString::number(orvextest::heap::peakBytes())));
     }
 

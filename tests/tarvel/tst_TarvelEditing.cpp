@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <utility>
 
 using namespace tarveltest;
 
@@ -61,6 +62,26 @@ QPoint pixelOf(GraphPaper *paper, double x, double y)
     GPoint point(x, y);
     paper->paperToPixel(point);
     return QPoint(point.screenX, point.screenY);
+}
+
+// A made-up maker's motor whose curves are its own: a point at 2.389 N that a rounding to the pixel
+// would change.
+const QByteArray kTamsinMotor =
+    "<engine-database><engine-list>\n"
+    "<engine mfg=\"Tamsin Rocketry\" code=\"TW-1/4A2R\" dia=\"13\" len=\"45\" initWt=\"4.1\" propWt=\"0.83\" "
+    "delays=\"2\" auto-calc-mass=\"0\" auto-calc-cg=\"0\"><data>\n"
+    "<eng-data t=\"0\" f=\"0\" m=\"0.83\" cg=\"22.5\"/><eng-data t=\"0.036\" f=\"2.389\" m=\"0.811\" cg=\"22.37\"/>"
+    "<eng-data t=\"0.1\" f=\"4.217\" m=\"0.703\" cg=\"21.93\"/><eng-data t=\"0.29\" f=\"1.163\" m=\"0.213\" cg=\"20.4\"/>"
+    "<eng-data t=\"0.42\" f=\"0.541\" m=\"0.061\" cg=\"19.8\"/><eng-data t=\"0.5\" f=\"0\" m=\"0\" cg=\"19.5\"/>\n"
+    "</data></engine></engine-list></engine-database>\n";
+
+// Every number of every point of the motor's curve.
+QVector<QVector<double>> pointsOf(const CEngine &motor)
+{
+    QVector<QVector<double>> points;
+    for (const CEngineDataPoint *point : motor.points())
+        points.append({point->time(), point->thrust(), point->mass(), point->cg()});
+    return points;
 }
 
 void mouse(GraphPaper *paper, QEvent::Type type, const QPoint &pixel, Qt::MouseButtons buttons)
@@ -277,6 +298,93 @@ private slots:
         QCOMPARE(curveOf(motor).size(), 3);
         QVERIFY(qAbs(motor.pointAt(1)->time() - 0.8) <= dx);
         QCOMPARE(motor.pointAt(2)->time(), 2.0);
+    }
+
+    // A click or a double click exactly on a point of any graph of the motor moves nothing: the curve
+    // and the file stay as they were, and nothing is asked.
+    void aClickOnAPointChangesNothing_data()
+    {
+        QTest::addColumn<int>("graph");
+        QTest::addColumn<bool>("twice");
+        for (const auto &[graph, name] : {std::pair<int, const char *>{0, "thrust"}, {1, "mass"}, {2, "CG"}}) {
+            QTest::addRow("%s, click", name) << graph << false;
+            QTest::addRow("%s, double click", name) << graph << true;
+        }
+    }
+    void aClickOnAPointChangesNothing()
+    {
+        QFETCH(int, graph);
+        QFETCH(bool, twice);
+        const QString path = writeFile(freshDir("click") + "/tamsin.oxe", kTamsinMotor);
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        const QVector<QVector<double>> before = pointsOf(*editor->workingEngine());
+        QCOMPARE(before.size(), 6);
+        GraphPaper *papers[] = {editor.window->m_GraphPaperControl, editor.window->m_massCurveGraph,
+                                editor.window->m_cgCurveGraph};
+        GraphPaper *paper = papers[graph];
+        // The graph's tab is shown, so that the paper has its size.
+        QWidget *tabs[] = {editor.window->basicInfoTab, editor.window->massCurveTab, editor.window->TabPage};
+        editor.window->tabData->setCurrentWidget(tabs[graph]);
+        QCoreApplication::processEvents();
+        QVERIFY2(paper->plotRect().height() > 40, qPrintable(QString::number(paper->plotRect().height())));
+        int clicked = 0;
+        for (int i = 0; i < paper->points().size(); ++i) {
+            const QPoint pixel = pixelOf(paper, paper->points().at(i)->x, paper->points().at(i)->y);
+            if (!paper->plotRect().contains(pixel))
+                continue;
+            ++clicked;
+            mouse(paper, QEvent::MouseMove, pixel, Qt::NoButton);
+            mouse(paper, QEvent::MouseButtonPress, pixel, Qt::LeftButton);
+            mouse(paper, QEvent::MouseButtonRelease, pixel, Qt::NoButton);
+            if (twice) {
+                mouse(paper, QEvent::MouseButtonDblClick, pixel, Qt::LeftButton);
+                mouse(paper, QEvent::MouseButtonRelease, pixel, Qt::NoButton);
+            }
+            QCOMPARE(pointsOf(*editor->workingEngine()), before);
+        }
+        QVERIFY(clicked >= 4);
+        QVERIFY(!editor->isFileChanged());
+        QCOMPARE(prompts.titles(), QStringList());
+    }
+
+    // No edit leaves two points at one time: a drag onto another point's time, a double click at it
+    // (above the point) and a time typed for a new point are refused, the curve as it was.
+    void aTimeAnotherPointHasIsRefused()
+    {
+        const QString path = writeFile(freshDir("shared") + "/tamsin.oxe", kTamsinMotor);
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        const QVector<QVector<double>> before = pointsOf(*editor->workingEngine());
+        GraphPaper *paper = editor.window->m_GraphPaperControl;
+        const QString refusal = QStringLiteral("A point of the curve is at 0.1 s already: two points cannot share one "
+                                               "time.");
+
+        const QPoint from = pixelOf(paper, 0.036, 2.389);
+        const QPoint onto = pixelOf(paper, 0.1, 2.389);
+        QVERIFY(onto.x() > from.x() + 4);
+        mouse(paper, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(paper, QEvent::MouseMove, onto, Qt::LeftButton);
+        mouse(paper, QEvent::MouseButtonRelease, onto, Qt::NoButton);
+        QCOMPARE(pointsOf(*editor->workingEngine()), before);
+        QCOMPARE(prompts.texts("message"), QStringList{refusal});
+        // The graph shows the curve as it is.
+        QCOMPARE(paper->points().at(1)->x, 0.036);
+
+        const QPoint above = pixelOf(paper, 0.42, 0.541) - QPoint(0, 20);
+        QVERIFY(paper->plotRect().contains(above));
+        mouse(paper, QEvent::MouseMove, above, Qt::NoButton);
+        mouse(paper, QEvent::MouseButtonDblClick, above, Qt::LeftButton);
+        QCOMPARE(pointsOf(*editor->workingEngine()), before);
+        QCOMPARE(prompts.texts("message"),
+                 QStringList({refusal, "A point of the curve is at 0.42 s already: two points cannot share one time."}));
+
+        QVERIFY(!editor->addThrustPoint(0.1, 3));
+        QCOMPARE(pointsOf(*editor->workingEngine()), before);
+        QCOMPARE(prompts.texts("message").size(), 3);
+        QVERIFY(!editor->isFileChanged());
     }
 
     void aGraphWithoutRangeRefusesADoubleClick()

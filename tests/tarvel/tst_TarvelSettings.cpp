@@ -50,6 +50,24 @@ private slots:
         QVERIFY(!size.isValid());
     }
 
+    // A settings file the editor could not read is kept, whole, before its exit writes the settings.
+    void aDamagedFileIsKeptBeforeTheSettingsAreWritten()
+    {
+        const QByteArray damaged = "<TarvelSettings><MainFrame><TopPanelSize>12";
+        QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+        QFile::remove(settingsPath() + ".bak");
+        QVERIFY(writeFile(settingsPath(), damaged) == settingsPath());
+        {
+            Editor editor(false);
+            QVERIFY(!editor->loadSettings());
+            QVERIFY(editor->saveSettings());
+        }
+        QCOMPARE(readFile(settingsPath() + ".bak"), damaged);
+        QzanConfigFile written(settingsPath(), QStringLiteral("TarvelSettings"));
+        QVERIFY(written.load());
+        QFile::remove(settingsPath() + ".bak");
+    }
+
     void settingsRoundTrip()
     {
         QList<int> panels;

@@ -260,6 +260,33 @@ private slots:
         QVERIFY(screenshot(&box, QStringLiteral("ValueOutOfBounds-%1").arg(column)));
     }
 
+    // A time typed for a point, or for a new one, that another point has is refused: no two points
+    // share one time.
+    void aTimeAnotherPointHasIsRefused_data()
+    {
+        QTest::addColumn<int>("row"); // -1: the row of a new point
+        QTest::newRow("a point's time") << 2;
+        QTest::newRow("a new point's time") << -1;
+    }
+    void aTimeAnotherPointHasIsRefused()
+    {
+        QFETCH(int, row);
+        Fixture f;
+        const QList<QList<double>> before = pointValues(f.motor());
+        if (row >= 0) {
+            f.type(row, 0, QStringLiteral("0.1"));
+        } else {
+            QTableWidget *input = f.dialog->m_AddDataList;
+            input->item(0, 0)->setText(QStringLiteral("0.1"));
+            input->item(0, 1)->setText(QStringLiteral("5.5"));
+            emit input->verticalHeader()->sectionClicked(0);
+        }
+        QCOMPARE(pointValues(f.motor()), before);
+        QCOMPARE(f.prompts.texts(QStringLiteral("message")),
+                 QStringList{"A point of the curve is at 0.1 s already: two points cannot share one time."});
+        QCOMPARE(f.prompts.titles(), QStringList{QStringLiteral("Invalid data - Tarvel")});
+    }
+
     void typingATimeKeepsThePointsInOrder()
     {
         Fixture f;

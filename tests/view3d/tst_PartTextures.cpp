@@ -1,19 +1,23 @@
 #include "PartDesigns.h"
 #include "common/HeapPeak.h"
-#include "common/HugePicture.h"
+#include "common/PictureSamples.h"
 #include "common/TestMain.h"
 
 #include "appstate/COrvexGlobal.h"
 #include "components/CFinSet.h"
 #include "foundation/QzanTexture.h"
+#include "view3d/PartTexture.h"
 #include "view3d/RktBodyActors.h"
 #include "view3d/RktConsRender.h"
 #include "view3d/RktFinActors.h"
+#include "view3d/RktWing.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,6 +105,20 @@ struct TexturedTube
         actor->build(assembly, options);
     }
 
+    // A fin set of the count on the tube.
+    CFinSet *addFins(int count)
+    {
+        auto *fins = new CFinSet;
+        fins->setFinCount(count);
+        fins->setRootChord(60);
+        fins->setTipChord(30);
+        fins->setSemiSpan(40);
+        fins->setThickness(3);
+        body->attachedParts() << fins;
+        settle(rocket);
+        return fins;
+    }
+
     // The pixel of the texture image; row 0 is the picture's top row.
     QColor texel(int x, int y) const
     {
@@ -110,8 +128,29 @@ struct TexturedTube
     }
 };
 
-// Builds the actor of a part of the tube's design whose texture is "bomb.png", the kind of part by row.
-using TexturedBuild = std::function<void(TexturedTube &design)>;
+// Builds the actor of a part of the tube's design textured with the named file beside the design;
+// true when the part shows the texture.
+using TexturedBuild = std::function<bool(TexturedTube &design, const QString &file)>;
+
+QStringList *g_decodes = nullptr;
+
+void recordDecode(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && g_decodes && QLatin1String(context.category) == QLatin1String("orvex.pictures"))
+        *g_decodes << message;
+}
+
+// The debug lines of the pictures decoded while the function runs.
+void recordPictureDecodes(QStringList &decodes, const std::function<void()> &run)
+{
+    g_decodes = &decodes;
+    QLoggingCategory::setFilterRules(QStringLiteral("orvex.pictures.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(recordDecode);
+    run();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    g_decodes = nullptr;
+}
 
 } // namespace
 
@@ -187,53 +226,109 @@ private slots:
         QVERIFY(t.actor->actor()->GetMapper());
     }
 
-    // A picture whose header declares more pixels than a texture takes (a 1-bit PNG of some 17 KB,
-    // "bomb.png" beside the design) is refused before it is decoded: the part is drawn without it,
-    // with the warning naming the picture and the bound, in little memory.
+    // A picture whose headers hide more pixels than a texture takes, whatever its format and name, is
+    // refused before it is decoded: the part is drawn without it, with the warning naming the picture
+    // and the bound, in a heap of less than one texture at the bound. An SVG picture is drawn by the
+    // program's own reader, the file its image names read through the gate (a pipe never opened).
     void aPicturePastThePixelBoundIsNotDecoded_data()
     {
         QTest::addColumn<TexturedBuild>("build");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a body tube") << TexturedBuild([](TexturedTube &t) {
-            t.setTexture("bomb.png");
+        QTest::addColumn<orvextest::PictureSample>("sample");
+        QTest::addColumn<QString>("fileName");
+        const TexturedBuild bodyTube = [](TexturedTube &t, const QString &file) {
+            t.setTexture(file);
             t.build();
-            QVERIFY(t.actor->isBuilt());
-            QVERIFY(!t.actor->texture());
-        }) << "the part is shown without it";
-        QTest::newRow("a fin set") << TexturedBuild([](TexturedTube &t) {
-            auto *fins = new CFinSet;
-            fins->setFinCount(3);
-            fins->setRootChord(60);
-            fins->setTipChord(30);
-            fins->setSemiSpan(40);
-            fins->setThickness(3);
-            t.body->attachedParts() << fins;
-            settle(t.rocket);
+            return t.actor->isBuilt() && t.actor->texture() != nullptr;
+        };
+        const TexturedBuild finSet = [](TexturedTube &t, const QString &file) {
+            CFinSet *fins = t.addFins(3);
             QzanTexture texture;
-            texture.setFile("bomb.png");
+            texture.setFile(file);
             fins->setTexture(texture);
             RktFinSetActor actor(fins, &t.builder);
             actor.build(t.assembly, t.options);
-            QCOMPARE(actor.finCount(), 3);
-        }) << "the fins are shown without it";
+            return actor.finCount() == 3 && actor.fin(0).texture() != nullptr;
+        };
+        for (const orvextest::PictureSampleRow &row : orvextest::kPictureSampleRows) {
+            for (const char *name : {row.ownName, row.otherName}) {
+                QTest::addRow("a body tube, %s, as %s", row.name, name)
+                    << bodyTube << "the part is shown without it" << row.sample << QString::fromLatin1(name);
+                QTest::addRow("a fin set, %s, as %s", row.name, name)
+                    << finSet << "the fins are shown without it" << row.sample << QString::fromLatin1(name);
+            }
+        }
     }
     void aPicturePastThePixelBoundIsNotDecoded()
     {
         QFETCH(TexturedBuild, build);
         QFETCH(QString, shown);
+        QFETCH(orvextest::PictureSample, sample);
+        QFETCH(QString, fileName);
         TexturedTube t;
-        const QString file = t.dir.filePath("bomb.png");
-        QVERIFY(orvextest::writeHugePicture(file));
-        QVERIFY(QFileInfo(file).size() < 64 * 1024);
-        const QString refusal = QRegularExpression::escape(
-            "(The picture holds 12000 x 12000 pixels, more than the 16777216 that are read.); " + shown);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bomb.png of .* cannot be read " + refusal));
+        orvextest::PictureSamples samples(t.dir.path());
+        const QString file = samples.write(sample, fileName);
+        QVERIFY(!file.isEmpty() && samples.pipeIsReady());
+        const bool drawn = samples.expectNamedFileLeftOut(sample);
+        if (!drawn)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(fileName) + " of .* cannot be read "
+                                                                  + QRegularExpression::escape(QStringLiteral("(%1); %2").arg(
+                                                                      orvextest::PictureSamples::refusal(sample, PartTexture::MostPixels),
+                                                                      shown))));
         orvextest::heap::startCounting();
-        build(t);
+        const bool textured = build(t, fileName);
         orvextest::heap::stopCounting();
+        QCOMPARE(textured, drawn);
+        QVERIFY2(!samples.pipeWasOpened(), "the pipe was opened");
         if (orvextest::heap::isCounted())
-            QVERIFY2(orvextest::heap::peakBytes() < 48 * 1024 * 1024,
+            QVERIFY2(orvextest::heap::peakBytes() < 4 * PartTexture::MostPixels,
                      qPrintable(QString::number(orvextest::heap::peakBytes())));
+    }
+
+    // One picture on a hundred parts of a design is decoded once for the whole scene, and the parts
+    // that paint it alike hold one canvas of it: an opaque picture looks the same over any part
+    // colour, a picture with transparency shows each colour.
+    void onePictureOnManyPartsIsDecodedOnce_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<int>("canvases");
+        QTest::newRow("opaque") << QImage::Format_RGB32 << 1;
+        QTest::newRow("with transparency") << QImage::Format_ARGB32 << 2;
+    }
+    void onePictureOnManyPartsIsDecodedOnce()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(int, canvases);
+        QTemporaryDir dir;
+        CRocket rocket;
+        rocket.setFileName(dir.filePath("design.rkt"));
+        QImage picture(64, 64, format);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(dir.filePath("shared.png")));
+        QzanTexture texture;
+        texture.setFile("shared.png");
+        for (int i = 0; i < 100; ++i) {
+            CBodyTube *part = tube(41.6, 40.5, 10, 10 * i);
+            part->setSimpleColorModel(true);
+            part->setDiffuseColor(QzanColor(i % 2 ? "rgb(51,102,153)" : "rgb(200,30,30)"));
+            part->setTexture(texture);
+            rocket.stage3Parts() << part;
+        }
+        settle(rocket);
+        RktConsRender scene;
+        scene.setRocket(&rocket);
+        QStringList decodes;
+        recordPictureDecodes(decodes, [&] { scene.regenerateScene(false); });
+        QCOMPARE(scene.drawnPartCount(), 100);
+        QCOMPARE(decodes.size(), 1);
+        QVERIFY2(decodes.first().contains("shared.png"), qPrintable(decodes.first()));
+        QSet<vtkDataObject *> painted;
+        for (const auto &actor : scene.stageActors(1)) {
+            auto *tube = dynamic_cast<RktExtrusionActor *>(actor.get());
+            QVERIFY(tube && tube->texture());
+            painted.insert(tube->texture()->GetInput());
+        }
+        QCOMPARE(painted.size(), canvases);
     }
 
     void backslashesSeparateFolders()
@@ -286,6 +381,40 @@ private slots:
         QCOMPARE(t.actor->textureCoordinates()->GetPosition()[2], 0.25);
         // The image is not loaded again.
         QCOMPARE(vtkImageData::SafeDownCast(t.actor->texture()->GetInput()), image);
+    }
+
+    // Parts that show one picture alike share its texture; a refresh that changes one part's settings
+    // gives that part a texture of its own settings over the same image, and leaves the others' as
+    // they were. Fins sample their texture interpolated after a refresh, whatever the part says.
+    void aRefreshOfOnePartLeavesTheOthersTexture()
+    {
+        TexturedTube t;
+        QVERIFY(asymmetricImage().save(t.dir.filePath("stripes.png")));
+        t.setTexture(t.dir.filePath("stripes.png"));
+        t.build();
+        RktBodyTubeActor other(t.body, &t.builder);
+        other.build(t.assembly, t.options);
+        QCOMPARE(other.texture(), t.actor->texture());
+        QzanTexture texture = t.body->texture();
+        texture.repeat = 0;
+        t.body->setTexture(texture);
+        t.actor->refresh();
+        QCOMPARE(t.actor->texture()->GetRepeat(), 0);
+        QCOMPARE(t.actor->actor()->GetProperty()->GetTexture("mytexture"), t.actor->texture());
+        QCOMPARE(other.texture()->GetRepeat(), 1);
+        QCOMPARE(other.texture()->GetEdgeClamp(), 0);
+        QCOMPARE(t.actor->texture()->GetInput(), other.texture()->GetInput());
+
+        CFinSet *fins = t.addFins(2);
+        fins->setTexture(texture);
+        RktFinSetActor finActor(fins, &t.builder);
+        finActor.build(t.assembly, t.options);
+        QCOMPARE(finActor.fin(0).texture(), finActor.fin(1).texture());
+        QCOMPARE(finActor.fin(0).texture()->GetInterpolate(), 0);
+        finActor.refresh();
+        QCOMPARE(finActor.fin(0).texture()->GetInterpolate(), 1);
+        QCOMPARE(finActor.fin(0).texture()->GetRepeat(), 0);
+        QCOMPARE(finActor.finActor(0)->GetProperty()->GetTexture("mytexture"), finActor.fin(0).texture());
     }
 
 private:

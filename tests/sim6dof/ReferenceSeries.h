@@ -1,0 +1,302 @@
+#pragma once
+
+#include "components/CFinSet.h"
+#include "foundation/NoseShapeProfiles.h"
+#include "motors/CEngineSet.h"
+#include "sim6dof/FlightOutputRecorder.h"
+#include "tests/sim6dof/DesignFlight.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QMutex>
+
+#include <memory>
+
+// Dispersion series of the reference designs as the flight benchmark flies them: the nominal flight
+// and perturbed ones with the benchmark's spreads, from a given seed, through the recorder every
+// simulation flies with, noting each flight's steps wherever it flew: the one-stage reference design,
+// a small C-class rocket and the high-power example.
+namespace referenceseries {
+
+using namespace designflight;
+
+// The steps of each flight of a series, wherever it flew.
+struct SeriesSteps
+{
+    QMutex mutex;
+    QMap<int, int> steps;
+    void note(const ox6dof_Controller &engine)
+    {
+        QMutexLocker lock(&mutex);
+        steps.insert(engine.runIndex(), engine.flightSteps());
+    }
+};
+
+// A twin of the output recorder for another thread that notes the steps of each flight it records.
+class StepNotingTwin : public FlightRecorder
+{
+public:
+    StepNotingTwin(std::unique_ptr<FlightRecorder> twin, SeriesSteps &steps)
+        : inner(std::move(twin))
+        , m_steps(steps)
+    {
+    }
+    void perturbBody(ox6dof_Controller &engine, int k, StageBody &body) override { inner->perturbBody(engine, k, body); }
+    void perturbConditions(ox6dof_Controller &engine, LaunchConditions &conditions) override
+    {
+        inner->perturbConditions(engine, conditions);
+    }
+    int recordFlight(ox6dof_Controller &engine) override
+    {
+        m_steps.note(engine);
+        return inner->recordFlight(engine);
+    }
+
+    std::unique_ptr<FlightRecorder> inner;
+
+private:
+    SeriesSteps &m_steps;
+};
+
+// The recorder every simulation flies with, noting the steps of each flight.
+class StepNotingRecorder : public FlightOutputRecorder
+{
+public:
+    int recordFlight(ox6dof_Controller &engine) override
+    {
+        steps.note(engine);
+        return FlightOutputRecorder::recordFlight(engine);
+    }
+    std::unique_ptr<FlightRecorder> twinForThread(ox6dof_Controller &engine) override
+    {
+        std::unique_ptr<FlightRecorder> twin = FlightOutputRecorder::twinForThread(engine);
+        return twin ? std::make_unique<StepNotingTwin>(std::move(twin), steps) : nullptr;
+    }
+    int takeFlightFrom(FlightRecorder &twin, ox6dof_Controller &engine, int runIndex) override
+    {
+        return FlightOutputRecorder::takeFlightFrom(*static_cast<StepNotingTwin &>(twin).inner, engine, runIndex);
+    }
+
+    SeriesSteps steps;
+};
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Series
+{
+    int result = -1;
+    QString failures;
+    QVector<FailedFlight> failed; // the first ones
+    int failedCount = 0;
+    QByteArray site;
+    QByteArray patterns;
+    QMap<int, int> steps;
+};
+
+enum class Reference { OneStage, SmallC, HighPower };
+
+template <class Part> Part *addPart(CRocket &rocket, int32_t type, CRocketPartList &list, const char *name)
+{
+    auto *part = static_cast<Part *>(rocket.createPart(type, true));
+    part->setName(QLatin1String(name));
+    list.append(part);
+    return part;
+}
+
+// A small model rocket of 25 mm on a C motor: a 100 mm ogive nose, a 300 mm body tube, three
+// trapezoidal fins, an 18 mm mount and a 300 mm canopy.
+inline void buildSmallC(CRocket &rocket)
+{
+    CRocketPartList &parts = rocket.stage3Parts();
+    auto *nose = addPart<CNoseCone>(rocket, PartType::NoseCone, parts, "Nose cone");
+    nose->setShapeCode(NoseShape::Ogive);
+    nose->setLen(100);
+    nose->setBaseDia(25);
+    nose->setShoulderLen(20);
+    nose->setShoulderOD(24.1);
+    nose->setMaterial(QStringLiteral("Balsa"));
+    nose->setDensity(160);
+    auto *body = addPart<CBodyTube>(rocket, PartType::BodyTube, parts, "Body tube");
+    body->setOD(25);
+    body->setID(24.1);
+    body->setLen(300);
+    body->setMaterial(QStringLiteral("Kraft paper"));
+    body->setDensity(650);
+    auto *fins = addPart<CFinSet>(rocket, PartType::FinSet, body->attachedParts(), "Fins");
+    fins->setFinCount(3);
+    fins->setRootChord(60);
+    fins->setTipChord(30);
+    fins->setSemiSpan(45);
+    fins->setSweepDistance(25);
+    fins->updateSweepAngle();
+    fins->setThickness(1.6);
+    fins->setMaterial(QStringLiteral("Balsa"));
+    fins->setDensity(160);
+    fins->setLocationMode(LocationMode::FromParentBase);
+    auto *mount = addPart<CBodyTube>(rocket, PartType::BodyTube, body->attachedParts(), "Motor mount");
+    mount->setOD(19.6);
+    mount->setID(18.7);
+    mount->setLen(70);
+    mount->setMaterial(QStringLiteral("Kraft paper"));
+    mount->setDensity(800);
+    mount->setIsMotorMount(true);
+    mount->setMotorDia(18);
+    mount->setLastKnownID(18.7);
+    mount->setEngineOverhang(10);
+    mount->setLocationMode(LocationMode::FromParentBase);
+    auto *chute = addPart<CParachute>(rocket, PartType::Parachute, body->attachedParts(), "Parachute");
+    chute->setMaterial(QStringLiteral("Rip-stop nylon"));
+    chute->setDia(300);
+    chute->setSideCount(6);
+    chute->setShroudLineCount(6);
+    chute->setShroudLineLen(300);
+    chute->setDragCoefficient(0.8);
+    chute->setXb(30);
+    chute->setUseKnownCG(true);
+    chute->setKnownMass(5);
+    chute->setKnownCG(30);
+    rocket.updateParts(UpdateStep::AssignOwner);
+    rocket.updateParts(UpdateStep::InsideTubes);
+    rocket.updateParts(UpdateStep::Recalculate);
+    rocket.updateParts(UpdateStep::Recalculate);
+    rocket.reconcileDesignEvents();
+}
+
+// At sea level at 45 degrees of latitude, from a vertical guide of 1 m, in a light breeze.
+inline void launchAtSeaLevel(CSimulation &simulation)
+{
+    SimulationDefinition &d = simulation.definition();
+    d.launchLatitudeDeg = 45;
+    d.launchLongitudeDeg = 0;
+    d.launchAltitudeM = 0;
+    d.launchLandingAltitudeM = 0;
+    d.launchBarometerMmHg = 760;
+    d.launchTemperatureC = 15;
+    d.launchGuideLenMm = 1000;
+}
+
+// A series of a reference design with the shipped motors and those of the reference designs, from
+// its own seed, its files in a folder of its own.
+// The motor, its delay and the canopy of the one-stage reference design.
+struct OneStageLoadout
+{
+    const char *motor = "OX-D6";
+    double delayS = 5;
+    double canopyMm = 240;
+};
+
+struct ReferenceSeries
+{
+    explicit ReferenceSeries(Reference reference, const OneStageLoadout &loadout = OneStageLoadout())
+    {
+        defaults.settings.outputFolder = folder.path() + QLatin1Char('/');
+        const QString data = QStringLiteral(ORVEX_TEST_SOURCE "/../../data/");
+        QStringList motorFiles = {designFolder() + QStringLiteral("/reference_motors.eng"),
+                                  designFolder() + QStringLiteral("/small_c_motor.eng")};
+        for (const QString &name : QDir(data).entryList({QStringLiteral("*.oxe")}))
+            motorFiles << data + name;
+        motors.loadFiles(motorFiles);
+        QString errorText;
+        if (reference == Reference::HighPower) {
+            // The example's own simulation.
+            loaded = document.openFile(exampleDesign("dual_deploy_high_power.rkt"), errorText) == QzanResult::Ok
+                     && !document.simulations().isEmpty();
+            if (loaded)
+                simulation = dynamic_cast<CSimulation *>(document.simulations().first());
+            loaded = loaded && simulation;
+            if (loaded)
+                simulation->setDesignRocket(&document.rocket());
+        } else if (reference == Reference::SmallC) {
+            buildSmallC(document.rocket());
+            flyOneStage("WX-C4", 7, 300);
+            if (loaded)
+                launchAtSeaLevel(*simulation);
+        } else {
+            loaded = document.openFile(designFolder() + QStringLiteral("/single_stage_three_fins.rkt"), errorText)
+                     == QzanResult::Ok;
+            if (loaded)
+                flyOneStage(loadout.motor, loadout.delayS, loadout.canopyMm);
+        }
+        if (!loaded)
+            return;
+        engine = qobject_cast<ox6dof_Controller *>(simulation->ensureSixDofController());
+        auto owned = std::make_unique<StepNotingRecorder>();
+        recorder = owned.get();
+        if (engine)
+            engine->setRecorder(std::move(owned));
+        loaded = engine != nullptr;
+    }
+
+    // The design on the motor under its canopy, launched as in the flight benchmark.
+    void flyOneStage(const char *motorCode, double delayS, double canopyMm)
+    {
+        CRocket &rocket = document.rocket();
+        loaded = loadMotor(rocket, motors, {"Motor mount", motorCode, delayS});
+        if (!loaded)
+            return;
+        sizeParachutes(rocket, canopyMm);
+        rocket.setRecalculate(true);
+        rocket.RecalculateData();
+        owned.reset(createSimulationForRocket(rocket));
+        simulation = owned.get();
+        loaded = simulation != nullptr;
+        if (loaded)
+            setBreezyDay(simulation->definition());
+    }
+
+    // samplesPerSecond: 0 for the adaptive step.
+    Series fly(int perturbed, int threads, uint32_t seed, double samplesPerSecond = 0)
+    {
+        Series series;
+        engine->setFlightThreads(threads);
+        SimulationDefinition &d = simulation->definition();
+        d.nsims = perturbed;
+        setSamplesPerSecond(d, samplesPerSecond);
+        // The spreads of the flight benchmark.
+        const struct
+        {
+            UncertaintySet::Index index;
+            double value;
+        } spreads[] = {{UncertaintySet::Mass, 3},
+                       {UncertaintySet::CG, 0.1},
+                       {UncertaintySet::Cd, 5},
+                       {UncertaintySet::CP, 0.1},
+                       {UncertaintySet::TotImpulse, 4},
+                       {UncertaintySet::WindDirectionDeg, 10},
+                       {UncertaintySet::WindVelocityMs, 1},
+                       {UncertaintySet::LaunchGuideAzimuthDeg, 2},
+                       {UncertaintySet::LaunchGuideElevationDeg, 2}};
+        d.uncertainties = UncertaintySet();
+        for (const auto &spread : spreads)
+            d.uncertainties.values[spread.index] = spread.value;
+        simulation->setCompRandSeed(int32_t(seed));
+        simulation->setReplayRandomConditions(true);
+        recorder->steps.steps.clear();
+        series.result = simulation->run({simulation, &document.rocket(), &motors});
+        simulation->errorText(series.result, series.failures);
+        series.failed = engine->failedFlights();
+        series.failedCount = engine->failedFlightCount();
+        series.site = fileBytes(simulation->outputFiles().splashSite.fileName());
+        for (int k = 0; k < engine->bodyCount(); ++k)
+            series.patterns += fileBytes(simulation->outputFiles().splashPattern[k].fileName());
+        series.steps = recorder->steps.steps;
+        return series;
+    }
+
+    QTemporaryDir folder;
+    SimulationDefaults defaults;
+    CEngineDatabase motors;
+    COrvexDoc document;
+    std::unique_ptr<CSimulation> owned;
+    CSimulation *simulation = nullptr;
+    ox6dof_Controller *engine = nullptr;
+    StepNotingRecorder *recorder = nullptr;
+    bool loaded = false;
+};
+
+} // namespace referenceseries

@@ -1,0 +1,367 @@
+#include "common/HeapPeak.h"
+#include "common/PictureSamples.h"
+#include "common/TestMain.h"
+#include "svg/PictureFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace orvextest;
+using namespace orvextest::picturebytes;
+
+namespace {
+
+// The bound of a texture and of an image element.
+constexpr qint64 kMostPixels = qint64(4096) * 4096;
+// A decoded picture at the bound takes 4 bytes a pixel.
+constexpr qint64 kBoundBytes = 4 * kMostPixels;
+
+// The bytes of a small picture of a format.
+using PictureBytes = std::function<QByteArray()>;
+
+QByteArray savedAs(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+QImage colouredPicture(int width, int height, const QColor &colour)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+bool putBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray svgOfSize(const QByteArray &size)
+{
+    return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " + size
+        + ">\n<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#0000ff\"/>\n</svg>\n";
+}
+
+// The picture of a file of the bytes, named as a PNG.
+QImage readPictureBytes(const QByteArray &bytes, qint64 maxPixels, QString &reason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    if (!putBytes(path, bytes)) {
+        reason = QStringLiteral("not written");
+        return QImage();
+    }
+    return readPictureFile(path, maxPixels, reason);
+}
+
+// The debug lines of the pictures decoded while the function runs.
+QStringList g_decodes;
+
+void recordDecode(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && QLatin1String(context.category) == QLatin1String("orvex.pictures"))
+        g_decodes << message;
+}
+
+QStringList decodesOf(const std::function<void()> &read)
+{
+    g_decodes.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("orvex.pictures.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(recordDecode);
+    read();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    return g_decodes;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PictureBytes)
+
+// The gate of every picture read: a picture is decoded only where its decoded size is known from its
+// own headers before it is decoded and within the bound, whatever the format and the file's name, and
+// an SVG picture is drawn by the program's own reader, whose images go through the gate.
+class TestPictureFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A picture whose headers hide a size past the bound is refused naming its size, in a heap of less
+    // than one picture at the bound; an SVG picture draws, its image's file refused by the gate (the
+    // pipe it names never opened).
+    void aPictureIsDecodedOnlyWithinItsBound_data() { addPictureSampleRows(); }
+    void aPictureIsDecodedOnlyWithinItsBound()
+    {
+        QFETCH(PictureSample, sample);
+        QFETCH(QString, fileName);
+        QTemporaryDir dir;
+        PictureSamples samples(dir.path());
+        const QString path = samples.write(sample, fileName);
+        QVERIFY(!path.isEmpty() && samples.pipeIsReady());
+        QVERIFY(QFileInfo(path).size() < 1024 * 1024);
+        samples.expectNamedFileLeftOut(sample);
+        QString reason;
+        heap::startCounting();
+        const QImage picture = readPictureFile(path, kMostPixels, reason);
+        heap::stopCounting();
+        const QString refusal = PictureSamples::refusal(sample, kMostPixels);
+        QCOMPARE(reason, refusal);
+        QCOMPARE(picture.isNull(), !refusal.isEmpty());
+        if (!picture.isNull()) {
+            QCOMPARE(picture.size(), QSize(16, 16));
+            QCOMPARE(picture.pixelColor(8, 8), QColor(Qt::green));
+        }
+        QVERIFY2(!samples.pipeWasOpened(), "the pipe was opened");
+        if (heap::isCounted())
+            QVERIFY2(heap::peakBytes() < kBoundBytes, qPrintable(QString::number(heap::peakBytes())));
+    }
+
+    // A name that leads to no plain file (a pipe, a folder, a device) is refused before it is opened.
+    void whatIsNotAPlainFileIsNotOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a named pipe") << "pipe";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a link to /dev/zero") << "device";
+    }
+    void whatIsNotAPlainFileIsNotOpened()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("odd.png"));
+        std::unique_ptr<WatchedPipe> pipe;
+        if (kind == QLatin1String("pipe"))
+            pipe = std::make_unique<WatchedPipe>(path);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        QVERIFY(!pipe || pipe->isReady());
+        QString reason;
+        QVERIFY(readPictureFile(path, kMostPixels, reason).isNull());
+        QCOMPARE(reason, QStringLiteral("It is not a plain file."));
+        QVERIFY2(!pipe || !pipe->wasOpened(), "the pipe was opened");
+    }
+
+    // Every format that is read decodes at the size its headers give, under any name.
+    void eachFormatIsReadAtItsSize_data()
+    {
+        QTest::addColumn<PictureBytes>("bytes");
+        QTest::addColumn<QSize>("size");
+        const struct
+        {
+            const char *name;
+            PictureBytes bytes;
+            QSize size;
+        } formats[] = {
+            {"PNG", [] { return savedAs(colouredPicture(40, 30, Qt::red), "PNG"); }, {40, 30}},
+            {"JPEG", [] { return savedAs(colouredPicture(40, 30, Qt::red), "JPEG"); }, {40, 30}},
+            {"BMP", [] { return savedAs(colouredPicture(40, 30, Qt::red), "BMP"); }, {40, 30}},
+            {"BMP of rows top-down", [] {
+                 QByteArray bmp = savedAs(colouredPicture(40, 30, Qt::red), "BMP");
+                 qToLittleEndian<qint32>(-30, bmp.data() + 22);
+                 return bmp;
+             }, {40, 30}},
+            {"GIF", [] { return gifOnScreen(12); }, {12, 12}},
+            {"ICO", [] { return savedAs(colouredPicture(32, 24, Qt::red), "ICO"); }, {32, 24}},
+            {"ICO of a PNG", [] { return iconOf(40, 30, savedAs(colouredPicture(40, 30, Qt::red), "PNG")); }, {40, 30}},
+            {"CUR", [] {
+                 QByteArray cursor = savedAs(colouredPicture(32, 24, Qt::red), "ICO");
+                 qToLittleEndian<quint16>(2, cursor.data() + 2);
+                 return cursor;
+             }, {32, 24}},
+            {"SVG of a width and height", [] { return svgOfSize("width=\"40\" height=\"30\""); }, {40, 30}},
+            {"SVG of a width and height in millimetres",
+             [] { return svgOfSize("width=\"25.4mm\" height=\"12.7mm\""); }, {96, 48}},
+            {"SVG of a viewBox", [] { return svgOfSize("viewBox=\"0 0 40 30\""); }, {40, 30}},
+        };
+        for (const auto &format : formats) {
+            QTest::addRow("%s", format.name) << format.bytes << format.size;
+        }
+    }
+    void eachFormatIsReadAtItsSize()
+    {
+        QFETCH(PictureBytes, bytes);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        for (const char *name : {"picture.png", "picture.jpg", "picture.gif", "picture"}) {
+            const QString path = dir.filePath(QString::fromLatin1(name));
+            QVERIFY(putBytes(path, bytes()));
+            QString reason;
+            const QImage picture = readPictureFile(path, kMostPixels, reason);
+            QVERIFY2(!picture.isNull(), qPrintable(reason));
+            QCOMPARE(picture.size(), size);
+        }
+    }
+
+    // A picture that decodes to just the bound reads; a pixel past it is refused, whichever of the
+    // sizes the headers give is the larger.
+    void theBoundHoldsForEverySizeAHeaderGives_data()
+    {
+        QTest::addColumn<PictureBytes>("bytes");
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QString>("refusal");
+        const QString past = QStringLiteral("The picture holds %1 x %2 pixels, more than the %3 that are read.");
+        const PictureBytes png = [] { return savedAs(colouredPicture(40, 30, Qt::red), "PNG"); };
+        QTest::newRow("a PNG at the bound") << png << qint64(1200) << QString();
+        QTest::newRow("a PNG past the bound") << png << qint64(1199) << past.arg(40).arg(30).arg(1199);
+        // The decoder draws every frame on one image, which grows to the frame where it reaches past
+        // a screen of 1 x 1.
+        QTest::newRow("a GIF whose second frame reaches past the screen") << PictureBytes([] {
+            const QByteArray frame = "\x2c" + le16(0) + le16(0) + le16(1) + le16(1) + QByteArray("\x00\x02\x02\x44\x01\x00", 6);
+            const QByteArray far = "\x2c" + le16(3000) + le16(2000) + le16(1) + le16(1) + QByteArray("\x00\x02\x02\x44\x01\x00", 6);
+            return "GIF89a" + le16(1) + le16(1) + QByteArray("\x80\x00\x00", 3) + QByteArray(6, '\xff') + frame + far + ";";
+        }) << qint64(1000000) << past.arg(3001).arg(2001).arg(1000000);
+        QTest::newRow("an icon whose second image is the larger") << PictureBytes([] {
+            const QByteArray small = savedAs(colouredPicture(16, 16, Qt::red), "PNG");
+            const QByteArray large = savedAs(colouredPicture(200, 100, Qt::red), "PNG");
+            return le16(0) + le16(1) + le16(2) + QByteArray("\x10\x10\x00\x00", 4) + le16(1) + le16(32) + le32(small.size())
+                + le32(38) + QByteArray("\x10\x10\x00\x00", 4) + le16(1) + le16(32) + le32(large.size())
+                + le32(38 + small.size()) + small + large;
+        }) << qint64(10000) << past.arg(200).arg(100).arg(10000);
+        QTest::newRow("an SVG past the bound") << PictureBytes([] { return svgOfSize("width=\"100000\" height=\"100000\""); })
+                                               << kMostPixels << past.arg(100000).arg(100000).arg(kMostPixels);
+        QTest::newRow("a JPEG whose frame header says no height")
+            << PictureBytes([] { return jpegSaying(0); }) << kMostPixels << QStringLiteral("The picture does not say its size.");
+        QTest::newRow("an SVG of no size")
+            << PictureBytes([] { return svgOfSize(QByteArray()); }) << kMostPixels << QStringLiteral("The picture does not say its size.");
+    }
+    void theBoundHoldsForEverySizeAHeaderGives()
+    {
+        QFETCH(PictureBytes, bytes);
+        QFETCH(qint64, bound);
+        QFETCH(QString, refusal);
+        QString reason;
+        const QImage picture = readPictureBytes(bytes(), bound, reason);
+        QCOMPARE(reason, refusal);
+        QCOMPARE(picture.isNull(), !refusal.isEmpty());
+    }
+
+    // Formats the decoders know but whose headers are not read are refused, named; bytes of no
+    // format are refused too.
+    void otherFormatsAreRefusedNamed_data()
+    {
+        QTest::addColumn<PictureBytes>("bytes");
+        QTest::addColumn<QString>("refusal");
+        const QString named = QStringLiteral("The picture is of the %1 format, which is not read.");
+        QTest::newRow("XPM") << PictureBytes([] { return savedAs(colouredPicture(4, 4, Qt::red), "XPM"); }) << named.arg("XPM");
+        QTest::newRow("XBM") << PictureBytes([] { return savedAs(colouredPicture(4, 4, Qt::red), "XBM"); }) << named.arg("XBM");
+        QTest::newRow("PPM") << PictureBytes([] { return savedAs(colouredPicture(4, 4, Qt::red), "PPM"); }) << named.arg("PPM");
+        QTest::newRow("compressed SVG") << PictureBytes([] { return QByteArray("\x1f\x8b\x08\x00", 4) + QByteArray(60, 'x'); })
+                                        << named.arg("compressed SVG (SVGZ)");
+        QTest::newRow("text") << PictureBytes([] { return QByteArray("no picture at all\n"); })
+                              << QStringLiteral("The file holds no picture of a format that is read (PNG, JPEG, BMP, GIF, ICO, CUR or SVG).");
+    }
+    void otherFormatsAreRefusedNamed()
+    {
+        QFETCH(PictureBytes, bytes);
+        QFETCH(QString, refusal);
+        QString reason;
+        QVERIFY(readPictureBytes(bytes(), kMostPixels, reason).isNull());
+        QCOMPARE(reason, refusal);
+    }
+
+    // A file read again as it was is decoded once, and its picture is the same; once its content
+    // changes it is decoded again.
+    void aPictureReadAgainIsDecodedOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texture.png"));
+        QVERIFY(colouredPicture(64, 64, Qt::red).save(path));
+        QImage first;
+        QImage second;
+        QString reason;
+        QCOMPARE(decodesOf([&] {
+                     first = readPictureFile(path, kMostPixels, reason);
+                     second = readPictureFile(path, kMostPixels, reason);
+                 }).size(),
+                 1);
+        QVERIFY(!first.isNull());
+        QCOMPARE(second.cacheKey(), first.cacheKey());
+        // Written again with another colour, at the same size.
+        QVERIFY(colouredPicture(64, 64, Qt::blue).save(path));
+        QImage third;
+        QCOMPARE(decodesOf([&] { third = readPictureFile(path, kMostPixels, reason); }).size(), 1);
+        QCOMPARE(third.pixelColor(0, 0), QColor(Qt::blue));
+        // A smaller bound refuses the picture it holds.
+        QVERIFY(readPictureFile(path, 64 * 63, reason).isNull());
+        QCOMPARE(reason, QStringLiteral("The picture holds 64 x 64 pixels, more than the 4032 that are read."));
+    }
+
+    // An SVG picture is drawn again when a file it names changed, though the SVG file did not.
+    void anSvgPictureFollowsTheFilesItNames()
+    {
+        QTemporaryDir dir;
+        const QString named = dir.filePath(QStringLiteral("inside.png"));
+        const QString path = dir.filePath(QStringLiteral("outside.svg"));
+        QVERIFY(colouredPicture(16, 16, Qt::red).save(named));
+        QVERIFY(putBytes(path, svgNaming(named)));
+        QString reason;
+        QCOMPARE(readPictureFile(path, kMostPixels, reason).pixelColor(8, 8), QColor(Qt::red));
+        QVERIFY(colouredPicture(16, 16, Qt::blue).save(named));
+        QCOMPARE(readPictureFile(path, kMostPixels, reason).pixelColor(8, 8), QColor(Qt::blue));
+    }
+
+    // An SVG picture named by an image of an SVG picture is left out: pictures are drawn one level
+    // deep, so that no picture draws itself.
+    void anSvgPictureInsideAnSvgPictureIsLeftOut()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("itself.svg"));
+        QVERIFY(putBytes(path, svgNaming(path)));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral(
+            "The picture %1 of the drawing cannot be read (An SVG picture is not read inside another SVG picture.); "
+            "it is left out.").arg(path)));
+        QString reason;
+        const QImage picture = readPictureFile(path, kMostPixels, reason);
+        QCOMPARE(picture.size(), QSize(16, 16));
+        QCOMPARE(picture.pixelColor(8, 8), QColor(Qt::green));
+    }
+
+    // An SVG picture larger than its bounds is refused before it is read into elements.
+    void anSvgPicturePastItsBoundsIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("past 2 MB") << svgOfSize("width=\"4\" height=\"4\"").replace("</svg>", "<!--" + QByteArray(2 * 1024 * 1024, 'x') + "--></svg>")
+                                   << QStringLiteral("The file is larger than 2 MB, the most that is read.");
+        QByteArray tags;
+        for (int i = 0; i < 10000; ++i)
+            tags += "<g/>";
+        QTest::newRow("past 10000 tags") << svgOfSize("width=\"4\" height=\"4\"").replace("</svg>", tags + "</svg>")
+                                         << QStringLiteral("The SVG picture holds more than 10000 tags, the most that are read.");
+    }
+    void anSvgPicturePastItsBoundsIsRefused()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.svg"));
+        QVERIFY(putBytes(path, document));
+        QString reason;
+        heap::startCounting();
+        QVERIFY(readPictureFile(path, kMostPixels, reason).isNull());
+        heap::stopCounting();
+        QCOMPARE(reason, refusal);
+        if (heap::isCounted())
+            QVERIFY2(heap::peakBytes() < qMax<qint64>(4 * document.size(), 1024 * 1024),
+                     qPrintable(QString::number(heap::peakBytes())));
+    }
+};
+
+ORVEX_TEST(TestPictureFile)
+#include "tst_PictureFile.moc"
