@@ -7,6 +7,7 @@
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 #include "sim6dof/ox6dof_Controller.h"
+#include "tests/common/BenchmarkSpreads.h"
 
 namespace {
 
@@ -96,23 +97,7 @@ void BenchFlight::setLaunch(int perturbedFlights)
     d.windTable.altitudeM[0] = 0;
     d.windTable.directionDeg[0] = 270;
     d.windTable.speedMs[0] = 3;
-    // A few percent on the rocket and the motor, a tenth of a calibre on its balance, a few degrees
-    // and metres per second on the day.
-    const struct
-    {
-        UncertaintySet::Index index;
-        double value;
-    } uncertainties[] = {{UncertaintySet::Mass, 3},
-                         {UncertaintySet::CG, 0.1},
-                         {UncertaintySet::Cd, 5},
-                         {UncertaintySet::CP, 0.1},
-                         {UncertaintySet::TotImpulse, 4},
-                         {UncertaintySet::WindDirectionDeg, 10},
-                         {UncertaintySet::WindVelocityMs, 1},
-                         {UncertaintySet::LaunchGuideAzimuthDeg, 2},
-                         {UncertaintySet::LaunchGuideElevationDeg, 2}};
-    for (const auto &u : uncertainties)
-        d.uncertainties.values[u.index] = u.value;
+    d.uncertainties = benchmarkSpreads();
     // Every run flies the same series, on one thread as on every core.
     m_simulation->setCompRandSeed(kSeriesSeed);
     m_simulation->setReplayRandomConditions(true);

@@ -4,6 +4,7 @@
 #include "foundation/NoseShapeProfiles.h"
 #include "motors/CEngineSet.h"
 #include "sim6dof/FlightOutputRecorder.h"
+#include "tests/common/BenchmarkSpreads.h"
 #include "tests/sim6dof/DesignFlight.h"
 
 #include <QDir>
@@ -257,23 +258,7 @@ struct ReferenceSeries
         SimulationDefinition &d = simulation->definition();
         d.nsims = perturbed;
         setSamplesPerSecond(d, samplesPerSecond);
-        // The spreads of the flight benchmark.
-        const struct
-        {
-            UncertaintySet::Index index;
-            double value;
-        } spreads[] = {{UncertaintySet::Mass, 3},
-                       {UncertaintySet::CG, 0.1},
-                       {UncertaintySet::Cd, 5},
-                       {UncertaintySet::CP, 0.1},
-                       {UncertaintySet::TotImpulse, 4},
-                       {UncertaintySet::WindDirectionDeg, 10},
-                       {UncertaintySet::WindVelocityMs, 1},
-                       {UncertaintySet::LaunchGuideAzimuthDeg, 2},
-                       {UncertaintySet::LaunchGuideElevationDeg, 2}};
-        d.uncertainties = UncertaintySet();
-        for (const auto &spread : spreads)
-            d.uncertainties.values[spread.index] = spread.value;
+        d.uncertainties = benchmarkSpreads();
         simulation->setCompRandSeed(int32_t(seed));
         simulation->setReplayRandomConditions(true);
         recorder->steps.steps.clear();
