@@ -83,6 +83,12 @@ qint64 RegularFile::readLineData(char *data, qint64 maxSize)
 
 bool openRegularFile(RegularFile &file, qint64 maxBytes, const QString &notRegular, QString &reason)
 {
+    if (maxBytes < 0 || maxBytes > MostFileBytes) {
+        reason = tr("No file is read to a bound of %1 bytes, past the most, %2.")
+                     .arg(maxBytes)
+                     .arg(byteCountText(MostFileBytes));
+        return false;
+    }
     const QByteArray path = QFile::encodeName(file.fileName());
     struct stat status;
     if (::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
