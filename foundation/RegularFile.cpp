@@ -42,6 +42,11 @@ QString fileTooLargeText(qint64 maxBytes)
     return tr("The file is larger than %1, the most that is read.").arg(byteCountText(maxBytes));
 }
 
+RegularFile::RegularFile(const QString &name)
+    : QFile(name)
+{
+}
+
 qint64 RegularFile::size() const
 {
     const qint64 now = QFile::size();

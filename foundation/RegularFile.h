@@ -27,7 +27,7 @@ class RegularFile : public QFile
 {
 public:
     RegularFile() = default;
-    explicit RegularFile(const QString &name) : QFile(name) {}
+    explicit RegularFile(const QString &name);
 
     qint64 size() const override;
     bool atEnd() const override;
