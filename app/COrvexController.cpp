@@ -241,12 +241,19 @@ void COrvexController::handleRefresh(int nMask)
     }
     m_mainWindow->viewButtonBar->refreshState(&rocket, false);
     m_refreshing = false;
+    if (std::exchange(m_resizedInRefresh, false))
+        view2DResized();
 }
 
 void COrvexController::view2DResized()
 {
-    if (!m_document || m_refreshing)
+    if (!m_document)
         return;
+    // A view resized while a refresh draws it is fitted again once the refresh is done.
+    if (m_refreshing) {
+        m_resizedInRefresh = true;
+        return;
+    }
     const int viewType = m_document->rocket().viewType();
     if (viewType == OX::ViewSide || viewType == OX::ViewTop || viewType == OX::ViewBase)
         draw2DView(viewType);

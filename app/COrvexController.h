@@ -455,6 +455,8 @@ private:
     QIcon m_opacityButtonIcon;
     std::unique_ptr<QLabel> m_splash;
     bool m_refreshing = false;
+    // The 2-D view was resized while a refresh drew it.
+    bool m_resizedInRefresh = false;
     // A redraw of the views is due for a selection: the next broadcast redraw shows it, or one of its
     // own once the events in hand are done.
     bool m_selectionRedrawDue = false;

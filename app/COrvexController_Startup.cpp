@@ -287,6 +287,8 @@ void COrvexController::createViews()
                                                             theOrvexGlobal->lengthUnit, theOrvexGlobal->massUnit)
                                 : std::make_unique<CRender>(designRocket, CRenderOptions(), 0, 2);
     m_render2D->setObjectName(QStringLiteral("main"));
+    // The window's drawing composes again only what changed and no more than the view shows.
+    m_render2D->setKeepsParts(true);
 
     m_splitView = std::make_unique<CRocketSplitViewController>();
     m_splitView->view3DWidget = window->split3DWidget;

@@ -1,19 +1,22 @@
 // What a user waits for in the main window with a large design open (LargeDesign.h, every node of
-// the component tree expanded), the windows off screen and drawn: opening the design; in the body
-// tube editor of its "Payload tube" one length change (typed, then Tab), and OK after it; adding a
-// body tube through the design window (the click that opens its editor, and OK after its sizes);
-// the cluster wizard on the last section's motor mount (opening it, choosing the pattern of two,
-// Finish); pasting a part; deleting one; and scaling the design by a factor; at 1,000, 2,000 and
-// 10,000 parts (the design file's bound: the adds start one part short of the count). Goals at the
-// bound: opening under 5 s CPU, every other step under 0.5 s CPU. "peakAboveStartMB" is the largest
-// rise of the peak resident size over a timed step; "parts" the design's parts after it;
-// "previewDrawn" the parts the wizard's preview draws.
+// the component tree expanded), the windows off screen and drawn: opening the design; a click on a
+// part's node; in the body tube editor of its "Payload tube" one length change (typed, then Tab),
+// and OK after it; adding a body tube through the design window (the click that opens its editor,
+// and OK after its sizes); the catalogue chooser's OK as a new tube's editor opens; the cluster
+// wizard on the last section's motor mount (opening it, choosing the pattern of two, Finish);
+// pasting a part; deleting one; and scaling the design by a factor; at 1,000, 2,000 and 10,000
+// parts (the design file's bound: the adds start one part short of the count). Goals at the bound:
+// opening under 2 s CPU, every other step under 0.2 s CPU. "peakAboveStartMB" is the largest rise
+// of the peak resident size over a timed step; "parts" the design's parts after it; "drawn2D" and
+// "composed2D" the parts the main 2-D view draws and composed anew in the last step; "previewDrawn"
+// the parts the wizard's preview draws.
 
 #include "BenchMemory.h"
 #include "LargeDesign.h"
 
 #include "app/COrvexController.h"
 #include "appstate/COrvexGlobal.h"
+#include "dbtools/OXDatabaseSelect.h"
 #include "design/CClusterWizardController.h"
 #include "design/CComponentEditor.h"
 #include "design/CRocketDesignController.h"
@@ -37,10 +40,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWizard>
 
 #include <benchmark/benchmark.h>
+
+// Under callgrind (--instr-atstart=no) only the timed steps are measured; elsewhere these do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ORVEX_MEASURE_START() CALLGRIND_START_INSTRUMENTATION
+#define ORVEX_MEASURE_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define ORVEX_MEASURE_START()
+#define ORVEX_MEASURE_STOP()
+#endif
 
 #include <functional>
 #include <memory>
@@ -98,7 +112,10 @@ CRocketPart *partNamed(CRocket &rocket, const QString &name, bool fromEnd = fals
 class Program
 {
 public:
-    Program()
+    // With the catalogue of body tubes in the user's data a new tube offers its chooser.
+    enum class Catalogue { None, BodyTubes };
+
+    explicit Program(Catalogue catalogue = Catalogue::None)
     {
         // Off screen there is no OpenGL: a plain widget stands in for the 3-D view.
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -110,6 +127,8 @@ public:
         // database, so that a new part offers no database choice.
         QDir().mkpath(m_home.filePath(QStringLiteral("Data")));
         QFile::copy(QStringLiteral(ORVEX_DATA_FILES "/MATERIAL.CSV"), m_home.filePath(QStringLiteral("Data/MATERIAL.CSV")));
+        if (catalogue == Catalogue::BodyTubes)
+            QFile::copy(QStringLiteral(ORVEX_DATA_FILES "/BTDATA.CSV"), m_home.filePath(QStringLiteral("Data/BTDATA.CSV")));
         COrvexController::setDelayedStartup(false);
         m_controller = std::make_unique<COrvexController>();
         m_controller->initialise();
@@ -174,6 +193,12 @@ public:
         CComponentEditor *editor = design().editor();
         return editor && editor->dialog() ? editor->dialog()->findChild<T *>(QLatin1String(name)) : nullptr;
     }
+    // The first part of that name deleted with the design window's button.
+    void remove(const QString &name)
+    {
+        select(partNamed(rocket(), name));
+        click("comp_delete");
+    }
     // Types the text into the open editor's field and leaves it with Tab.
     bool type(const char *field, const QString &text)
     {
@@ -215,11 +240,12 @@ private:
 };
 
 // The timed step of an iteration and the rise of the peak resident size over it; the rest of the
-// iteration is not timed.
+// iteration is not timed. With the program, the main drawing's parts drawn and composed anew by the
+// last step.
 class TimedSteps
 {
 public:
-    explicit TimedSteps(benchmark::State &state) : m_state(state) {}
+    explicit TimedSteps(benchmark::State &state, Program *program = nullptr) : m_state(state), m_program(program) {}
     ~TimedSteps() { m_state.counters["peakAboveStartMB"] = m_peakAboveStartMb; }
 
     // Called while the timing is paused.
@@ -227,16 +253,23 @@ public:
     {
         BenchMemory::resetPeak();
         m_start = BenchMemory::residentKilobytes();
+        ORVEX_MEASURE_START();
         m_state.ResumeTiming();
     }
     void stop()
     {
         m_state.PauseTiming();
+        ORVEX_MEASURE_STOP();
         m_peakAboveStartMb = qMax(m_peakAboveStartMb, (BenchMemory::peakResidentKilobytes() - m_start) / 1024.0);
+        if (const CRender *drawing = m_program ? m_program->controller().render2D() : nullptr) {
+            m_state.counters["drawn2D"] = drawing->drawnPartCount();
+            m_state.counters["composed2D"] = drawing->composedPartCount();
+        }
     }
 
 private:
     benchmark::State &m_state;
+    Program *m_program;
     qint64 m_start = 0;
     double m_peakAboveStartMb = 0;
 };
@@ -245,7 +278,7 @@ private:
 void openDesignInWindow(benchmark::State &state)
 {
     Program program;
-    TimedSteps timed(state);
+    TimedSteps timed(state, &program);
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -283,7 +316,7 @@ void editorLengthChange(benchmark::State &state)
         return;
     program.select(partNamed(program.rocket(), kEditedTube));
     program.click("comp_edit");
-    TimedSteps timed(state);
+    TimedSteps timed(state, &program);
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -308,7 +341,7 @@ void editorOkAfterLengthChange(benchmark::State &state)
     Program program;
     if (!program.open(state))
         return;
-    TimedSteps timed(state);
+    TimedSteps timed(state, &program);
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -328,6 +361,34 @@ void editorOkAfterLengthChange(benchmark::State &state)
 }
 BENCHMARK(editorOkAfterLengthChange)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A click on a part's node in the component tree, which selects the part in every view; the payload
+// tube and a section's main parachute in turn.
+void selectPart(benchmark::State &state)
+{
+    Program program;
+    if (!program.open(state))
+        return;
+    CRocketPart *const parts[] = {partNamed(program.rocket(), kEditedTube),
+                                  partNamed(program.rocket(), QStringLiteral("Main parachute"), true)};
+    TimedSteps timed(state, &program);
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CRocketPart *part = parts[++turn % 2];
+        timed.start();
+        const bool selected = program.select(part);
+        settle();
+        timed.stop();
+        state.ResumeTiming();
+        if (!selected) {
+            state.SkipWithError("The part's node was not found.");
+            break;
+        }
+    }
+    state.counters["parts"] = program.parts();
+}
+BENCHMARK(selectPart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(6);
+
 // The step of adding a body tube timed: the click that adds it and opens its editor, or OK of that
 // editor.
 enum class AddStep { Click, Ok };
@@ -340,7 +401,7 @@ void addBodyTube(benchmark::State &state, AddStep timedStep)
     Program program;
     if (!program.open(state, 1))
         return;
-    TimedSteps timed(state);
+    TimedSteps timed(state, &program);
     for (auto _ : state) {
         state.PauseTiming();
         program.select(partNamed(program.rocket(), kEditedTube));
@@ -362,8 +423,7 @@ void addBodyTube(benchmark::State &state, AddStep timedStep)
             state.SkipWithError("The new tube's editor did not open or close.");
             break;
         }
-        program.select(partNamed(program.rocket(), QStringLiteral("Body tube")));
-        program.click("comp_delete");
+        program.remove(QStringLiteral("Body tube"));
         state.ResumeTiming();
     }
 }
@@ -371,6 +431,43 @@ BENCHMARK_CAPTURE(addBodyTube, click, AddStep::Click)
     ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(addBodyTube, ok, AddStep::Ok)
     ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A body tube added after the payload tube with the catalogue of body tubes in the user's data: the
+// chooser opens with the tube's editor, and its OK, the catalogue's first tube chosen, is timed up to
+// the editor showing the tube. The tube is deleted again between the iterations.
+void chooserOk(benchmark::State &state)
+{
+    Program program(Program::Catalogue::BodyTubes);
+    if (!program.open(state, 1))
+        return;
+    TimedSteps timed(state, &program);
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.select(partNamed(program.rocket(), kEditedTube));
+        bool chosen = false;
+        ModalDriver driver([&](QDialog &dialog) {
+            auto *chooser = qobject_cast<OXDatabaseSelect *>(&dialog);
+            if (!chooser || chooser->table->rowCount() == 0)
+                return;
+            emit chooser->table->itemClicked(chooser->table->item(0, 0));
+            chosen = chooser->okButton->isEnabled();
+            timed.start();
+            chooser->okButton->click();
+        });
+        program.click("comp_bodytube");
+        if (chosen)
+            timed.stop();
+        state.counters["parts"] = program.parts();
+        const bool closed = program.okEditor();
+        if (!chosen || !closed) {
+            state.SkipWithError("The chooser did not offer a tube, or the tube's editor did not close.");
+            break;
+        }
+        program.remove(QStringLiteral("Body tube"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(chooserOk)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The step of the cluster wizard timed.
 enum class WizardStep { Open, PatternChoice, Finish };
@@ -381,7 +478,7 @@ enum class WizardStep { Open, PatternChoice, Finish };
 void clusterWizard(benchmark::State &state, WizardStep timedStep)
 {
     Program program;
-    TimedSteps timed(state);
+    TimedSteps timed(state, &program);
     int previewDrawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -447,7 +544,7 @@ void pastePart(benchmark::State &state)
     CRocketPart *parachute = partNamed(program.rocket(), copied);
     program.select(parachute);
     program.tree().copy();
-    TimedSteps timed(state);
+    TimedSteps timed(state, &program);
     for (auto _ : state) {
         state.PauseTiming();
         program.select(partNamed(program.rocket(), kEditedTube));
@@ -474,7 +571,7 @@ void deletePart(benchmark::State &state)
     Program program;
     if (!program.open(state))
         return;
-    TimedSteps timed(state);
+    TimedSteps timed(state, &program);
     for (auto _ : state) {
         state.PauseTiming();
         CRocketPart *parachute = partNamed(program.rocket(), QStringLiteral("Drogue parachute"));
@@ -499,7 +596,7 @@ void scaleByFactor(benchmark::State &state)
     Program program;
     if (!program.open(state))
         return;
-    TimedSteps timed(state);
+    TimedSteps timed(state, &program);
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();

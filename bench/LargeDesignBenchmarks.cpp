@@ -2,7 +2,7 @@
 // file's bound), one part in six a centering ring that finds its holes among the tubes. Goals at the
 // bound: opening a design ready to use under 5 s; adding one body tube and recalculating every part
 // under 0.5 s; building and drawing the 3-D view (off screen, on an X server: run under xvfb-run)
-// under 30 s and 2 GB, its parts drawn at most RktConsRender::MostDrawnParts. The counter
+// under 15 s and 1 GB, its parts drawn at most RktConsRender::MostDrawnParts. The counter
 // "peakAboveStartMB" is the process's peak resident size while a benchmark runs, above its size
 // before; "parts" the design's parts, "drawn" the parts the 3-D view draws.
 

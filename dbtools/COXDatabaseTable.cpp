@@ -10,6 +10,7 @@
 #include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
+#include "foundation/widgets/WholeText.h"
 #include "motors/CGraphDatabase.h"
 #include "motors/CMaterialDatabase.h"
 #include "motors/COXDatabase.h"
@@ -149,11 +150,7 @@ int integerBelow(const QString &text, int count)
 
 int indexIgnoringCase(const QComboBox &combo, const QString &text)
 {
-    for (int i = 0; i < combo.count(); ++i) {
-        if (combo.itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return WholeText::findText(combo, text, Qt::CaseInsensitive);
 }
 
 // A cell text read the way a database flag is read: "Y"/"y" or an integer other than 0.
@@ -442,7 +439,9 @@ void COXDatabaseTable::fitColumns()
 
 QTableWidgetItem *COXDatabaseTable::plainCell(const QString &text, int record) const
 {
-    auto *item = new QTableWidgetItem(text);
+    // A cell shows a text of the file kept to a line's bound and holds it whole.
+    auto *item = new QTableWidgetItem;
+    WholeText::show(*item, text, ShownLength::Line);
     item->setData(kUserRecord, record);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
@@ -588,18 +587,20 @@ QWidget *COXDatabaseTable::makeEditor(const COXDatabaseColumn &column, const QSt
     case COXDatabaseColumn::NumberCell: {
         const bool number = column.firstParameter == RealValue || column.firstParameter == IntegerValue
             || column.firstParameter == 4;
-        auto *edit = new QLineEdit(forNewRow ? (number ? QStringLiteral("0") : QString()) : text);
+        auto *edit = new QLineEdit;
+        WholeText::show(*edit, forNewRow ? (number ? QStringLiteral("0") : QString()) : text, ShownLength::Line);
         edit->setCursorPosition(0);
         return edit;
     }
     case COXDatabaseColumn::ChoiceCell: {
         auto *combo = new QComboBox;
-        combo->addItems(column.choices);
+        for (const QString &choice : column.choices)
+            WholeText::addItem(*combo, choice, ShownLength::Line);
         combo->setCurrentIndex(-1);
         if (!forNewRow) {
             // A material the list does not offer (not for this kind, or in no catalogue) stays the record's.
             if (column.secondParameter == MaterialKind && !text.isEmpty() && indexIgnoringCase(*combo, text) < 0)
-                combo->addItem(text);
+                WholeText::addItem(*combo, text, ShownLength::Line);
             combo->setCurrentIndex(indexIgnoringCase(*combo, text));
             selectChoice(*combo, column, text);
         }
@@ -676,7 +677,7 @@ bool COXDatabaseTable::editSelectedRows()
         m_rowsBeingEdited << QPersistentModelIndex(model()->index(row, 0));
         for (int column = 0; column < m_columns.size(); ++column) {
             const QTableWidgetItem *cell = item(row, column);
-            if (QWidget *editor = makeEditor(*m_columns.at(column), cell ? cell->text() : QString(), false))
+            if (QWidget *editor = makeEditor(*m_columns.at(column), WholeText::of(cell), false))
                 setCellWidget(row, column, editor);
         }
     }
@@ -706,7 +707,7 @@ bool COXDatabaseTable::rowEdited(int row) const
 {
     for (int column = 0; column < m_columns.size(); ++column) {
         const QTableWidgetItem *cell = item(row, column);
-        if (cellWidget(row, column) && (!cell || cellValue(row, column) != cell->text()))
+        if (cellWidget(row, column) && (!cell || cellValue(row, column) != WholeText::of(cell)))
             return true;
     }
     return false;
@@ -744,16 +745,16 @@ int COXDatabaseTable::rowRecord(int row) const
 QString COXDatabaseTable::cellValue(int row, int column) const
 {
     const QTableWidgetItem *cell = item(row, column);
-    const QString text = cell ? cell->text() : QString();
+    const QString text = WholeText::of(cell);
     QWidget *editor = cellWidget(row, column);
     switch (m_columns.at(column)->cellKind) {
     case COXDatabaseColumn::NumberCell:
         if (auto *edit = qobject_cast<QLineEdit *>(editor))
-            return edit->text();
+            return WholeText::of(*edit);
         return text;
     case COXDatabaseColumn::ChoiceCell:
         if (auto *combo = qobject_cast<QComboBox *>(editor))
-            return combo->currentText();
+            return WholeText::currentText(*combo);
         return text;
     case COXDatabaseColumn::FlagCell:
         if (auto *box = qobject_cast<QCheckBox *>(editor)) {

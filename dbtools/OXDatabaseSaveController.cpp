@@ -1,17 +1,8 @@
 #include "dbtools/OXDatabaseSaveController.h"
 
 #include "dbtools/OXDatabaseSave.h"
+#include "foundation/widgets/WholeText.h"
 #include "model/CRocketPart.h"
-
-namespace {
-
-QString cellText(const QTableWidget &table, int row, int column)
-{
-    const QTableWidgetItem *item = table.item(row, column);
-    return item ? item->text() : QString();
-}
-
-} // namespace
 
 OXDatabaseSaveController::OXDatabaseSaveController(QWidget *parent, const char *name, bool modal)
     : m_dialog(new OXDatabaseSave(parent, name, modal))
@@ -37,27 +28,27 @@ int OXDatabaseSaveController::execDialog(CRocketPart *part)
     for (QPushButton *copy : {m_dialog->copyPartMfg, m_dialog->copyPartNo, m_dialog->copyPartDesc})
         copy->setEnabled(false);
     if (part) {
-        m_dialog->compPartMfgEdit->setText(part->partMfg());
-        m_dialog->compPartNoEdit->setText(part->partNo());
-        m_dialog->compPartDescEdit->setText(part->partDesc());
+        WholeText::show(*m_dialog->compPartMfgEdit, part->partMfg(), ShownLength::Line);
+        WholeText::show(*m_dialog->compPartNoEdit, part->partNo(), ShownLength::Line);
+        WholeText::show(*m_dialog->compPartDescEdit, part->partDesc(), ShownLength::Line);
     }
     return m_dialog->exec() == QDialog::Accepted ? 1 : 0;
 }
 
 void OXDatabaseSaveController::recordClicked(int row, int, int, const QPoint &)
 {
-    m_manufacturer = cellText(*m_dialog->table, row, 0);
-    m_partNumber = cellText(*m_dialog->table, row, 1);
-    m_description = cellText(*m_dialog->table, row, 2);
+    m_manufacturer = WholeText::of(m_dialog->table->item(row, 0));
+    m_partNumber = WholeText::of(m_dialog->table->item(row, 1));
+    m_description = WholeText::of(m_dialog->table->item(row, 2));
     for (QPushButton *copy : {m_dialog->copyPartMfg, m_dialog->copyPartNo, m_dialog->copyPartDesc})
         copy->setEnabled(true);
 }
 
 void OXDatabaseSaveController::okClicked()
 {
-    m_manufacturer = m_dialog->compPartMfgEdit->text();
-    m_partNumber = m_dialog->compPartNoEdit->text();
-    m_description = m_dialog->compPartDescEdit->text();
+    m_manufacturer = WholeText::of(*m_dialog->compPartMfgEdit);
+    m_partNumber = WholeText::of(*m_dialog->compPartNoEdit);
+    m_description = WholeText::of(*m_dialog->compPartDescEdit);
     emit saveDatabaseRecord();
 }
 
@@ -68,15 +59,15 @@ void OXDatabaseSaveController::cancelClicked()
 
 void OXDatabaseSaveController::copyPartMfgClicked()
 {
-    m_dialog->compPartMfgEdit->setText(m_manufacturer);
+    WholeText::show(*m_dialog->compPartMfgEdit, m_manufacturer, ShownLength::Line);
 }
 
 void OXDatabaseSaveController::copyPartNoClicked()
 {
-    m_dialog->compPartNoEdit->setText(m_partNumber);
+    WholeText::show(*m_dialog->compPartNoEdit, m_partNumber, ShownLength::Line);
 }
 
 void OXDatabaseSaveController::copyPartDescClicked()
 {
-    m_dialog->compPartDescEdit->setText(m_description);
+    WholeText::show(*m_dialog->compPartDescEdit, m_description, ShownLength::Line);
 }

@@ -234,6 +234,8 @@ int CComponentEditor::connectViews()
                                            theOrvexGlobal ? theOrvexGlobal->massUnit : 2);
     m_render2D->setObjectName(QStringLiteral("compEditor"));
     m_render2D->setPreview(true);
+    // Each change composes again only the parts it changed.
+    m_render2D->setKeepsParts(true);
     if (m_part && m_part->partType() == PartType::SubAssembly)
         m_render2D->addPartsToSelection(m_part->attachedParts(), false);
     else
@@ -454,7 +456,8 @@ void CComponentEditor::rebuild2D(int viewType)
         return;
     if (CRocket *rocket = m_part ? m_part->rocket() : nullptr)
         rocket->RecalculateData();
-    QzanSvg *document = m_view2D->newDocument();
+    // The document is composed again in place, so that the drawing keeps the groups of its parts.
+    QzanSvg *document = m_view2D->document() ? m_view2D->document() : m_view2D->newDocument();
     m_render2D->fitToView(m_view2D);
     if (viewType == BaseView)
         m_render2D->renderBaseView(true, document);

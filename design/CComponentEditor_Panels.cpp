@@ -16,6 +16,7 @@
 #include "foundation/widgets/UIEditValue.h"
 #include "foundation/widgets/UIStyleButton.h"
 #include "foundation/widgets/UIValueWithUnits.h"
+#include "foundation/widgets/WholeText.h"
 #include "model/CRocketPart.h"
 
 #include <QCheckBox>
@@ -201,7 +202,7 @@ public:
         auto *box = static_cast<QComboBox *>(widget());
         if (box && isCustom() && box->count() > 0) {
             const QSignalBlocker quiet(box);
-            box->setItemText(0, QString());
+            WholeText::setItemText(*box, 0, QString(), ShownLength::Line);
             box->setCurrentIndex(0);
         }
         return shown;
@@ -503,7 +504,7 @@ bool CComponentEditor::mapMaterial()
     addBinder(binder, &CComponentEditor::handleMaterialChange);
     fillMaterialCombo(binder, m_part->partsDatabaseKind(), false);
     // A material the database does not list stays selectable, so that OK keeps it.
-    if (!material->isEmpty() && *material != QLatin1String("Custom") && combo->findText(*material) < 0)
+    if (!material->isEmpty() && *material != QLatin1String("Custom") && WholeText::findText(*combo, *material) < 0)
         binder->addIntItem(*material, -1);
     return true;
 }

@@ -315,6 +315,7 @@ void CRocketDesignController::deleteBoundValues()
 
 void CRocketDesignController::handleRefresh(int nMask)
 {
+    m_refreshedWith |= nMask;
     // Any change of the design may change what a node shows (a mass, a name, a picture), whatever
     // the command says it changed: the tree compares every node with its part.
     if (OX::changesDesign(nMask))

@@ -250,5 +250,7 @@ private:
     QPointer<CComponentEditor> m_editor; // owned
     std::unique_ptr<CRocketPartDefaults> m_partDefaults;
     CRocketPart *m_partToSelect = nullptr; // not owned
+    // The masks of the refreshes received since a new part's editor began to open.
+    int m_refreshedWith = 0;
     CRocketPart *m_partBeforeEditor = nullptr; // the selection's part when the editor was made
 };

@@ -2,6 +2,8 @@
 
 #include "design/CRocketDesignController.h"
 
+#include "appstate/OrvexRefresh.h"
+
 #include "components/CRing.h"
 #include "design/CFinSelectorDlg.h"
 #include "design/CRocketDesignHost.h"
@@ -246,9 +248,12 @@ bool CRocketDesignController::createEditor(int type, int code, SelectionInfo &in
         m_partDefaults->applyDefaults(part);
     if (CRocketPartTree *tree = partTree())
         tree->selectNode(0, part);
+    m_refreshedWith = 0;
     startEditor();
-    if (m_host)
-        m_host->forceRefresh(0x41);
+    // The editor is open: the views show the new part, unless a part taken from the catalogue as it
+    // opened has refreshed them already for its values.
+    if (m_host && (m_refreshedWith & OX::Refresh_RocketChanged) != OX::Refresh_RocketChanged)
+        m_host->forceRefresh(OX::Refresh_RocketChanged);
     return true;
 }
 

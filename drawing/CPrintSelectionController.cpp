@@ -7,6 +7,7 @@
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "foundation/widgets/UIStyleButton.h"
 #include "foundation/widgets/UIValueWithUnits.h"
+#include "foundation/widgets/WholeText.h"
 #include "model/CRocket.h"
 
 #include <QCheckBox>
@@ -185,7 +186,10 @@ void CPrintSelectionController::fillTemplateTable()
         table->setCellWidget(row, 0, box);
         connect(box, &QCheckBox::stateChanged, this, &CPrintSelectionController::partChanged);
         m_binders << new UICheckBoxValue(this, QString(), box, part->produceTemplateRef());
-        table->setItem(row, 1, new QTableWidgetItem(part->name()));
+        // A part's name of the file is shown kept to a line's bound.
+        auto *nameCell = new QTableWidgetItem;
+        WholeText::show(*nameCell, part->name(), ShownLength::Line);
+        table->setItem(row, 1, nameCell);
         table->setItem(row, 2, new QTableWidgetItem(partKindText(*part)));
     }
     table->resizeColumnsToContents();

@@ -11,7 +11,9 @@
 
 namespace {
 
-const QCryptographicHash::Algorithm kDigest = QCryptographicHash::Sha256;
+// The digest tells a file that changed from the one stamped, with no adversary to fool: the quickest
+// of the digests at hand, a large design being digested on every open and save.
+const QCryptographicHash::Algorithm kDigest = QCryptographicHash::Md5;
 
 QString translated(const char *text)
 {

@@ -2,6 +2,38 @@
 
 #include <QCoreApplication>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The index of the first character from `at` that is one of the three, `count` when there is none;
+// eight characters at a time where the processor compares them so.
+int firstOf(const ushort *chars, int at, int count, ushort a, ushort b, ushort c)
+{
+#if defined(__SSE2__)
+    const __m128i wantedA = _mm_set1_epi16(short(a));
+    const __m128i wantedB = _mm_set1_epi16(short(b));
+    const __m128i wantedC = _mm_set1_epi16(short(c));
+    for (; at + 8 <= count; at += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + at));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(eight, wantedA), _mm_cmpeq_epi16(eight, wantedB)),
+                                           _mm_cmpeq_epi16(eight, wantedC));
+        if (const int bits = _mm_movemask_epi8(found))
+            return at + (__builtin_ctz(unsigned(bits)) >> 1);
+    }
+#endif
+    for (; at < count; ++at) {
+        const ushort ch = chars[at];
+        if (ch == a || ch == b || ch == c)
+            return at;
+    }
+    return count;
+}
+
+} // namespace
+
 QzanXmlInput::QzanXmlInput(QIODevice *device, int maxTextLength)
     : QXmlInputSource(device), m_maxTextLength(maxTextLength)
 {
@@ -14,35 +46,20 @@ QString QzanXmlInput::tooLongMessage(int maxTextLength)
         .arg(maxTextLength);
 }
 
-QChar QzanXmlInput::next()
+void QzanXmlInput::fetchData()
 {
-    // The base calls next() again for the first character of the data it fetches: that character
-    // is counted once, by the outer call.
-    if (m_fetching)
-        return QXmlInputSource::next();
-    if (m_passed)
-        return QChar(EndOfDocument);
-    m_fetching = true;
-    const QChar c = QXmlInputSource::next();
-    m_fetching = false;
-    if (c.unicode() == EndOfData || c.unicode() == EndOfDocument)
-        return c;
-    const Place before = m_place;
-    if (endsTag(c)) {
-        m_run = 0;
-        return c;
+    // Once the bound is passed nothing more is read: the input ends there.
+    if (m_passed) {
+        setData(QString());
+        return;
     }
-    if (m_place == Place::TagStart)
-        return c; // the "<" counts with what it starts
-    if (before == Place::TagStart && m_place == Place::Tag)
-        m_run = 2; // a tag counts apart from the text before it
-    else
-        m_run += before == Place::TagStart ? 2 : 1;
-    if (m_run > m_maxTextLength) {
+    QXmlInputSource::fetchData();
+    const QString block = data();
+    const int passedAt = measure(block);
+    if (passedAt >= 0) {
         m_passed = true;
-        return QChar(EndOfDocument);
+        setData(block.left(passedAt));
     }
-    return c;
 }
 
 void QzanXmlInput::reset()
@@ -52,6 +69,121 @@ void QzanXmlInput::reset()
     m_passed = false;
     m_place = Place::Content;
     m_before[0] = m_before[1] = QChar();
+    m_declarationDepth = 0;
+    // The block held is read again from its start.
+    const QString block = data();
+    const int passedAt = measure(block);
+    if (passedAt >= 0) {
+        m_passed = true;
+        setData(block.left(passedAt));
+    }
+}
+
+int QzanXmlInput::measure(const QString &block)
+{
+    const ushort *chars = block.utf16();
+    const int count = block.size();
+    const int most = m_maxTextLength;
+    const QChar carried[2] = {m_before[0], m_before[1]};
+    // The two characters before the one at `at`, from the block or the blocks before it.
+    const auto lookBack = [&](int at) {
+        m_before[0] = at >= 2 ? QChar(chars[at - 2]) : at == 1 ? carried[1] : carried[0];
+        m_before[1] = at >= 1 ? QChar(chars[at - 1]) : carried[1];
+    };
+    // Texts, tags and quoted values, most of the characters, are measured from markup to markup; the
+    // index returned is that of the character past the bound.
+    int run = m_run;
+    Place place = m_place;
+    int at = 0;
+    while (at < count) {
+        const int start = at;
+        ushort c = 0;
+        switch (place) {
+        case Place::Content:
+            at = firstOf(chars, at, count, '<', '<', '<');
+            run += at - start;
+            if (run > most)
+                return at - (run - most);
+            if (at < count) {
+                place = Place::TagStart; // the "<" counts with what it starts
+                ++at;
+            }
+            continue;
+        case Place::TagStart:
+            c = chars[at];
+            if (c == '!' || c == '?' || c == '>')
+                break;
+            run = 2; // a tag counts apart from the text before it
+            if (run > most)
+                return at;
+            place = Place::Tag;
+            ++at;
+            continue;
+        case Place::Tag:
+            at = firstOf(chars, at, count, '>', '"', '\'');
+            c = at < count ? chars[at] : 0;
+            run += at - start;
+            if (run > most)
+                return at - (run - most);
+            if (at == count)
+                continue;
+            if (c == '>') {
+                run = 0;
+                place = Place::Content;
+            } else {
+                if (++run > most)
+                    return at;
+                m_quote = QChar(c);
+                place = Place::Quoted;
+            }
+            ++at;
+            continue;
+        case Place::Quoted:
+            c = m_quote.unicode();
+            at = firstOf(chars, at, count, c, c, c);
+            run += at - start;
+            if (run > most)
+                return at - (run - most);
+            if (at == count)
+                continue;
+            if (++run > most)
+                return at;
+            place = Place::Tag;
+            ++at;
+            continue;
+        default:
+            break;
+        }
+        // Comments, CDATA sections, instructions and declarations, a character at a time.
+        m_run = run;
+        m_place = place;
+        lookBack(at);
+        if (!step(QChar(chars[at])))
+            return at;
+        run = m_run;
+        place = m_place;
+        ++at;
+    }
+    m_run = run;
+    m_place = place;
+    lookBack(count);
+    return -1;
+}
+
+bool QzanXmlInput::step(QChar c)
+{
+    const Place before = m_place;
+    if (endsTag(c)) {
+        m_run = 0;
+        return true;
+    }
+    if (m_place == Place::TagStart)
+        return true; // the "<" counts with what it starts
+    if (before == Place::TagStart && m_place == Place::Tag)
+        m_run = 2; // a tag counts apart from the text before it
+    else
+        m_run += before == Place::TagStart ? 2 : 1;
+    return m_run <= m_maxTextLength;
 }
 
 bool QzanXmlInput::endsTag(QChar c)

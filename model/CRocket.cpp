@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -818,11 +819,15 @@ CRocket::ParentIndexScope::ParentIndexScope(const CRocket &rocket) : m_rocket(ro
 {
     if (m_rocket.m_parentIndexScopes++ > 0)
         return;
+    // A stamp no part holds yet, of this rocket or any other.
+    static std::atomic<quint64> lastStamp{0};
+    const quint64 stamp = ++lastStamp;
+    m_rocket.m_parentIndexStamp = stamp;
     for (const CRocketPartList *list : m_rocket.activeStageLists()) {
         parttree::find(
             *list, nullptr,
-            [this](const CRocketPart *part, CRocketPart *parent) {
-                m_rocket.m_parentIndex.insert(part, parent);
+            [stamp](const CRocketPart *part, CRocketPart *parent) {
+                const_cast<CRocketPart *>(part)->setIndexedParent(parent, stamp);
                 return false;
             },
             [](const CRocketPart *) { return true; });
@@ -832,7 +837,7 @@ CRocket::ParentIndexScope::ParentIndexScope(const CRocket &rocket) : m_rocket(ro
 CRocket::ParentIndexScope::~ParentIndexScope()
 {
     if (--m_rocket.m_parentIndexScopes == 0)
-        m_rocket.m_parentIndex.clear();
+        m_rocket.m_parentIndexStamp = 0;
 }
 
 CRocket::StationPass::StationPass(CRocket &rocket, bool computeAlways) : m_rocket(rocket), m_parents(rocket)
@@ -946,9 +951,8 @@ CRocketPart *CRocket::parentOf(const CRocketPart *part, bool skipSubAssemblies) 
 {
     while (part) {
         CRocketPart *parent = nullptr;
-        const auto indexed = m_parentIndex.constFind(part);
-        if (indexed != m_parentIndex.constEnd()) {
-            parent = indexed.value();
+        if (m_parentIndexStamp != 0 && part->indexStamp() == m_parentIndexStamp) {
+            parent = part->indexedParent();
         } else {
             for (const CRocketPartList *list : activeStageLists()) {
                 parent = parentInList(*list, part);

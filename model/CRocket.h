@@ -929,9 +929,9 @@ private:
     CRocketCPData m_combinationCPData[CombinationCount];
     CRocketCPData m_fullCPData[CombinationCount];
     int m_motorMountCounts[3] = {};
-    // The parent of every part of the active stage lists (null for a list's own parts) while a
-    // ParentIndexScope lives.
-    mutable QHash<const CRocketPart *, CRocketPart *> m_parentIndex;
+    // While a ParentIndexScope lives, every part of the active stage lists holds its parent (null for a
+    // list's own parts) under this stamp, unique to the scope; 0 without a scope.
+    mutable quint64 m_parentIndexStamp = 0;
     mutable int m_parentIndexScopes = 0;
     // Station passes alive, and the tube places found in them.
     int m_stationPasses = 0;

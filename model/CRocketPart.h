@@ -355,6 +355,16 @@ public:
     // False, path untouched, when none exists or textures are off.
     bool findTextureFile(QString &path) const;
 
+    // The part holding this one as the rocket's parent index found it (CRocket::ParentIndexScope), and
+    // the stamp of that index; null for a stage list's own part.
+    void setIndexedParent(CRocketPart *parent, quint64 stamp)
+    {
+        m_indexedParent = parent;
+        m_indexStamp = stamp;
+    }
+    CRocketPart *indexedParent() const { return m_indexedParent; }
+    quint64 indexStamp() const { return m_indexStamp; }
+
     // Axial extent last measured by the rocket (mm); kept for the rings' automatic sizing.
     void setCachedStations(double frontMm, double backMm);
     double cachedFrontStation() const { return m_cachedFrontStation; }
@@ -472,6 +482,8 @@ private:
     double m_transverseGyrationM = 0;
     double m_cachedFrontStation = 0;
     double m_cachedBackStation = 0;
+    CRocketPart *m_indexedParent = nullptr; // not owned
+    quint64 m_indexStamp = 0;
     CDataChecker m_validation;
     QStringList m_boundedCounts;
 };

@@ -9,7 +9,10 @@
 #include "svg/QzanPath.h"
 #include "svg/QzanRect.h"
 #include "svg/QzanSvg.h"
+#include "svg/QzanText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -18,7 +21,7 @@ namespace {
 // The share of the view box around the rocket: 5 % more than its length and its diameter.
 constexpr double kMargin = 1.05;
 
-// Ids the composition gives itself; a part group never takes one of them.
+// Ids the composition gives itself; a part group never takes one of them, nor the rocket's drawing.
 const char *const kFixedIds[] = {"CG",         "barrowmanCP",  "orvexCP",       "cuoutCP",     "CPWorstCase",
                                  "CPCGdecorations", "textBlock1", "DrawingGroup", "header",     "icon",
                                  "norocket",   "guideGrid",    "stabilityGrid", "gridLabels",  "CGReference",
@@ -28,6 +31,10 @@ const char *const kFixedIds[] = {"CG",         "barrowmanCP",  "orvexCP",       
 
 const char *const CRender::PartsLeftOutText =
     QT_TRANSLATE_NOOP("CRender", "The preview shows %1 of the %2 parts of the design: it draws at most %3.");
+const char *const CRender::PartsUnderAPixelText =
+    QT_TRANSLATE_NOOP("CRender", "The view shows %1 of the %2 parts of the design: parts smaller than a pixel are "
+                                 "left out where another covers the pixel. Zoom in to see them; exports and prints "
+                                 "draw every part.");
 
 CRender::CRender()
 {
@@ -185,6 +192,8 @@ QString CRender::partsLeftOutText() const
 {
     if (m_drawnParts >= m_shownParts)
         return QString();
+    if (m_leavingOutUnderPixel)
+        return tr(PartsUnderAPixelText).arg(m_drawnParts).arg(m_shownParts);
     return tr(PartsLeftOutText).arg(m_drawnParts).arg(m_shownParts).arg(MostPreviewParts);
 }
 
@@ -283,6 +292,7 @@ void CRender::compose()
         size = QzanLength(kMargin * (m_rocket->maxXExtent() - m_rocket->minXExtent()), QzanCoordinate::UnitMm);
         origin = QzanCoordinate(0, QzanCoordinate::UnitMm);
     }
+    takeKeptGroups();
     m_document->clear(true);
     m_document->setX(0);
     m_document->setY(0);
@@ -292,9 +302,6 @@ void CRender::compose()
         m_document->setWidth(QzanLength(m_viewSize.width(), QzanCoordinate::UnitPx));
         m_document->setHeight(QzanLength(m_viewSize.height(), QzanCoordinate::UnitPx));
     }
-    m_usedIds.clear();
-    for (const char *id : kFixedIds)
-        m_usedIds.insert(QLatin1String(id));
 
     QzanRect *background = m_document->createRect();
     background->setX(origin);
@@ -305,21 +312,28 @@ void CRender::compose()
 
     computeExtents();
     m_deferredParts.clear();
-    m_shownParts = m_drawnParts = 0;
+    m_shownParts = m_drawnParts = m_composedParts = 0;
     m_boundReached = false;
     m_partsToDraw.clear();
+    m_partKeys.clear();
+    m_keepingParts = m_leavingOutUnderPixel = false;
     if (m_noRocket) {
+        m_keptGroups.clear();
         drawNoRocket();
         return;
     }
+    m_keepingParts = keepsPartsNow();
+    m_leavingOutUnderPixel = m_keepingParts && !m_preview && !m_viewSize.isEmpty();
+    const CRocket::ParentIndexScope parents(*m_rocket);
     choosePartsToDraw();
     collectStabilityData();
     QzanPainterPlayer::setAntialiasing(m_options.enableAntiAlias);
-    const CRocket::ParentIndexScope parents(*m_rocket);
     if (m_baseView)
         composeBaseView();
     else
         composeSideOrTopView();
+    if (m_keepingParts)
+        keepGroupsDrawn();
 }
 
 void CRender::computeExtents()
@@ -377,9 +391,9 @@ QList<const CRocketPartList *> CRender::listsOfView() const
 
 void CRender::choosePartsToDraw()
 {
-    std::vector<const CRocketPart *> shown;
+    std::vector<CRocketPart *> shown;
     const std::function<void(const CRocketPartList &)> walk = [&](const CRocketPartList &parts) {
-        for (const CRocketPart *part : parts) {
+        for (CRocketPart *part : parts) {
             shown.push_back(part);
             walk(part->attachedParts());
         }
@@ -387,20 +401,26 @@ void CRender::choosePartsToDraw()
     for (const CRocketPartList *parts : listsOfView())
         walk(*parts);
     m_shownParts = m_drawnParts = int(shown.size());
-    if (!m_preview || m_shownParts <= MostPreviewParts)
+    if (m_leavingOutUnderPixel) {
+        sketchShownParts(shown);
         return;
-    m_boundReached = true;
-    m_partsToDraw.reserve(MostPreviewParts);
-    const QSet<const CRocketPart *> kept(m_keptParts.begin(), m_keptParts.end());
-    for (const QSet<const CRocketPart *> *first : {&std::as_const(m_selectedSet), &kept}) {
-        for (const CRocketPart *part : shown) {
-            if (m_partsToDraw.size() < MostPreviewParts && first->contains(part))
-                m_partsToDraw.insert(part);
-        }
     }
-    for (auto part = shown.begin(); part != shown.end() && m_partsToDraw.size() < MostPreviewParts; ++part)
-        m_partsToDraw.insert(*part);
-    m_drawnParts = int(m_partsToDraw.size());
+    if (m_preview && m_shownParts > MostPreviewParts) {
+        m_boundReached = true;
+        m_partsToDraw.reserve(MostPreviewParts);
+        const QSet<const CRocketPart *> kept(m_keptParts.begin(), m_keptParts.end());
+        for (const QSet<const CRocketPart *> *first : {&std::as_const(m_selectedSet), &kept}) {
+            for (const CRocketPart *part : shown) {
+                if (m_partsToDraw.size() < MostPreviewParts && first->contains(part))
+                    m_partsToDraw.insert(part);
+            }
+        }
+        for (auto part = shown.begin(); part != shown.end() && m_partsToDraw.size() < MostPreviewParts; ++part)
+            m_partsToDraw.insert(*part);
+        m_drawnParts = int(m_partsToDraw.size());
+    }
+    if (m_keepingParts)
+        sketchDrawnParts(shown);
 }
 
 void CRender::composeSideOrTopView()
@@ -408,7 +428,7 @@ void CRender::composeSideOrTopView()
     const uint32_t items = viewItems();
     const QRectF textBox = composeHeading();
 
-    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(uniqueId(m_rocket->name(), 0));
+    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(rocketDrawingId());
     if (m_options.useDefaultPen)
         m_currentSvg->getStrokeWidth().setValueSet(false);
     else
@@ -424,10 +444,8 @@ void CRender::composeSideOrTopView()
     drawGuideGrid();
     for (const CRocketPartList *parts : listsOfView())
         drawPartList(*parts);
-    for (CRocketPart *part : std::as_const(m_deferredParts)) {
-        createPartGroup(part, true);
-        drawPartSideOrTop(part);
-    }
+    for (CRocketPart *part : std::as_const(m_deferredParts))
+        drawPart(part);
     if (items & (CRenderOptions::CGMarker | CRenderOptions::CPMarker)) {
         m_document->createNamedGroup(QStringLiteral("CPCGdecorations"));
         drawCPMarkers();
@@ -442,7 +460,7 @@ void CRender::composeBaseView()
     const uint32_t items = viewItems();
     const QRectF textBox = composeHeading();
 
-    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(uniqueId(m_rocket->name(), 0));
+    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(rocketDrawingId());
     if (m_options.useDefaultPen)
         m_currentSvg->getStrokeWidth().setValueSet(false);
     else
@@ -460,10 +478,8 @@ void CRender::composeBaseView()
     drawGuideGrid();
     for (const CRocketPartList *parts : listsOfView())
         drawPartList(*parts);
-    for (CRocketPart *part : std::as_const(m_deferredParts)) {
-        createPartGroup(part, true);
-        drawPartBase(part);
-    }
+    for (CRocketPart *part : std::as_const(m_deferredParts))
+        drawPart(part);
     placeInView(*drawing, textBox);
     widenDefaultPen(*drawing);
 }
@@ -486,21 +502,49 @@ QRectF CRender::composeHeading()
     return textBox;
 }
 
-QString CRender::uniqueId(const QString &text, int32_t serialNo)
+namespace {
+
+// The text with white space as "_".
+QString withoutBlanks(const QString &text)
 {
     QString id = text.trimmed();
     for (QChar &c : id) {
         if (c.isSpace())
             c = QLatin1Char('_');
     }
-    if (id.isEmpty() || m_usedIds.contains(id)) {
-        const QString stem = id + QLatin1Char('_') + QString::number(serialNo);
-        id = stem;
-        for (int n = 2; m_usedIds.contains(id); ++n)
-            id = stem + QLatin1Char('_') + QString::number(n);
-    }
-    m_usedIds.insert(id);
     return id;
+}
+
+// "_" and a whole number (a serial number) at the end, as every part group's id ends.
+bool endsAsPartId(const QString &id)
+{
+    int digits = 0;
+    int at = id.size() - 1;
+    for (; at >= 0 && id.at(at).isDigit(); --at)
+        ++digits;
+    if (at >= 0 && id.at(at) == QLatin1Char('-'))
+        --at;
+    return digits > 0 && at >= 0 && id.at(at) == QLatin1Char('_');
+}
+
+bool isFixedId(const QString &id)
+{
+    return std::any_of(std::begin(kFixedIds), std::end(kFixedIds),
+                       [&id](const char *fixed) { return id == QLatin1String(fixed); });
+}
+
+} // namespace
+
+QString CRender::partGroupId(const CRocketPart &part)
+{
+    return withoutBlanks(part.name()) + QLatin1Char('_') + QString::number(part.serialNo());
+}
+
+QString CRender::rocketDrawingId() const
+{
+    // An id of the form of a part's or the drawing's own gets a "_" more, which no other id ends in.
+    const QString id = withoutBlanks(m_rocket->name());
+    return id.isEmpty() || isFixedId(id) || endsAsPartId(id) ? id + QLatin1Char('_') : id;
 }
 
 // --- Groups, paths and registries
@@ -509,18 +553,39 @@ QzanGroup *CRender::createPartGroup(CRocketPart *part, bool translate)
 {
     if (!m_currentSvg || !m_drawingGroup)
         return nullptr;
-    m_partGroup = m_drawingGroup->createNamedGroup(uniqueId(part->name(), part->serialNo()));
-    m_partGroup->setStroke(isPartSelected(part) || !hasSelection() ? part->color() : m_options.rgbHighlight);
-    markSelectedIn3D(part, m_partGroup);
-    if (translate && !m_baseView)
-        m_partGroup->getTransform().appendTranslate(toDrawingX(part->station()), 0);
+    m_partGroup = m_drawingGroup->createNamedGroup(partGroupId(*part));
+    stylePartGroup(part, *m_partGroup, translate);
     return m_partGroup;
+}
+
+void CRender::stylePartGroup(CRocketPart *part, QzanGroup &group, bool translate)
+{
+    const QzanColor &stroke = isPartSelected(part) || !hasSelection() ? part->color() : m_options.rgbHighlight;
+    if (group.getStroke() != stroke) {
+        group.setStroke(stroke);
+        // A label is filled with its group's stroke.
+        for (const auto &child : group.getChildren()) {
+            if (auto *label = dynamic_cast<QzanText *>(child.get()))
+                label->setFill(stroke);
+        }
+    }
+    group.setRuntimeFlag(false);
+    group.setStrokeWidth(QzanLength());
+    markSelectedIn3D(part, &group);
+    group.getTransform().clear();
+    if (translate && !m_baseView)
+        group.getTransform().appendTranslate(toDrawingX(part->station()), 0);
+}
+
+bool CRender::isSelectedIn3D(const CRocketPart *part) const
+{
+    return theOrvexGlobal && theOrvexGlobal->option(OrvexOption::Enable2DSelect) && part->highlight() == 1
+        && objectName() == QLatin1String("main");
 }
 
 void CRender::markSelectedIn3D(CRocketPart *part, QzanGroup *group) const
 {
-    if (!theOrvexGlobal || !theOrvexGlobal->option(OrvexOption::Enable2DSelect) || part->highlight() != 1
-        || objectName() != QLatin1String("main"))
+    if (!isSelectedIn3D(part))
         return;
     if (m_options.useDefaultPen) {
         group->setRuntimeFlag(true);
@@ -532,9 +597,23 @@ void CRender::markSelectedIn3D(CRocketPart *part, QzanGroup *group) const
 
 QzanPath *CRender::newPartPath()
 {
-    if (m_partGroup)
+    if (m_sketch) {
+        m_sketch->add(quint64('P'));
+        m_currentPath = nullptr;
+    } else if (m_partGroup) {
         m_currentPath = m_partGroup->createPath();
+    }
     return m_currentPath;
+}
+
+void CRender::setPathFill(const QzanColor &color)
+{
+    if (m_sketch) {
+        m_sketch->add(quint64('F'));
+        m_sketch->add(color);
+    } else if (m_currentPath) {
+        m_currentPath->setFill(color);
+    }
 }
 
 void CRender::registerLastElement(CRocketPart *part)
@@ -569,25 +648,45 @@ void CRender::partOffset(const CRocketPart *part, double &h, double &v) const
 
 void CRender::translatePartGroup(double dx, double dy)
 {
+    if (m_sketch) {
+        m_sketch->add(quint64('G'));
+        m_sketch->add(toDrawingLength(dx));
+        m_sketch->add(toDrawingLength(dy));
+        m_sketch->shiftX += toDrawingLength(dx);
+        m_sketch->shiftY += toDrawingLength(dy);
+        return;
+    }
     if (m_partGroup)
         m_partGroup->getTransform().appendTranslate(toDrawingLength(dx), toDrawingLength(dy));
 }
 
 void CRender::pathMoveTo(double x, double y)
 {
+    if (m_sketch) {
+        m_sketch->add(quint64('M'));
+        m_sketch->point(toDrawingX(x), toDrawingY(y));
+        return;
+    }
     if (m_currentPath)
         m_currentPath->moveTo(toDrawingX(x), toDrawingY(y), true);
 }
 
 void CRender::pathLineTo(double x, double y)
 {
+    if (m_sketch) {
+        m_sketch->add(quint64('L'));
+        m_sketch->point(toDrawingX(x), toDrawingY(y));
+        return;
+    }
     if (m_currentPath)
         m_currentPath->lineTo(toDrawingX(x), toDrawingY(y), true);
 }
 
 void CRender::pathClose()
 {
-    if (m_currentPath)
+    if (m_sketch)
+        m_sketch->add(quint64('Z'));
+    else if (m_currentPath)
         m_currentPath->closePath();
 }
 
@@ -608,34 +707,56 @@ void CRender::pathRectangle(double x1, double y1, double x2, double y2)
 
 void CRender::pathArcTo(double rx, double ry, bool largeArc, bool sweep, double x, double y)
 {
+    if (m_sketch) {
+        m_sketch->add(quint64('A') | quint64(largeArc) << 8 | quint64(sweep) << 9);
+        m_sketch->add(toDrawingLength(rx));
+        m_sketch->add(toDrawingLength(ry));
+        // The arc stays within its radii of its end.
+        m_sketch->reach(toDrawingX(x), toDrawingY(y), 2 * toDrawingLength(rx), 2 * toDrawingLength(ry));
+        return;
+    }
     if (m_currentPath)
         m_currentPath->arcTo(toDrawingLength(rx), toDrawingLength(ry), largeArc, sweep, toDrawingX(x), toDrawingY(y),
                              true);
 }
 
-void CRender::addCircle(double cx, double cy, double diameter, bool useDrawingFill)
+QzanSvgBase *CRender::partCircle(char kind, double cx, double cy, double diameter, const QzanColor *color)
 {
-    if (!m_partGroup)
-        return;
-    QzanSvgBase *circle =
-        m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), toDrawingLength(diameter / 2));
-    if (useDrawingFill)
-        circle->setFill(m_options.rgbDrawing);
+    const double r = toDrawingLength(diameter / 2);
+    if (m_sketch) {
+        m_sketch->add(quint64(kind));
+        m_sketch->add(r);
+        if (color)
+            m_sketch->add(*color);
+        m_sketch->reach(toDrawingX(cx), toDrawingY(cy), std::abs(r), std::abs(r));
+        return nullptr;
+    }
+    return m_partGroup ? m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), r) : nullptr;
 }
 
-void CRender::addFilledCircle(double cx, double cy, double diameter, const QzanColor &color)
+QzanSvgBase *CRender::addCircle(double cx, double cy, double diameter, bool useDrawingFill)
 {
-    if (!m_partGroup)
-        return;
-    QzanSvgBase *circle =
-        m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), toDrawingLength(diameter / 2));
-    circle->setStroke(color);
-    circle->setFill(color);
+    const QzanColor *fill = useDrawingFill ? &m_options.rgbDrawing : nullptr;
+    QzanSvgBase *circle = partCircle(useDrawingFill ? 'D' : 'C', cx, cy, diameter, fill);
+    if (circle && fill)
+        circle->setFill(*fill);
+    return circle;
 }
 
-void CRender::addOutlineCircle(double cx, double cy, double diameter, const QzanColor &color)
+QzanSvgBase *CRender::addFilledCircle(double cx, double cy, double diameter, const QzanColor &color)
 {
-    if (!m_partGroup)
-        return;
-    m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), toDrawingLength(diameter / 2))->setStroke(color);
+    QzanSvgBase *circle = partCircle('f', cx, cy, diameter, &color);
+    if (circle) {
+        circle->setStroke(color);
+        circle->setFill(color);
+    }
+    return circle;
+}
+
+QzanSvgBase *CRender::addOutlineCircle(double cx, double cy, double diameter, const QzanColor &color)
+{
+    QzanSvgBase *circle = partCircle('o', cx, cy, diameter, &color);
+    if (circle)
+        circle->setStroke(color);
+    return circle;
 }

@@ -3,6 +3,7 @@
 #include "appstate/CRenderOptions.h"
 #include "foundation/QzanCoordinate.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -14,6 +15,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 class CFinSet;
 class CRocket;
@@ -35,6 +40,42 @@ using CRocketPartList = QList<CRocketPart *>;
 class CRender : public QObject
 {
     Q_OBJECT
+    // What a part's drawing would hold, taken while the part is sketched instead of drawn: a key that
+    // changes with anything drawn into its group, and the box of its points in drawing units.
+    struct PartSketch
+    {
+        quint64 key = 0;
+        double left = std::numeric_limits<double>::infinity();
+        double top = std::numeric_limits<double>::infinity();
+        double right = -std::numeric_limits<double>::infinity();
+        double bottom = -std::numeric_limits<double>::infinity();
+        double shiftX = 0;
+        double shiftY = 0;
+
+        void add(quint64 word);
+        void add(double value);
+        void add(const QString &text);
+        void add(const QzanColor &color);
+        // A point drawn, and a point with the room around it that a circle or a text takes.
+        void point(double x, double y);
+        void reach(double x, double y, double halfWidth, double halfHeight);
+        // The box of the points, moved as the group is; null when nothing is drawn.
+        QRectF bounds() const;
+    };
+    // The group kept for a part: in the drawing group of the document composed last, or taken out of
+    // it (owned) while the next composition runs.
+    struct KeptGroup
+    {
+        quint64 key = 0;
+        QzanGroup *group = nullptr;
+        std::unique_ptr<QzanSvgBase> owned;
+        bool hasOutlines = false;
+        QList<QzanPath *> outlines;
+        bool hasCircles = false;
+        QList<QzanSvgBase *> circles;
+        bool used = false;
+    };
+
 public:
     // Model millimetres per drawing unit: 1/100.
     static constexpr double Scale = 100;
@@ -119,6 +160,20 @@ public:
     // The text naming the bound when a preview left parts out; empty when every part is drawn.
     QString partsLeftOutText() const;
 
+    // The drawing of a window. It keeps the groups it composed for the parts and composes again only
+    // the parts whose outlines changed: a part that only moved along the axis, or whose selection
+    // changed, keeps its group, moved or restyled. Composed into the same document, a window's view
+    // that is no preview leaves out a part smaller than a pixel of the view (at its zoom) where a part
+    // drawn before it already covers that pixel, and says so in red as the last line of the text
+    // block (PartsUnderAPixelText); a part with nothing to draw gets no group there. A drawing for a
+    // file, and one that shows the ejection charge's region or a measurement, composes and draws
+    // every part.
+    void setKeepsParts(bool on) { m_keepsParts = on; }
+    bool keepsParts() const { return m_keepsParts; }
+    static const char *const PartsUnderAPixelText; // "The view shows %1 of the %2 parts of the design: ..."
+    // The parts whose groups the last composition made, rather than kept from the one before.
+    int composedPartCount() const { return m_composedParts; }
+
     // Selection: parts drawn in their own colour while the others take the highlight colour.
     virtual bool isPartSelected(const CRocketPart *part) const;
     virtual bool hasSelection() const;
@@ -196,9 +251,10 @@ protected:
     virtual void pathClose();
     virtual void addLabel(double x1, double y1, double x2, double y2, const QString &text);
     virtual void pathRectangle(double x1, double y1, double x2, double y2);
-    virtual void addFilledCircle(double cx, double cy, double diameter, const QzanColor &color);
-    virtual void addCircle(double cx, double cy, double diameter, bool useDrawingFill);
-    virtual void addOutlineCircle(double cx, double cy, double diameter, const QzanColor &color);
+    // The circles return the element made, null while the part is sketched.
+    virtual QzanSvgBase *addFilledCircle(double cx, double cy, double diameter, const QzanColor &color);
+    virtual QzanSvgBase *addCircle(double cx, double cy, double diameter, bool useDrawingFill);
+    virtual QzanSvgBase *addOutlineCircle(double cx, double cy, double diameter, const QzanColor &color);
     virtual void pathSegment(double x1, double y1, double x2, double y2);
     virtual void addTextSpan(double x, double y, const QString &text);
     virtual void addCentredTextSpan(double x, double y, const QString &text);
@@ -246,9 +302,10 @@ protected:
     virtual void drawTubeFinsSide(CRocketPart *part);
     // Marker size of the view (mm) and its half.
     virtual void markerSize(double &size, double &half) const;
-    // One fin of a set in the side or top view, at its roll angle; its path, null when it has none.
+    // One fin of a set in the side or top view, at its roll angle, into a new current path; false when
+    // the fin has no outline.
     struct FinSetView;
-    virtual QzanPath *drawFinView(const FinSetView &view, double angleDegrees);
+    virtual bool drawFinView(const FinSetView &view, double angleDegrees);
 
     // The part's offset from the axis in the cross-section plane (mm), turned by -90 degrees in the
     // top view.
@@ -256,7 +313,13 @@ protected:
     // A group for the part in the drawing group, stroked for the selection and, with translate and
     // outside the base view, moved to the part's station.
     QzanGroup *createPartGroup(CRocketPart *part, bool translate);
+    // The stroke for the selection (its labels filled alike), the wide pen of a part selected in the
+    // 3-D view and, with translate and outside the base view, the place at the part's station.
+    void stylePartGroup(CRocketPart *part, QzanGroup &group, bool translate);
+    // A new path in the part's group, which becomes the current path; null while the part is sketched.
     QzanPath *newPartPath();
+    // Fills the current path.
+    void setPathFill(const QzanColor &color);
     // The part's circle is the element added last to its group.
     void registerLastElement(CRocketPart *part);
     // The part answers clicks inside the path (flattened now); it adds to the part's paths.
@@ -334,6 +397,20 @@ protected:
     int m_drawnParts = 0;
     bool m_boundReached = false;
     QSet<const CRocketPart *> m_partsToDraw;
+    // Keeping the parts' groups: asked for, done by the last composition, the groups it made.
+    bool m_keepsParts = false;
+    bool m_keepingParts = false;
+    bool m_leavingOutUnderPixel = false;
+    int m_composedParts = 0;
+    // The part being sketched, null while parts are drawn.
+    PartSketch *m_sketch = nullptr;
+    // The keys of the parts the composition draws.
+    QHash<const CRocketPart *, quint64> m_partKeys;
+    std::unordered_map<const CRocketPart *, KeptGroup> m_keptGroups;
+    // The kept groups in the drawing group of the document composed last.
+    QHash<const QzanSvgBase *, const CRocketPart *> m_keptGroupParts;
+    QzanSvg *m_keptIn = nullptr;
+    QzanGroup *m_keptDrawingGroup = nullptr;
 
     // Valid during a composition only; the elements belong to the document.
     QzanSvg *m_document = nullptr;
@@ -344,8 +421,6 @@ protected:
     QzanPath *m_currentPath = nullptr;
     // The group of the CP method whose marker is being drawn.
     QzanGroup *m_methodGroup = nullptr;
-    // The ids given in the document so far.
-    QSet<QString> m_usedIds;
 
     QMap<CRocketPart *, QList<QzanPath *>> m_partOutlines;
     QMap<CRocketPart *, QList<QzanSvgBase *>> m_partCircles;
@@ -386,13 +461,41 @@ private:
     QList<const CRocketPartList *> stageListsToDraw() const;
     // The lists the view draws: in the base view with LowestStageOnly the lowest shown stage's.
     QList<const CRocketPartList *> listsOfView() const;
-    // Counts the parts the view shows and, for a preview past its bound, chooses those it draws.
+    // Counts the parts the view shows and, for a preview past its bound, chooses those it draws; a
+    // drawing that keeps its parts sketches them and chooses those larger than a pixel or in a pixel
+    // of their own.
     void choosePartsToDraw();
-    // The part is drawn: always, but for the parts a preview leaves out.
-    bool drawsPart(const CRocketPart *part) const { return !m_boundReached || m_partsToDraw.contains(part); }
-    // An id no element of the document carries yet: the text with white space as "_", else that
-    // followed by "_" and the serial number.
-    QString uniqueId(const QString &text, int32_t serialNo);
+    // The part is drawn: always, but for the parts a preview or a window leaves out.
+    bool drawsPart(const CRocketPart *part) const
+    {
+        return m_keepingParts ? m_partKeys.contains(part) : !m_boundReached || m_partsToDraw.contains(part);
+    }
+    // The keys of the parts drawn, a preview's bound applied.
+    void sketchDrawnParts(const std::vector<CRocketPart *> &shown);
+    // This composition keeps the parts' groups and leaves out those under a pixel.
+    bool keepsPartsNow() const;
+    // The key and the box of what the part's drawing would hold.
+    quint64 sketchPart(CRocketPart *part, QRectF &box);
+    void sketchShownParts(const std::vector<CRocketPart *> &shown);
+    // Drawing units to view pixels, at most (the drawing fitted to the whole view, at its zoom).
+    double pixelsPerDrawingUnit() const;
+    // The part's group: the one kept when its key is the same, else made anew.
+    void drawPart(CRocketPart *part);
+    bool drawKeptGroup(CRocketPart *part);
+    // Before the document is cleared: the kept groups are taken out of it.
+    void takeKeptGroups();
+    // After a composition that keeps its parts: the groups it drew are kept, the others dropped.
+    void keepGroupsDrawn();
+    // A circle in the part's group; taken into the sketch (null) while the part is sketched.
+    QzanSvgBase *partCircle(char kind, double cx, double cy, double diameter, const QzanColor *color);
+    // The part is selected in the 3-D view, as the main drawing shows it.
+    bool isSelectedIn3D(const CRocketPart *part) const;
+    // The id of a part's group: its name with white space as "_", "_" and its serial number, unique in
+    // a design without a search; the drawing's own ids never end so.
+    static QString partGroupId(const CRocketPart &part);
+    // The id of the rocket's document: its name with white space as "_", and "_" more when the name
+    // is empty or reads as a part group's id or one of the drawing's own.
+    QString rocketDrawingId() const;
     // The stroke of the part group of a part selected in the 3-D view of the main drawing.
     void markSelectedIn3D(CRocketPart *part, QzanGroup *group) const;
     // Registers the path drawn last as the part's outline (body tubes register their own paths).

@@ -115,18 +115,17 @@ void CRender::drawRingBase(CRocketPart *part)
 void CRender::drawTubeFinsBase(CRocketPart *part)
 {
     const auto *fins = static_cast<const CTubeFinSet *>(part);
-    if (!m_partGroup)
-        return;
     // A set holds no more tubes than the drawing takes (CTubeFinSet::MaxTubeCount).
     QVector<QPointF> centres;
     const int count = fins->tubeCentres(centres, LengthUnit::Millimeter);
     QList<QzanSvgBase *> outer;
     for (int i = 0; i < count; ++i) {
-        addCircle(centres[i].x(), centres[i].y(), fins->od(), false);
-        outer.append(m_partGroup->getChildren().back().get());
+        if (QzanSvgBase *circle = addCircle(centres[i].x(), centres[i].y(), fins->od(), false))
+            outer.append(circle);
         addCircle(centres[i].x(), centres[i].y(), fins->id(), false);
     }
-    m_partCircles.insert(part, outer);
+    if (m_partGroup)
+        m_partCircles.insert(part, outer);
 }
 
 void CRender::drawRingTailBase(CRocketPart *part)

@@ -105,21 +105,23 @@ void CRender::drawFinSetSide(CRocketPart *part)
 
     QList<QzanPath *> paths;
     for (int i = 0; i < count; ++i) {
-        QzanPath *path = drawFinView(view, firstAngle + i * 360.0 / count);
-        if (!path)
+        if (!drawFinView(view, firstAngle + i * 360.0 / count))
             continue;
-        QzanPainterPlayer().pathToPolygons(*path);
-        paths.append(path);
+        if (m_currentPath) {
+            QzanPainterPlayer().pathToPolygons(*m_currentPath);
+            paths.append(m_currentPath);
+        }
         pathClose();
     }
-    m_partOutlines.insert(part, paths);
+    if (m_partGroup)
+        m_partOutlines.insert(part, paths);
 }
 
-QzanPath *CRender::drawFinView(const FinSetView &view, double angleDegrees)
+bool CRender::drawFinView(const FinSetView &view, double angleDegrees)
 {
     const int n = view.outline.size();
-    if (n == 0 || !newPartPath())
-        return nullptr;
+    if (n == 0 || (!newPartPath() && !m_sketch))
+        return false;
     const CFinSet &fins = *view.fins;
     const double a = angleDegrees * kDegree;
     const double c = view.cantDegrees * kDegree;
@@ -146,12 +148,12 @@ QzanPath *CRender::drawFinView(const FinSetView &view, double angleDegrees)
         for (int i = 1; i < n; ++i)
             pathLineTo(projected[i].x(), projected[i].y() + view.v);
         pathLineTo(projected[0].x(), projected[0].y() + view.v);
-        return m_currentPath;
+        return true;
     }
     const double run = projected[k].x() - projected[k - 1].x();
     const double slope = run != 0 ? (projected[k].y() - projected[k - 1].y()) / run : 0;
     drawFinEdgeOn(view, withTab, std::atan(slope), pivot);
-    return m_currentPath;
+    return true;
 }
 
 // The fin seen (nearly) edge-on: a strip of its thickness along its axial extent, turned by theta
@@ -268,7 +270,7 @@ void CRender::drawFinSetBase(CRocketPart *part)
     QList<QzanPath *> paths;
     for (int i = 0; i < count; ++i) {
         const double a = firstAngle + i * step;
-        if (!newPartPath())
+        if (!newPartPath() && !m_sketch)
             continue;
         QVector<QPointF> points;
         if (section) {
@@ -293,9 +295,12 @@ void CRender::drawFinSetBase(CRocketPart *part)
         pathMoveTo(points[0].x(), points[0].y());
         for (int j = 1; j < points.size(); ++j)
             pathLineTo(points[j].x(), points[j].y());
-        QzanPainterPlayer().pathToPolygons(*m_currentPath);
-        paths.append(m_currentPath);
+        if (m_currentPath) {
+            QzanPainterPlayer().pathToPolygons(*m_currentPath);
+            paths.append(m_currentPath);
+        }
         pathClose();
     }
-    m_partOutlines.insert(part, paths);
+    if (m_partGroup)
+        m_partOutlines.insert(part, paths);
 }

@@ -119,6 +119,18 @@ QRectF CRender::fitHeaderToView()
     return QRectF(m_viewInset, m_viewInset, kHeaderIndentPx + size.width() + gap, size.height() + gap);
 }
 
+double CRender::pixelsPerDrawingUnit() const
+{
+    if (m_viewSize.isEmpty() || !m_document)
+        return 0;
+    // The rocket's room is at most the view inside its inset, whatever the text block takes.
+    const QRectF inside = QRectF(QPointF(0, 0), QSizeF(m_viewSize))
+                              .adjusted(m_viewInset, m_viewInset, -m_viewInset, -m_viewInset);
+    const QSizeF box(toDrawingLength(m_drawingWidth), toDrawingLength(m_drawingHeight));
+    const QzanNumber zoom = m_document->getCurrentscale();
+    return fittedScale(inside, box) * (zoom.hasValue() ? std::abs(zoom.value()) : 1.0);
+}
+
 void CRender::placeInView(QzanSvg &drawing, const QRectF &textBox) const
 {
     if (m_viewSize.isEmpty()) {

@@ -23,6 +23,8 @@
 #include <QPointF>
 #include <QVector>
 
+#include <cmath>
+
 namespace {
 
 // Profiles of curved noses and transitions are polylines of this many steps.
@@ -47,11 +49,7 @@ void CRender::drawPartList(const CRocketPartList &parts)
         } else if (isPartSelected(part)) {
             m_deferredParts.append(part);
         } else {
-            createPartGroup(part, true);
-            if (m_baseView)
-                drawPartBase(part);
-            else
-                drawPartSideOrTop(part);
+            drawPart(part);
         }
         if (!part->attachedParts().isEmpty())
             drawPartList(part->attachedParts());
@@ -182,7 +180,8 @@ void CRender::drawBodyTubeSide(CRocketPart *part)
         const double s = loadout.engineOffsetMm();
         const double d = loadout.engine().diameterIn(LengthUnit::Millimeter);
         const double m = loadout.engine().lengthIn(LengthUnit::Millimeter);
-        newPartPath()->setFill(m_options.rgbEngine);
+        newPartPath();
+        setPathFill(m_options.rgbEngine);
         pathRectangle(s, v - d / 2, s + m, v + d / 2);
         registerOutline(part, m_currentPath);
     }
@@ -353,21 +352,38 @@ void CRender::markerSize(double &size, double &half) const
 
 void CRender::addLabel(double x1, double y1, double x2, double y2, const QString &text)
 {
-    if (!m_partGroup)
-        return;
     double size = 0;
     double half = 0;
     markerSize(size, half);
+    const double fontSize = toDrawingLength(size);
+    const double x = (toDrawingX(x1) + toDrawingX(x2)) / 2;
+    const double y = (toDrawingY(y1) + toDrawingY(y2)) / 2;
+    if (m_sketch) {
+        m_sketch->add(quint64('T'));
+        m_sketch->add(fontSize);
+        m_sketch->add(text);
+        // Centred on its position; no glyph is wider than the font's size.
+        m_sketch->reach(x, y, std::abs(fontSize) * text.size() / 2, std::abs(fontSize));
+        return;
+    }
+    if (!m_partGroup)
+        return;
     m_currentText = m_partGroup->createText();
     m_currentText->setTextAnchor(1);
     m_currentText->setFill(m_partGroup->getStroke());
-    m_currentText->setFontSize(toDrawingLength(size));
-    m_currentText->addPosition((toDrawingX(x1) + toDrawingX(x2)) / 2, (toDrawingY(y1) + toDrawingY(y2)) / 2);
+    m_currentText->setFontSize(fontSize);
+    m_currentText->addPosition(x, y);
     m_currentText->appendText(text);
 }
 
 void CRender::addTextSpan(double x, double y, const QString &text)
 {
+    if (m_sketch) {
+        m_sketch->add(quint64('S'));
+        m_sketch->add(text);
+        m_sketch->point(toDrawingX(x), toDrawingY(y));
+        return;
+    }
     if (!m_currentText) {
         if (!m_partGroup)
             return;
@@ -381,6 +397,12 @@ void CRender::addTextSpan(double x, double y, const QString &text)
 
 void CRender::addCentredTextSpan(double x, double y, const QString &text)
 {
+    if (m_sketch) {
+        m_sketch->add(quint64('s'));
+        m_sketch->add(text);
+        m_sketch->point(toDrawingX(x), toDrawingY(y));
+        return;
+    }
     if (!m_currentText)
         return;
     QzanTspan *span = m_currentText->appendTspan();

@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
+#include "foundation/widgets/WholeText.h"
 #include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
@@ -116,7 +117,7 @@ void C6DOFPrepController::fillManufacturers()
     engineFilter.setCollection(theOrvexGlobal ? theOrvexGlobal->engineDatabase() : nullptr);
     engineFilter.apply();
     for (const QString &maker : engineFilter.manufacturerNames())
-        recommendDialog->comboBoxManu->addItem(maker, 0);
+        WholeText::addItem(*recommendDialog->comboBoxManu, maker, ShownLength::Line, 0);
 }
 
 void C6DOFPrepController::recommendMotorDefault()
@@ -148,7 +149,7 @@ void C6DOFPrepController::recommendMotorClicked(bool fRecommendedValues)
     engineFilter.setCollection(theOrvexGlobal ? theOrvexGlobal->engineDatabase() : nullptr);
     engineFilter.setDiameter(0, CEngineFilter::AnyDiameter, false);
     engineFilter.setType(recommendDialog->comboBoxType->currentData().toInt(), false);
-    engineFilter.setManufacturer(recommendDialog->comboBoxManu->currentText(), false, false);
+    engineFilter.setManufacturer(WholeText::currentText(*recommendDialog->comboBoxManu), false, false);
     engineFilter.apply();
     const int guideLength = recommendDialog->launchGuideSlider->value();
 

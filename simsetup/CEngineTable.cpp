@@ -1,10 +1,10 @@
 #include "simsetup/CEngineTable.h"
 
 #include "appstate/COrvexGlobal.h"
-#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitDisplaySpec.h"
 #include "foundation/UnitNames.h"
+#include "foundation/widgets/WholeText.h"
 #include "motors/CEngineDatabase.h"
 
 #include <QHeaderView>
@@ -13,9 +13,8 @@
 
 namespace {
 
-// The record's own manufacturer, kept in the manufacturer cell beside the shown name.
+// The record's own manufacturer, kept in the manufacturer cell beside the name its alias shows.
 constexpr int kRecordManufacturerRole = Qt::UserRole;
-constexpr int kRecordCodeRole = Qt::UserRole;
 
 // Right-aligned to the width, so that the text order of non-negative numbers is their order.
 QString paddedNumber(double value, int decimals, int width)
@@ -105,11 +104,12 @@ void CEngineTable::fillRow(int row, const CEngine &engine)
         theOrvexGlobal ? theOrvexGlobal->manufacturerAliases.value(manufacturer, manufacturer) : manufacturer;
 
     // A row shows the names of the motor's file kept to a line's bound and holds them whole.
-    auto *mfgItem = new QTableWidgetItem(shownText(shownManufacturer, TextKind::Plain, ShownLength::Line));
+    auto *mfgItem = new QTableWidgetItem;
+    WholeText::show(*mfgItem, shownManufacturer, ShownLength::Line);
     mfgItem->setData(kRecordManufacturerRole, manufacturer);
     setItem(row, MfgColumn, mfgItem);
-    auto *codeItem = new QTableWidgetItem(shownText(engine.code(), TextKind::Plain, ShownLength::Line));
-    codeItem->setData(kRecordCodeRole, engine.code());
+    auto *codeItem = new QTableWidgetItem;
+    WholeText::show(*codeItem, engine.code(), ShownLength::Line);
     setItem(row, CodeColumn, codeItem);
     const QString numbers[] = {
         paddedNumber(engine.diameterIn(LengthUnit::Millimeter), mmDecimals, 12),
@@ -154,8 +154,7 @@ QString CEngineTable::manufacturerAt(int row) const
 
 QString CEngineTable::codeAt(int row) const
 {
-    const QTableWidgetItem *cell = item(row, CodeColumn);
-    return cell ? cell->data(kRecordCodeRole).toString() : QString();
+    return WholeText::of(item(row, CodeColumn));
 }
 
 bool CEngineTable::loadEngine(int row)

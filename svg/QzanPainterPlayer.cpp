@@ -205,9 +205,13 @@ int32_t QzanPainterPlayer::paintElement(QzanSvgBase *element)
     if (!m_painter)
         return QzanResult::NullPainter;
     // A paint from the top registers its references afresh: nothing of an earlier tree is kept.
-    if (!currentState() && !currentTextState())
-        forgetReferences();
-    return paintNode(*element);
+    if (currentState() || currentTextState())
+        return paintNode(*element);
+    forgetReferences();
+    keepCascade(true);
+    const int32_t result = paintNode(*element);
+    keepCascade(false);
+    return result;
 }
 
 int32_t QzanPainterPlayer::paintNode(QzanSvgBase &element)
@@ -429,6 +433,8 @@ int32_t QzanPainterPlayer::paintUse(QzanUse &use)
     if (!use.getClass().isEmpty())
         target->setClass(use.getClass());
     m_activeUses.insert(&use);
+    // Under this use the target inherits otherwise than under another: what was kept does not hold.
+    keepCascade(keepsCascade());
     const int32_t result = paintNode(*target);
     m_activeUses.remove(&use);
     target->setClass(targetClass);

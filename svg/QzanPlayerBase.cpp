@@ -82,20 +82,59 @@ const QzanKeywordAttribute *keyword(const QzanSvgBase &element, const char *name
     return QzanSvgMember::find<QzanKeywordAttribute>(element, name);
 }
 
+// The holder has one of the properties.
+template <typename T, typename Holder> bool holdsProperty(const Holder &holder, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        const T *value = QzanSvgMember::find<T>(holder, name);
+        if (value && present(*value))
+            return true;
+    }
+    return false;
+}
+
+// The properties the cascade keeps, one slot each.
+enum Slot { ColorSlot, FillSlot, StrokeSlot, FillOpacitySlot, StrokeOpacitySlot, StrokeWidthSlot, LinecapSlot,
+            LinejoinSlot, DasharraySlot, FontFamilySlot, FontSizeSlot, FontStyleSlot, FontWeightSlot,
+            MarkerStartSlot, MarkerMidSlot, MarkerEndSlot };
+
+using Cascade = QHash<QPair<const QzanSvgBase *, int>, const QzanSvgBase *>;
+
+// The node of the chain from the node up that gives the property, null when none does; kept in the
+// cascade when there is one.
+template <typename T>
+const QzanSvgBase *givingNode(const QzanSvgBase *node, std::initializer_list<const char *> names, Chain chain,
+                              Cascade *cascade, int slot)
+{
+    if (!node)
+        return nullptr;
+    const QPair<const QzanSvgBase *, int> key(node, slot);
+    if (cascade) {
+        const auto kept = cascade->constFind(key);
+        if (kept != cascade->constEnd())
+            return kept.value();
+    }
+    const QzanSvgBase *giver = givesProperty(chain, node->elementKind()) && holdsProperty<T>(*node, names)
+        ? node
+        : givingNode<T>(node->getParent(), names, chain, cascade, slot);
+    if (cascade)
+        cascade->insert(key, giver);
+    return giver;
+}
+
 // The cascade: the style override, the class rule, then the element and its parents.
 template <typename T>
 bool resolveProperty(const QzanSvgBase *styleOverride, const QzanStyle *classStyle, const QzanSvgBase &element,
-                            std::initializer_list<const char *> names, T &out, Chain chain)
+                     std::initializer_list<const char *> names, T &out, Chain chain, Cascade *cascade, int slot)
 {
     if (styleOverride && takeProperty(*styleOverride, names, out))
         return true;
     if (classStyle && takeProperty(*classStyle, names, out))
         return true;
-    for (const QzanSvgBase *node = &element; node; node = node->getParent()) {
-        if (givesProperty(chain, node->elementKind()) && takeProperty(*node, names, out))
-            return true;
-    }
-    return false;
+    if (givesProperty(chain, element.elementKind()) && takeProperty(element, names, out))
+        return true;
+    const QzanSvgBase *giver = givingNode<T>(element.getParent(), names, chain, cascade, slot);
+    return giver && takeProperty(*giver, names, out);
 }
 
 } // namespace
@@ -500,6 +539,17 @@ QzanText *QzanPlayerBase::findTrefTarget(const QzanTref &tref) const
 
 // ---- Style cascade ------------------------------------------------------------------------------
 
+void QzanPlayerBase::keepCascade(bool on)
+{
+    m_keepCascade = on;
+    m_cascade.clear();
+}
+
+QHash<QPair<const QzanSvgBase *, int>, const QzanSvgBase *> *QzanPlayerBase::cascade() const
+{
+    return m_keepCascade ? &m_cascade : nullptr;
+}
+
 const QzanStyle *QzanPlayerBase::findClassStyle(const QzanSvgBase &element) const
 {
     if (element.getClass().isEmpty())
@@ -513,7 +563,7 @@ const QzanStyle *QzanPlayerBase::findClassStyle(const QzanSvgBase &element) cons
 
 bool QzanPlayerBase::resolveColor(const QzanSvgBase &element, QzanColor &color) const
 {
-    return resolveProperty(m_styleOverride, findClassStyle(element), element, {"color"}, color, Chain::AnyElement);
+    return resolveProperty(m_styleOverride, findClassStyle(element), element, {"color"}, color, Chain::AnyElement, cascade(), ColorSlot);
 }
 
 namespace {
@@ -537,33 +587,33 @@ bool resolvePaint(const QzanPlayerBase &player, bool found, const QzanSvgBase &e
 bool QzanPlayerBase::resolveFill(const QzanSvgBase &element, QzanColor &fill) const
 {
     const bool found =
-        resolveProperty(m_styleOverride, findClassStyle(element), element, {"fill"}, fill, Chain::AnyElement);
+        resolveProperty(m_styleOverride, findClassStyle(element), element, {"fill"}, fill, Chain::AnyElement, cascade(), FillSlot);
     return resolvePaint(*this, found, element, fill);
 }
 
 bool QzanPlayerBase::resolveStroke(const QzanSvgBase &element, QzanColor &stroke) const
 {
     const bool found =
-        resolveProperty(m_styleOverride, findClassStyle(element), element, {"stroke"}, stroke, Chain::AnyElement);
+        resolveProperty(m_styleOverride, findClassStyle(element), element, {"stroke"}, stroke, Chain::AnyElement, cascade(), StrokeSlot);
     return resolvePaint(*this, found, element, stroke);
 }
 
 bool QzanPlayerBase::resolveFillOpacity(const QzanSvgBase &element, QzanRangedNumber &opacity) const
 {
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"opacity", "fill-opacity"}, opacity,
-                           Chain::AnyElement);
+                           Chain::AnyElement, cascade(), FillOpacitySlot);
 }
 
 bool QzanPlayerBase::resolveStrokeOpacity(const QzanSvgBase &element, QzanRangedNumber &opacity) const
 {
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"opacity", "stroke-opacity"},
-                           opacity, Chain::AnyElement);
+                           opacity, Chain::AnyElement, cascade(), StrokeOpacitySlot);
 }
 
 bool QzanPlayerBase::resolveStrokeWidth(const QzanSvgBase &element, QzanLength &width)
 {
     const bool found = resolveProperty(m_styleOverride, findClassStyle(element), element, {"stroke-width"}, width,
-                                       Chain::AnyElement);
+                                       Chain::AnyElement, cascade(), StrokeWidthSlot);
     m_strokeWidth = found ? width : QzanLength(1);
     return found;
 }
@@ -572,64 +622,64 @@ bool QzanPlayerBase::resolveStrokeLinecap(const QzanSvgBase &element, QzanStroke
 {
     QzanKeywordAttribute &out = cap;
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"stroke-linecap"}, out,
-                           Chain::AnyElement);
+                           Chain::AnyElement, cascade(), LinecapSlot);
 }
 
 bool QzanPlayerBase::resolveStrokeLinejoin(const QzanSvgBase &element, QzanStroke_linejoin &join) const
 {
     QzanKeywordAttribute &out = join;
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"stroke-linejoin"}, out,
-                           Chain::AnyElement);
+                           Chain::AnyElement, cascade(), LinejoinSlot);
 }
 
 bool QzanPlayerBase::resolveStrokeDasharray(const QzanSvgBase &element, QzanDashArray &dashes) const
 {
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"stroke-dasharray"}, dashes,
-                           Chain::AnyElement);
+                           Chain::AnyElement, cascade(), DasharraySlot);
 }
 
 bool QzanPlayerBase::resolveFontFamily(const QzanSvgBase &element, QString &family) const
 {
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"font-family"}, family,
-                           Chain::FontHolders);
+                           Chain::FontHolders, cascade(), FontFamilySlot);
 }
 
 bool QzanPlayerBase::resolveFontSize(const QzanSvgBase &element, QzanLength &size) const
 {
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"font-size"}, size,
-                           Chain::FontHolders);
+                           Chain::FontHolders, cascade(), FontSizeSlot);
 }
 
 bool QzanPlayerBase::resolveFontStyle(const QzanSvgBase &element, QzanFont_style &style) const
 {
     QzanKeywordAttribute &out = style;
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"font-style"}, out,
-                           Chain::FontHolders);
+                           Chain::FontHolders, cascade(), FontStyleSlot);
 }
 
 bool QzanPlayerBase::resolveFontWeight(const QzanSvgBase &element, QzanFont_weight &weight) const
 {
     QzanKeywordAttribute &out = weight;
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"font-weight"}, out,
-                           Chain::FontHolders);
+                           Chain::FontHolders, cascade(), FontWeightSlot);
 }
 
 bool QzanPlayerBase::resolveMarkerStart(const QzanSvgBase &element, QString &reference) const
 {
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"marker-start"}, reference,
-                           Chain::MarkerHolders);
+                           Chain::MarkerHolders, cascade(), MarkerStartSlot);
 }
 
 bool QzanPlayerBase::resolveMarkerMid(const QzanSvgBase &element, QString &reference) const
 {
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"marker-mid"}, reference,
-                           Chain::MarkerHolders);
+                           Chain::MarkerHolders, cascade(), MarkerMidSlot);
 }
 
 bool QzanPlayerBase::resolveMarkerEnd(const QzanSvgBase &element, QString &reference) const
 {
     return resolveProperty(m_styleOverride, findClassStyle(element), element, {"marker-end"}, reference,
-                           Chain::MarkerHolders);
+                           Chain::MarkerHolders, cascade(), MarkerEndSlot);
 }
 
 // ---- Bounds -------------------------------------------------------------------------------------

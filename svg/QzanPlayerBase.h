@@ -9,6 +9,7 @@
 #include "svg/QzanTextState.h"
 
 #include <QHash>
+#include <QPair>
 #include <QPoint>
 #include <QRectF>
 #include <QString>
@@ -178,6 +179,11 @@ protected:
     void clearChunks() { m_chunkList.clear(); }
     void pushState(std::unique_ptr<QzanPlayerState> state);
     QzanTextState *pushTextState(std::unique_ptr<QzanTextState> state);
+    // While a paint of a tree runs (the tree unchanged meanwhile), each node's inherited properties
+    // are looked up once and shared by its children; forgotten at the end, and when a node is painted
+    // under another parent.
+    void keepCascade(bool on);
+    bool keepsCascade() const { return m_keepCascade; }
     // The image element's picture, loaded and fitted into its rectangle.
     void placeImage(QzanSvgBase &image) const;
 
@@ -190,6 +196,8 @@ private:
     std::unique_ptr<QzanTextState> newSpanState(const QzanSvgBase &span) const;
     bool pointOnTextPath(const QzanTextState &state, double distance, double &x, double &y, double &angle) const;
     double zoomedFontHeight() const;
+    // The kept cascade while a paint runs, else null.
+    QHash<QPair<const QzanSvgBase *, int>, const QzanSvgBase *> *cascade() const;
 
     double m_dpiX = 0;
     double m_dpiY = 0;
@@ -202,6 +210,9 @@ private:
     double m_fontHeight = 0;
     std::vector<std::unique_ptr<QzanPlayerState>> m_stateStack;
     const QzanSvgBase *m_styleOverride = nullptr;
+    // For a node and a property: the node of its chain that gives the property, null when none does.
+    bool m_keepCascade = false;
+    mutable QHash<QPair<const QzanSvgBase *, int>, const QzanSvgBase *> m_cascade;
     QHash<QString, QzanSvgBase *> m_idTable;
     std::vector<std::unique_ptr<QzanTextState>> m_textStack;
     std::vector<QzanTextChunk> m_chunkList;

@@ -5,6 +5,7 @@
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/ShownText.h"
 #include "foundation/widgets/GraphPaperStyle.h"
+#include "foundation/widgets/WholeText.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 #include "tarvel/CAboutTarvelDlg.h"
@@ -288,10 +289,13 @@ void TarvelController::setEngineRow(int row, const CEngine &engine)
 {
     const QString text = engine.code().isEmpty() ? tr("<New>") : engine.code();
     QTableWidget *table = m_mainWindow->m_EngineTable;
-    if (QTableWidgetItem *item = table->item(row, 0))
-        item->setText(text);
-    else
-        table->setItem(row, 0, new QTableWidgetItem(text));
+    QTableWidgetItem *item = table->item(row, 0);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, 0, item);
+    }
+    // A designation of the file is shown kept to a line's bound.
+    WholeText::show(*item, text, ShownLength::Line);
 }
 
 void TarvelController::currentEngineChanged()

@@ -6,6 +6,7 @@
 #include "foundation/widgets/UIEditValue.h"
 #include "foundation/widgets/UITextEditValue.h"
 #include "foundation/widgets/UIValueWithUnits.h"
+#include "foundation/widgets/WholeText.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 #include "tarvel/EngineDisplayUnits.h"
@@ -270,7 +271,7 @@ void TarvelController::engineCodeChanged(const QString &text)
         return;
     QTableWidget *table = m_mainWindow->m_EngineTable;
     if (QTableWidgetItem *item = table->item(table->currentRow(), 0))
-        item->setText(text);
+        WholeText::show(*item, text, ShownLength::Line);
 }
 
 bool TarvelController::admitsMotors(int engines, int points, int longestCurve)

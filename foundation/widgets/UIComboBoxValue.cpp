@@ -1,6 +1,7 @@
 #include "foundation/widgets/UIComboBoxValue.h"
 
 #include "foundation/QzanNumberText.h"
+#include "foundation/widgets/WholeText.h"
 
 UIComboBoxValue::UIComboBoxValue(QWidget *parent, const QString &name, QComboBox *box, int *value, bool bitMask)
     : UIDataMapBase(parent, name)
@@ -41,21 +42,21 @@ QWidget *UIComboBoxValue::widget() const
 void UIComboBoxValue::addItem(const QString &text, const QString &value)
 {
     if (m_box)
-        m_box->addItem(text);
+        WholeText::addItem(*m_box, text, ShownLength::Line);
     m_stringValues.append(value);
 }
 
 void UIComboBoxValue::addItem(const QString &text, double value)
 {
     if (m_box)
-        m_box->addItem(text);
+        WholeText::addItem(*m_box, text, ShownLength::Line);
     m_doubleValues.push_back(value);
 }
 
 void UIComboBoxValue::addItem(const QString &text, int value)
 {
     if (m_box)
-        m_box->addItem(text);
+        WholeText::addItem(*m_box, text, ShownLength::Line);
     m_intValues.push_back(value);
 }
 
@@ -112,16 +113,12 @@ bool UIComboBoxValue::showString()
         return true;
     // An editable box shows the value as typed text, so that it reads back unchanged.
     if (m_box->isEditable()) {
-        m_box->setEditText(value);
+        WholeText::setEditText(*m_box, value, ShownLength::Line);
         return true;
     }
-    if (value.isEmpty())
+    if (value.isEmpty() || m_box->count() == 0)
         return true;
-    if (m_box->count() == 0) {
-        m_box->setEditText(value);
-        return true;
-    }
-    m_box->setItemText(0, value);
+    WholeText::setItemText(*m_box, 0, value, ShownLength::Line);
     m_box->setCurrentIndex(0);
     return true;
 }
@@ -179,8 +176,9 @@ bool UIComboBoxValue::GUI_to_Value()
     if (!m_box || !isBound(type()))
         return false;
     m_freeText = false;
-    const QString text = m_box->currentText();
-    const int entry = m_box->findText(text);
+    // An entry, or a text shown in an editable box, is taken whole, however it is shown.
+    const QString text = WholeText::currentText(*m_box);
+    const int entry = WholeText::findText(*m_box, text);
     const int current = m_box->currentIndex();
     switch (type()) {
     case TypeString:

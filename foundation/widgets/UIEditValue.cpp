@@ -55,8 +55,12 @@ bool UIEditValue::Value_to_GUI()
     m_lastText.clear();
     setRefusedText(m_edit, QString(), std::nullopt);
     // A name of a file is shown kept to a line's bound, saying so; left as shown, it stays whole.
-    m_syncedText = shownText(valueText(), TextKind::Plain, ShownLength::Line);
+    const QString whole = valueText();
+    m_syncedText = shownText(whole, TextKind::Plain, ShownLength::Line);
     m_edit->setText(*m_syncedText);
+    // A cut text is shown from its start.
+    if (*m_syncedText != whole)
+        m_edit->setCursorPosition(0);
     return true;
 }
 

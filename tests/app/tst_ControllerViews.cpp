@@ -108,7 +108,7 @@ private slots:
     }
 
     // The broadcast recalculates the rocket whatever the view shows, the split screen included, before
-    // any view receives it (the component tree's masses: TestTreeAfterCommands).
+    // any view receives it (the component tree's masses: TestViewsAfterCommands).
     void theBroadcastRecalculatesTheRocket_data()
     {
         QTest::addColumn<int>("viewType");

@@ -4,6 +4,7 @@
 #include "common/OutsideTools.h"
 #include "drawing/CExport2DImageDlg.h"
 #include "appstate/OrvexRefresh.h"
+#include "model/PartTreeWalk.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QAction>
@@ -150,10 +151,16 @@ private slots:
         const QSize view = f.window().view2DWidget->size();
         QCOMPARE(svg.width, size.isEmpty() ? QStringLiteral("%1px").arg(view.width()) : size);
         QCOMPARE(svg.height, size.isEmpty() ? QStringLiteral("%1px").arg(view.height()) : size);
-        // The drawing's fixed groups and a group per part, named after it.
-        for (const char *id : {"DrawingGroup", "textBlock1", "CG", "orvexCP", "Nose_cone", "Body_tube", "Fins",
-                               "Motor_mount", "Launch_lug", "Parachute"})
+        // The drawing's fixed groups and a group per part, named after it and its serial number.
+        for (const char *id : {"DrawingGroup", "textBlock1", "CG", "orvexCP"})
             QVERIFY2(svg.ids.contains(QLatin1String(id)), id);
+        int parts = 0;
+        parttree::forEach(f.rocket().stage3Parts(), [&](const CRocketPart *part) {
+            const QString id = part->name().trimmed().replace(' ', '_') + '_' + QString::number(part->serialNo());
+            QVERIFY2(svg.ids.contains(id), qPrintable(id));
+            ++parts;
+        });
+        QCOMPARE(parts, 6);
 
         REQUIRE_TOOL(xmllint, "xmllint");
         QCOMPARE(orvextest::xmllintComplaint(xmllint, path), QString());

@@ -3,21 +3,39 @@
 #include "common/ShapedText.h"
 
 #include "appstate/OrvexRefresh.h"
+#include "common/ModalDriver.h"
+#include "dbtools/COXDatabaseEditDlg.h"
+#include "dbtools/COXDatabaseTable.h"
+#include "dbtools/CPresetsDatabaseController.h"
+#include "dbtools/OXDatabaseSelect.h"
+#include "dbtools/OXDatabaseSelectController.h"
+#include "design/CComponentEditor.h"
+#include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/widgets/GraphPaper.h"
 #include "results/AmbrixPlot.h"
 #include "results/QwtPlotManager.h"
 #include "simulation/CKMLReader.h"
 #include "drawing/CExport2DImage.h"
+#include "drawing/CPrintSelectionController.h"
+#include "drawing/CPrintSelectionDialog.h"
 #include "model/CRocketPart.h"
+#include "motors/CEngine.h"
+#include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
+#include "motors/CPartsDatabase.h"
+#include "simulation/SimulationDefinition.h"
 #include "svg/widgets/QzanView.h"
+#include "tarvel/MainScreen.h"
+#include "tarvel/TarvelController.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -63,17 +81,71 @@ enum class Place {
     KmlSite,         // a placemark's name, imported as the launch site's, in its field
     GraphTitle,      // a graph's title and axis label on the graph paper (a motor's curves)
     PlotTitle,       // a plot's title and axis titles (the design's name, the graph file's titles)
+    CatalogueGrid,   // a catalogue row in Rocket > Edit database, open for editing: its cells, fields and material list
+    CatalogueSelect, // a catalogue row in the select-from-database dialog
+    LaunchSiteList,  // a launch site's name in the list of launch-site presets
+    EditorMaterial,  // a part's material in its editor's material list
+    TarvelCode,      // a motor's designation in tarvel's motor table
+    TarvelMaker,     // a motor's maker in tarvel's manufacturer box
+    PrintTemplates,  // a part's name in the print dialog's list of templates
 };
 
-// The example design with the rocket's name, or the nose cone's, replaced by the name.
-QString designNamed(const QString &folder, const QString &name, bool part)
+// A catalogue reads lines of at most 65,536 characters: its name is as much of the file's name as a
+// line holds twice beside the record's other fields.
+constexpr int kCatalogueName = 30000;
+
+// A file of the program's data folder, removed when it goes.
+struct DataFile
+{
+    DataFile(const COrvexGlobal &global, const QString &name, const QByteArray &bytes) : path(global.dataFilePath(name))
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+    ~DataFile() { QFile::remove(path); }
+    DataFile(const DataFile &) = delete;
+    DataFile &operator=(const DataFile &) = delete;
+    const QString path;
+};
+
+// An Orvex motor file of one motor whose maker, or designation, is the name.
+QByteArray motorFileNamed(const QString &name, bool maker)
+{
+    const QByteArray named = name.toUtf8();
+    return "<engine-database>\n  <engine-list>\n    <engine mfg=\"" + (maker ? named : QByteArray("KST")) + "\" code=\""
+        + (maker ? QByteArray("K20") : named) + "\" dia=\"29\" len=\"124\">\n      <data>\n"
+        + "        <eng-data t=\"0.5\" f=\"20\" m=\"0\" cg=\"62\"/>\n      </data>\n    </engine>\n  </engine-list>\n"
+        + "</engine-database>\n";
+}
+
+// The example design with the text of an element replaced by the name: the rocket's name, the nose
+// cone's or the balsa parts' material.
+enum class Named { Rocket, NoseCone, Material };
+
+QString designNamed(const QString &folder, const QString &name, Named named)
 {
     QFile file(ControllerFixture::design(QStringLiteral("single_stage_three_fins.rkt")));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QString xml = QString::fromUtf8(file.readAll());
-    const QString was = part ? QStringLiteral("<Name>Nose cone</Name>") : QStringLiteral("<Name>Single stage, three fins</Name>");
-    xml.replace(was, QStringLiteral("<Name>") + name + QStringLiteral("</Name>"));
+    const struct
+    {
+        Named named;
+        const char *element;
+        const char *was;
+    } elements[] = {{Named::Rocket, "Name", "Single stage, three fins"},
+                    {Named::NoseCone, "Name", "Nose cone"},
+                    {Named::Material, "Material", "Balsa"}};
+    for (const auto &element : elements) {
+        if (element.named != named)
+            continue;
+        const auto tagged = [&element](const QString &text) {
+            return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(element.element), text);
+        };
+        xml.replace(tagged(QLatin1String(element.was)), tagged(name));
+    }
     const QString path = folder + QStringLiteral("/named.rkt");
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(xml.toUtf8()) < 0)
@@ -159,6 +231,10 @@ private slots:
             {"simulation row", Place::SimulationRow},    {"plug-in menu", Place::PluginMenu},
             {"recent files menu", Place::RecentFiles},   {"KML site name", Place::KmlSite},
             {"graph title", Place::GraphTitle},          {"plot title", Place::PlotTitle},
+            {"catalogue grid", Place::CatalogueGrid},    {"catalogue select", Place::CatalogueSelect},
+            {"launch site list", Place::LaunchSiteList}, {"editor material", Place::EditorMaterial},
+            {"tarvel motor table", Place::TarvelCode},   {"tarvel maker", Place::TarvelMaker},
+            {"print templates", Place::PrintTemplates},
         };
         const struct
         {
@@ -181,11 +257,12 @@ private slots:
         QTemporaryDir dir(orvextest::scratchDir("fileTexts") + "/XXXXXX");
         const shaped::Count shaped(kShapedCeiling);
         QString shown; // the text as the place shows it, where the test can read it
+        int whole = 0; // where the place shows the name alone, the characters of the whole name it was given
         switch (Place(place)) {
         case Place::DrawingHeader:
         case Place::ComponentTree: {
             const bool part = Place(place) == Place::ComponentTree;
-            f.controller->fileRead(designNamed(dir.path(), text, part));
+            f.controller->fileRead(designNamed(dir.path(), text, part ? Named::NoseCone : Named::Rocket));
             QCOMPARE(f.controller->lastFileResult(), 0);
             f.window().view2DWidget->grab();
             bringIntoView(f.window().rocket_comp_tree);
@@ -278,6 +355,128 @@ private slots:
             shown = plot.title().text();
             break;
         }
+        case Place::CatalogueGrid:
+        case Place::CatalogueSelect: {
+            const QByteArray name = text.left(kCatalogueName).toUtf8();
+            whole = kCatalogueName;
+            const DataFile tubes(*f.global, QStringLiteral("BTDATA.CSV"),
+                                 "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n" + name + ",KT-1,Kestrel tube,mm,24.1,25.4,457,"
+                                     + name + "\n");
+            if (Place(place) == Place::CatalogueGrid) {
+                // The row open for editing: its fields and its material's list show the name too.
+                ModalDriver driver = ModalDriver::on<COXDatabaseEditDlg>([&shown](COXDatabaseEditDlg &editor) {
+                    QCOMPARE(editor.databaseTable->rowCount(), 1);
+                    editor.databaseTable->selectRow(0);
+                    QTest::mouseClick(editor.buttonEdit, Qt::LeftButton);
+                    editor.grab();
+                    shown = editor.databaseTable->item(0, 0)->text();
+                    editor.reject();
+                });
+                f.window().findChild<QAction *>(QStringLiteral("rocketEditBody_tubesAction"))->trigger();
+                break;
+            }
+            CPartsDatabase parts(tubes.path);
+            OXDatabaseSelectController select(&f.window());
+            select.dialog()->table->setPartsDatabase(&parts);
+            select.dialog()->table->buildColumns();
+            ModalDriver driver([&shown, &select](QDialog &dialog) {
+                dialog.grab();
+                QTableWidgetItem *row = select.dialog()->table->item(0, 0);
+                QVERIFY(row);
+                shown = row->text();
+                select.recordSelected(row);
+            });
+            QCOMPARE(select.execDialog(), 1);
+            QCOMPARE(select.selection(), 0);
+            break;
+        }
+        case Place::LaunchSiteList: {
+            // A launch site is chosen by its whole name.
+            const QString name = text.left(kCatalogueName);
+            whole = kCatalogueName;
+            SimulationDefinition definition;
+            QString site;
+            definition.launchSiteToString(site);
+            const DataFile sites(*f.global, f.global->databaseName(QStringLiteral("LaunchSiteDatabase")),
+                                 "Name,Data\n" + name.toUtf8() + "," + site.toUtf8() + "\n");
+            CPresetsDatabaseController presets;
+            presets.setPresetKind(&f.window(), QStringLiteral("LaunchSiteDatabase"), &definition);
+            ModalDriver driver([&shown, name](QDialog &dialog) {
+                auto *table = dialog.findChild<COXDatabaseTable *>();
+                QVERIFY(table && table->rowCount() == 1);
+                QVERIFY(orvextest::saveScreenshot(dialog.grab().toImage(),
+                                                  QStringLiteral("launch-site-list-%1.png").arg(name.at(0).unicode(), 0, 16)));
+                shown = table->item(0, 0)->text();
+                emit table->itemDoubleClicked(table->item(0, 0));
+            });
+            presets.choosePresetData();
+            QCOMPARE(presets.name().size(), name.size());
+            QVERIFY(presets.name() == name);
+            break;
+        }
+        case Place::EditorMaterial: {
+            whole = text.size();
+            // The nose cone's editor shows its material in the list; left as shown, it stays whole.
+            f.controller->fileRead(designNamed(dir.path(), text, Named::Material));
+            QCOMPARE(f.controller->lastFileResult(), 0);
+            CRocketPart *nose = f.rocket().stage3Parts().first();
+            CRocketDesignController *design = f.controller->designController();
+            design->refreshComponentTree();
+            QVERIFY(design->partTree()->selectNode(0, nose));
+            design->editSelected();
+            CComponentEditor *editor = design->editor();
+            QVERIFY(editor);
+            editor->dialog()->grab();
+            auto *materials = editor->dialog()->findChild<QComboBox *>(QStringLiteral("compMaterialCombo"));
+            QVERIFY(materials);
+            shown = materials->currentText();
+            editor->dialog()->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(nose->material().size(), text.size());
+            QVERIFY(nose->material() == text);
+            break;
+        }
+        case Place::TarvelCode:
+        case Place::TarvelMaker: {
+            whole = text.size();
+            const bool maker = Place(place) == Place::TarvelMaker;
+            const QString path = dir.path() + QStringLiteral("/named.oxe");
+            QFile motors(path);
+            QVERIFY(motors.open(QIODevice::WriteOnly));
+            motors.write(motorFileNamed(text, maker));
+            motors.close();
+            TarvelController tarvel;
+            MainScreen screen;
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&screen));
+            tarvel.attach(qApp, &screen);
+            QVERIFY(tarvel.openFile(path));
+            screen.m_EngineTable->selectRow(0);
+            screen.grab();
+            shown = maker ? screen.engMfgCombo->currentText() : screen.m_EngineTable->item(0, 0)->text();
+            // Left as shown, the names stay whole.
+            tarvel.storeEngineEdits();
+            const CEngine &motor = *tarvel.database()->engines().constFirst();
+            QVERIFY((maker ? motor.manufacturer() : motor.code()) == text);
+            break;
+        }
+        case Place::PrintTemplates: {
+            whole = text.size();
+            f.controller->fileRead(designNamed(dir.path(), text, Named::NoseCone));
+            QCOMPARE(f.controller->lastFileResult(), 0);
+            CPrintSelectionController print;
+            ModalDriver driver([&shown, &print](QDialog &dialog) {
+                dialog.grab();
+                for (int row = 0; row < print.dialog()->templateTable->rowCount() && shown.isEmpty(); ++row) {
+                    const QString name = print.dialog()->templateTable->item(row, 1)->text();
+                    if (name.startsWith(QLatin1Char('a')) || name.startsWith(QLatin1Char('K')) || name.startsWith(QChar(0x202E)))
+                        shown = name;
+                }
+                dialog.reject();
+            });
+            QCOMPARE(print.showDialog(&f.window(), &f.rocket()), 0);
+            break;
+        }
         case Place::GraphTitle: {
             GraphPaper paper;
             paper.setTitle(text);
@@ -293,7 +492,9 @@ private slots:
         QVERIFY2(shaped.longest() <= kLongestShaped, qPrintable(QString::number(shaped.longest())));
         QVERIFY2(shaped.characters() <= kShapedCharacters, qPrintable(QString::number(shaped.characters())));
         if (!shown.isEmpty()) {
-            QVERIFY2(shown.contains(QStringLiteral("(cut: the whole text holds")), qPrintable(shown.left(40).toHtmlEscaped()));
+            const QString note = whole > 0 ? QStringLiteral("(cut: the whole text holds %1 characters)").arg(whole)
+                                           : QStringLiteral("(cut: the whole text holds");
+            QVERIFY2(shown.contains(note), qPrintable(shown.right(60).toHtmlEscaped()));
             QVERIFY2(mostMarksOnALetter(shown) <= 8, qPrintable(QString::number(mostMarksOnALetter(shown))));
         }
         if (Place(place) == Place::DrawingHeader && Name(name) == Name::Marks)

@@ -1,6 +1,7 @@
 #include "DatabaseFixture.h"
 #include "common/ModalDriver.h"
 #include "common/ScriptedPrompts.h"
+#include "common/ShapedText.h"
 #include "common/TestMain.h"
 #include "common/UnprivilegedUser.h"
 #include "common/WatchedPipe.h"
@@ -143,6 +144,22 @@ struct TubeSelection
     }
 };
 
+// Where a row of the grid begins as the text does; -1 for none.
+int rowBeginning(const QTableWidget &table, const QString &text)
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.item(row, 0) && table.item(row, 0)->text().startsWith(text))
+            return row;
+    }
+    return -1;
+}
+
+// A material of a name of many characters, for body tubes.
+QByteArray longMaterial(const QString &name)
+{
+    return name.toUtf8() + ",g/cm3,0.6,,,,Y,Y,N,N,N,N,N,N,N,N,N,N,N,N,,,,,,,,None,In.,0\n";
+}
+
 } // namespace
 
 // The select, save and editor dialogs of the databases.
@@ -279,6 +296,45 @@ private slots:
         QCOMPARE(save.manufacturer(), QString("Delta Works"));
         QCOMPARE(save.partNumber(), QString("DW-4"));
         QCOMPARE(save.description(), QString("Delta body"));
+    }
+
+    // A catalogue's maker longer than a line, copied from its row, and the part's own description of
+    // marks are shown cut in their fields, saying so; OK gives them whole.
+    void saveDialogKeepsLongTextsWhole()
+    {
+        DatabaseFixture f;
+        const QString maker = QStringLiteral("Kestrel ") + QString(20000, QLatin1Char('K'));
+        const QString description = QLatin1Char('a') + QString(20000, QChar(0x0301));
+        f.write("BTDATA.CSV", kTubes + maker.toUtf8() + ",KT-9,Kestrel body,mm,24.1,25.4,458,Phenolic\n");
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        CBodyTube tube;
+        tube.setPartMfg("Own make");
+        tube.setPartNo("OM-1");
+        tube.setPartDesc(description);
+        OXDatabaseSaveController save;
+        save.dialog()->table->setPartsDatabase(&parts);
+        save.dialog()->table->buildColumns();
+        const shaped::Count shaped(400000);
+        QStringList fields;
+        ModalDriver driver([&](QDialog &) {
+            OXDatabaseSave &form = *save.dialog();
+            const int row = rowBeginning(*form.table, QStringLiteral("Kestrel"));
+            QVERIFY(row >= 0);
+            clickRow(*form.table, row);
+            QTest::mouseClick(form.copyPartMfg, Qt::LeftButton);
+            fields << form.compPartMfgEdit->text() << form.compPartDescEdit->text();
+            QTest::mouseClick(form.okButton, Qt::LeftButton);
+        });
+        QCOMPARE(save.execDialog(&tube), 1);
+        QVERIFY2(shaped.longest() <= 1100, qPrintable(QString::number(shaped.longest())));
+        QCOMPARE(fields.size(), 2);
+        QVERIFY2(fields.at(0).endsWith(QStringLiteral("(cut: the whole text holds %1 characters)").arg(maker.size())),
+                 qPrintable(fields.at(0).right(60)));
+        QVERIFY2(fields.at(1).endsWith(QStringLiteral("(cut: the whole text holds %1 characters)").arg(description.size())),
+                 qPrintable(fields.at(1).right(60)));
+        QVERIFY(save.manufacturer() == maker);
+        QVERIFY(save.description() == description);
+        QCOMPARE(save.partNumber(), QString("OM-1"));
     }
 
     void saveDialogOkAtOnceAndCancel()
@@ -927,6 +983,71 @@ private slots:
     void editorStaysOpenWhenTheSaveFails_data()
     {
         orvextest::addWriteFailureRows();
+    }
+
+    // A text of a catalogue longer than a line shows, in a field the grid shows or in its material
+    // list, is shown cut where it is laid out, saying so, and kept whole: a row edited and saved
+    // writes it back byte for byte. The grid lays out no more than the cut texts.
+    void aLongTextIsShownCutAndSavedWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tube"); // the tube's material, or the material's own name
+        const QString letters = QStringLiteral("Kestrel ") + QString(20000, QLatin1Char('K'));
+        const QString marks = QLatin1Char('a') + QString(20000, QChar(0x0301)) + QStringLiteral(" weave");
+        QTest::newRow("material's name of letters") << letters << false;
+        QTest::newRow("material's name of marks") << marks << false;
+        QTest::newRow("tube's material of letters") << letters << true;
+        QTest::newRow("tube's material of marks") << marks << true;
+    }
+    void aLongTextIsShownCutAndSavedWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, tube);
+        DatabaseFixture f;
+        const QByteArray materials = kMaterialFile + longMaterial(text);
+        f.write("MATERIAL.CSV", materials);
+        const QByteArray tubes = kTubes + "Kestrel Tubes,KT-9,Long material tube,mm,24.1,25.4,458," + text.toUtf8() + "\n";
+        f.write("BTDATA.CSV", tubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseEditController editor;
+        const shaped::Count shaped(400000);
+        QString field;   // the text field, or the material list's entry, of the long text
+        QString toolTip; // the cell's tool tip
+        ModalDriver driver([&](QDialog &dialog) {
+            COXDatabaseEditDlg &form = *editor.dialog();
+            COXDatabaseTable &table = *form.databaseTable;
+            const int row = rowBeginning(table, tube ? QStringLiteral("Kestrel Tubes") : text.left(4));
+            QVERIFY(row >= 0);
+            const int column = tube ? 7 : 0;
+            toolTip = table.item(row, column)->toolTip();
+            const QString picture = QStringLiteral("database-editor-cut-%1-%2")
+                                        .arg(tube ? "material" : "name", text.startsWith('K') ? "letters" : "marks");
+            table.scrollToItem(table.item(row, column));
+            QVERIFY(saveScreenshot(dialog, picture));
+            table.selectRow(row);
+            QTest::mouseClick(form.buttonEdit, Qt::LeftButton);
+            QWidget *editorOfText = table.cellWidget(row, column);
+            if (auto *edit = qobject_cast<QLineEdit *>(editorOfText))
+                field = edit->text();
+            else if (auto *combo = qobject_cast<QComboBox *>(editorOfText))
+                field = combo->currentText();
+            // The row gets another density, or length.
+            auto *number = qobject_cast<QLineEdit *>(table.cellWidget(row, tube ? 6 : 2));
+            QVERIFY(number);
+            number->setText(tube ? "500" : "0.65");
+            QVERIFY(saveScreenshot(dialog, picture + "-editing"));
+            QTest::mouseClick(form.buttonDone, Qt::LeftButton);
+            QTest::mouseClick(form.buttonOk, Qt::LeftButton);
+        });
+        QCOMPARE(tube ? editor.editPartsDatabase(nullptr, &parts) : editor.editMaterialDatabase(nullptr, &f.global.materialDatabase),
+                 1);
+        QVERIFY2(shaped.longest() <= 1100, qPrintable(QString::number(shaped.longest())));
+        QVERIFY2(shaped.characters() < 200000, qPrintable(QString::number(shaped.characters())));
+        const QString note = QStringLiteral("(cut: the whole text holds %1 characters)").arg(text.size());
+        QVERIFY2(field.endsWith(note), qPrintable(field.right(60)));
+        QVERIFY2(toolTip.contains(note), qPrintable(toolTip));
+        QCOMPARE(f.read("MATERIAL.CSV"), tube ? materials : kMaterialFile + longMaterial(text).replace(",0.6,", ",0.65,"));
+        QCOMPARE(f.read("BTDATA.CSV"), tube ? QByteArray(tubes).replace(",458,", ",500,") : tubes);
     }
 
     void editorStaysOpenWhenTheSaveFails()

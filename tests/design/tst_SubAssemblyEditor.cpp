@@ -243,8 +243,8 @@ private slots:
                 collect(child.get());
         };
         collect(drawing);
-        QVERIFY(ids.contains("Payload"));
-        QVERIFY(ids.contains("Weight"));
+        QVERIFY(!ids.filter(QRegularExpression("^Payload_[0-9]+$")).isEmpty());
+        QVERIFY(!ids.filter(QRegularExpression("^Weight_[0-9]+$")).isEmpty());
         // The group's two parts, the nose before the weights, then the weights up to the bound.
         QCOMPARE(ids.filter(QRegularExpression("^Filler")).size(), CRender::MostPreviewParts - 3);
         const QString note = QStringLiteral("The preview shows %1 of the %2 parts of the design: it draws at most %1.")

@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "common/EventWaits.h"
 #include "common/ModalDriver.h"
+#include "common/ShapedText.h"
 #include "common/TestMain.h"
 #include "dbtools/COXDatabaseTable.h"
 #include "dbtools/OXDatabaseSelect.h"
@@ -33,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QOpenGLWidget>
@@ -493,6 +495,55 @@ private slots:
         editor->okButtonClicked();
         QCOMPARE(saved.count(), 1);
         QCOMPARE(f.airframe->material(), material);
+    }
+
+    // Two materials of the catalogue whose names differ only past what a line shows: the list shows
+    // each name cut, saying so, and lays out no more; the entry chosen gives the part its material,
+    // with that material's density.
+    void aMaterialOfALongNameIsChosenByItsEntry_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("letters") << QString(20000, QLatin1Char('K'));
+        QTest::newRow("marks") << QLatin1Char('a') + QString(20000, QChar(0x0301));
+    }
+    void aMaterialOfALongNameIsChosenByItsEntry()
+    {
+        QFETCH(QString, stem);
+        EditorFixture f;
+        const QString pine = stem + QStringLiteral(" pine");
+        const QString ash = stem + QStringLiteral(" ash");
+        QFile materials(f.global->dataFilePath(f.global->databaseName(QStringLiteral("MaterialsDatabase"))));
+        QVERIFY(materials.open(QIODevice::Append));
+        for (const auto &[name, density] : {std::pair{pine, 450}, std::pair{ash, 690}})
+            materials.write(name.toUtf8() + ",kg/m3," + QByteArray::number(density)
+                            + ",,,,Y,Y,N,N,N,N,N,N,N,N,N,N,N,N,,,,,,,,None,mm,0\n");
+        materials.close();
+        f.global->reopenMaterialsDatabase();
+        const shaped::Count shaped(400000);
+        f.open<CBodyTubeController>(f.airframe);
+        auto *combo = f.widget<QComboBox>("compMaterialCombo");
+        // The list: the empty entry, the two short names, then the long ones in the file's order.
+        QCOMPARE(combo->count(), 5);
+        const QString note = QStringLiteral("(cut: the whole text holds %1 characters)");
+        for (int entry : {3, 4}) {
+            QVERIFY2(combo->itemText(entry).endsWith(note.arg(stem.size() + (entry == 3 ? 5 : 4))),
+                     qPrintable(combo->itemText(entry).right(60)));
+            QVERIFY(combo->itemData(entry, Qt::ToolTipRole).toString().contains(note.arg(stem.size() + (entry == 3 ? 5 : 4))));
+        }
+        combo->setCurrentIndex(4);
+        emit combo->activated(4);
+        QCOMPARE(f.airframe->material().size(), ash.size());
+        QVERIFY(f.airframe->material() == ash);
+        QCOMPARE(f.airframe->density(), 690.0);
+        QVERIFY(f.editor->dialog()->grab().save(screenshotPath(QStringLiteral("CBodyTubeEditor-cut-material-") + QTest::currentDataTag())));
+        combo->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
+        QVERIFY(combo->view()->window()->grab().save(screenshotPath(QStringLiteral("material-list-cut-names-") + QTest::currentDataTag())));
+        combo->hidePopup();
+        // The list's window is activated and left while the editor is there.
+        QCoreApplication::processEvents();
+        QVERIFY2(shaped.longest() <= 1100, qPrintable(QString::number(shaped.longest())));
+        QVERIFY2(shaped.characters() < 200000, qPrintable(QString::number(shaped.characters())));
     }
 
     void okOnAnInvalidPartShowsItsErrorsAndStaysOpen()

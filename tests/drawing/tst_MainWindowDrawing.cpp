@@ -58,8 +58,7 @@ QList<const CRocketPart *> partsOf(const CRocket &rocket, int stages)
     return names;
 }
 
-// The groups are the parts' in walk order: each named after its part, or after the part and its
-// serial number when the name was taken.
+// The groups are the parts' in walk order: each named after its part and its serial number.
 bool drawsParts(const QStringList &groups, const QList<const CRocketPart *> &parts, QString &message)
 {
     if (groups.size() != parts.size()) {
@@ -68,7 +67,7 @@ bool drawsParts(const QStringList &groups, const QList<const CRocketPart *> &par
     }
     for (int i = 0; i < parts.size(); ++i) {
         const QString name = parts[i]->name().trimmed().replace(QLatin1Char(' '), QLatin1Char('_'));
-        if (groups[i] != name && groups[i] != name + QStringLiteral("_%1").arg(parts[i]->serialNo())) {
+        if (groups[i] != name + QStringLiteral("_%1").arg(parts[i]->serialNo())) {
             message = QStringLiteral("group %1 is %2 for the part %3").arg(i).arg(groups[i], name);
             return false;
         }
@@ -147,18 +146,25 @@ private slots:
         QzanView *view = f.window().view2DWidget;
         QCOMPARE(controller.render2D()->objectName(), QStringLiteral("main"));
 
-        // Every part of the three stages has its group, part names being unique in this design.
+        // Every part of the three stages has its group, part names being unique in this design; in the
+        // main view but the pod, which draws nothing while it is not selected.
         const QList<const CRocketPart *> expected = partsOf(f.rocket(), 3);
         QVERIFY(expected.size() > 10);
+        QList<const CRocketPart *> drawing;
+        for (const CRocketPart *part : expected) {
+            if (part->partType() != PartType::ExternalPod)
+                drawing << part;
+        }
+        QCOMPARE(drawing.size(), expected.size() - 1);
         QCOMPARE(f.rocket().viewType(), int(OX::ViewSide));
         QString message;
-        QVERIFY2(drawsParts(drawnParts(view->document()), expected, message), qPrintable(message));
+        QVERIFY2(drawsParts(drawnParts(view->document()), drawing, message), qPrintable(message));
         QVERIFY(!controller.render2D()->isTopView());
         QVERIFY(view->grab().save(screenshot(QStringLiteral("side-view.png"))));
 
         controller.viewAs_2Dtop();
         QVERIFY(controller.render2D()->isTopView());
-        QVERIFY2(drawsParts(drawnParts(view->document()), expected, message), qPrintable(message));
+        QVERIFY2(drawsParts(drawnParts(view->document()), drawing, message), qPrintable(message));
         QVERIFY(view->grab().save(screenshot(QStringLiteral("top-view.png"))));
 
         // The base view, with the stability graph when the options ask for it.

@@ -210,6 +210,13 @@ private slots:
         QTest::newRow("a tag with an attribute of > past the bound")
             << QByteArray("<root><c1 a=\">>>>>>>>\"/></root>") << false;
         QTest::newRow("a tag name past the bound") << QByteArray("<root><cxxxxxxxxxxxxxxx/></root>") << false;
+        // Quoted values and comments across the reader's chunks: a tag counts from its "<" to its ">".
+        const auto tag = [](int length) { return "<root><c1 a=\"" + QByteArray(length, '>') + "\"/></root>"; };
+        QTest::newRow("a long attribute value at its bound") << tag(2991) << true;
+        QTest::newRow("a long attribute value past its bound") << tag(2992) << false;
+        const auto comment = [&](int length) { return value("<!--" + QByteArray(length, '<') + "-->"); };
+        QTest::newRow("a long comment at its bound") << comment(2993) << true;
+        QTest::newRow("a long comment past its bound") << comment(2994) << false;
     }
     void textsAreBounded()
     {

@@ -145,6 +145,11 @@ QzanSvgBase *findById(QzanSvgBase *root, const QString &id)
     return nullptr;
 }
 
+QzanSvgBase *partGroup(QzanSvgBase *root, const CRocketPart &part)
+{
+    return findById(root, part.name().replace(' ', '_') + '_' + QString::number(part.serialNo()));
+}
+
 QStringList idsOf(const QzanSvgBase *root)
 {
     QStringList ids;

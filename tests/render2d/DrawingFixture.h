@@ -41,6 +41,9 @@ bool sameCommands(const QList<PathCommand> &actual, const QList<PathCommand> &ex
 
 // The first element of the subtree with the id, depth first; null when none has it.
 QzanSvgBase *findById(QzanSvgBase *root, const QString &id);
+// The group of the part: the element whose id is the part's name, blanks as "_", then "_" and its
+// serial number.
+QzanSvgBase *partGroup(QzanSvgBase *root, const CRocketPart &part);
 // The ids of the subtree's elements that have one (the default id left out), depth first.
 QStringList idsOf(const QzanSvgBase *root);
 // The children of an element in order.

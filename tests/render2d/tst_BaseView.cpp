@@ -271,7 +271,7 @@ private slots:
         QzanSvg root;
         render.renderBaseView(false, &root);
 
-        auto *group = dynamic_cast<QzanGroup *>(findById(&root, expected.part->name().replace(' ', '_')));
+        auto *group = dynamic_cast<QzanGroup *>(partGroup(&root, *expected.part));
         QVERIFY(group);
         QVERIFY(!group->getTransform().hasValue());
         QList<QzanCircle *> circles;
@@ -341,7 +341,7 @@ private slots:
         render.renderBaseView(false, &root);
 
         QList<QzanCircle *> circles;
-        for (QzanSvgBase *child : childElements(findById(&root, ring->name().replace(' ', '_'))))
+        for (QzanSvgBase *child : childElements(partGroup(&root, *ring)))
             circles << static_cast<QzanCircle *>(child);
         // The outside circle, then one hole per mount of the mount's diameter.
         QCOMPARE(circles.size(), 4);

@@ -410,7 +410,7 @@ private slots:
         else
             render.renderSideView(false, &root);
 
-        auto *group = dynamic_cast<QzanGroup *>(findById(&root, expected.part->name().replace(' ', '_')));
+        auto *group = dynamic_cast<QzanGroup *>(partGroup(&root, *expected.part));
         QVERIFY(group);
         QList<QzanPath *> paths;
         QList<QzanCircle *> circles;
@@ -474,9 +474,9 @@ private slots:
         QzanSvg root;
         render.renderSideView(false, &root);
         // The tube behind an 80 mm nose, the mount 130 mm behind the tube's front.
-        QCOMPARE(findById(&root, "Body")->getTransform().toMatrix()->dx(), 8000.0);
-        QCOMPARE(findById(&root, "Mount")->getTransform().toMatrix()->dx(), 21000.0);
-        QCOMPARE(findById(&root, "Tip")->getTransform().toMatrix()->dx(), 0.0);
+        QCOMPARE(partGroup(&root, *body)->getTransform().toMatrix()->dx(), 8000.0);
+        QCOMPARE(partGroup(&root, *mount)->getTransform().toMatrix()->dx(), 21000.0);
+        QCOMPARE(partGroup(&root, *rocket.stage3Parts().first())->getTransform().toMatrix()->dx(), 0.0);
     }
 
     void motorRectangleIsFilledWithTheMotorColour()

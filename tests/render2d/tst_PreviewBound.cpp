@@ -26,14 +26,14 @@ void buildTubes(CRocket &rocket, int count)
 }
 
 // The names of the parts drawn: the part groups of the drawing group, their ids being the part's
-// name with "_" for white space, followed by "_" and the serial number when the name is taken.
+// name with "_" for white space, followed by "_" and the serial number.
 QSet<QString> drawnNames(QzanSvg &root)
 {
     QSet<QString> names;
     for (QzanSvgBase *group : childElements(findById(&root, QStringLiteral("DrawingGroup")))) {
         const QString id = group->getId();
         if (id.startsWith(QLatin1String("tube_")) || id.startsWith(QLatin1String("inner")))
-            names << id.section(QLatin1Char('_'), 0, 1).replace(QLatin1Char('_'), QLatin1Char(' '));
+            names << id.section(QLatin1Char('_'), 0, -2).replace(QLatin1Char('_'), QLatin1Char(' '));
     }
     return names;
 }

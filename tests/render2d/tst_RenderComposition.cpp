@@ -185,9 +185,10 @@ private slots:
         QzanSvg root;
         render.renderSideView(editWindow, &root);
 
+        // The part groups' ids without their serial numbers.
         QStringList groups;
         for (QzanSvgBase *group : childElements(findById(&root, QStringLiteral("DrawingGroup"))))
-            groups << group->getId();
+            groups << group->getId().section(QLatin1Char('_'), 0, -2);
         QCOMPARE(groups, drawn);
     }
 
@@ -223,10 +224,11 @@ private slots:
         QCOMPARE(inRocket[0]->getId(), QStringLiteral("DrawingGroup"));
         // Depth first: a part, then its attached parts; the markers of the own CP method and the CG
         // after them.
+        const auto id = [](const CRocketPart *part) { return part->name() + '_' + QString::number(part->serialNo()); };
         QStringList walk;
         for (QzanSvgBase *group : childElements(inRocket[0]))
             walk << group->getId();
-        QCOMPARE(walk, (QStringList{"Nose", "Body", "Fins", "Mount", "orvexCP", "CG"}));
+        QCOMPARE(walk, (QStringList{id(tip), id(body), id(fins), id(mount), "orvexCP", "CG"}));
 
         // A selected part comes after all others; the others take the highlight colour.
         render.selectPart(body);
@@ -234,7 +236,7 @@ private slots:
         walk.clear();
         for (QzanSvgBase *group : childElements(findById(&root, QStringLiteral("DrawingGroup"))))
             walk << group->getId();
-        QCOMPARE(walk, (QStringList{"Nose", "Fins", "Mount", "Body", "orvexCP", "CG"}));
+        QCOMPARE(walk, (QStringList{id(tip), id(fins), id(mount), id(body), "orvexCP", "CG"}));
     }
 
     void selectionColoursTheGroups()
@@ -254,13 +256,13 @@ private slots:
         QzanSvg root;
 
         render.renderSideView(false, &root);
-        QCOMPARE(findById(&root, "Body")->getStroke().toString(), QStringLiteral("rgb(10,20,30)"));
-        QCOMPARE(findById(&root, "Mount")->getStroke().toString(), QStringLiteral("rgb(200,100,50)"));
+        QCOMPARE(partGroup(&root, *body)->getStroke().toString(), QStringLiteral("rgb(10,20,30)"));
+        QCOMPARE(partGroup(&root, *mount)->getStroke().toString(), QStringLiteral("rgb(200,100,50)"));
 
         render.selectPart(mount);
         render.renderSideView(false, &root);
-        QCOMPARE(findById(&root, "Body")->getStroke().toString(), QStringLiteral("rgb(128,128,128)"));
-        QCOMPARE(findById(&root, "Mount")->getStroke().toString(), QStringLiteral("rgb(200,100,50)"));
+        QCOMPARE(partGroup(&root, *body)->getStroke().toString(), QStringLiteral("rgb(128,128,128)"));
+        QCOMPARE(partGroup(&root, *mount)->getStroke().toString(), QStringLiteral("rgb(200,100,50)"));
     }
 
     void partGroupIdsAreUniqueAndWithoutBlanks()
@@ -297,6 +299,41 @@ private slots:
         QCOMPARE(ids.count(QStringLiteral("guideGrid")), 1);
     }
 
+    // The rocket's document is named after the rocket; a name that reads as a part group's id or as
+    // one of the drawing's own ids gets a "_" more, so that no part group takes the same id.
+    void theRocketsDocumentKeepsItsIdApart_data()
+    {
+        QTest::addColumn<QString>("rocketName");
+        QTest::addColumn<QString>("partName");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("a plain name") << "Lark" << "Body" << "Lark";
+        QTest::newRow("blanks") << " Lark  II " << "Body" << "Lark__II";
+        QTest::newRow("as a part's id") << "Body 7" << "Body" << "Body_7_";
+        QTest::newRow("as a negative serial's") << "Body_-7" << "Body" << "Body_-7_";
+        QTest::newRow("digits without a blank") << "Lark7" << "Body" << "Lark7";
+        QTest::newRow("one of the drawing's own") << "CG" << "Body" << "CG_";
+        QTest::newRow("no name") << "" << "Body" << "_";
+    }
+    void theRocketsDocumentKeepsItsIdApart()
+    {
+        QFETCH(QString, rocketName);
+        QFETCH(QString, partName);
+        QFETCH(QString, id);
+        CRocket rocket;
+        rocket.setName(rocketName);
+        CBodyTube *body = tube(30, 29, 100, partName);
+        rocket.stage3Parts() << body;
+        settle(rocket);
+        body->setSerialNo(7);
+        CRender render(&rocket, CRenderOptions(), LengthUnit::Millimeter, MassUnit::Gram);
+        QzanSvg root;
+        render.renderSideView(false, &root);
+        QVERIFY(rocketDocument(root, id));
+        const QStringList ids = idsOf(&root);
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        QVERIFY(ids.contains(QStringLiteral("Body_7")));
+    }
+
     void aPartSelectedInThe3DViewIsDrawnWideInTheMainDrawing_data()
     {
         QTest::addColumn<bool>("enable2DSelect");
@@ -330,7 +367,7 @@ private slots:
         QzanSvg root;
         render.renderSideView(false, &root);
 
-        QzanSvgBase *body = findById(&root, QStringLiteral("Body"));
+        QzanSvgBase *body = partGroup(&root, *rocket.stage3Parts().first());
         QzanSvgBase *drawing = findById(&root, QStringLiteral("Lark"));
         if (defaultPen) {
             QVERIFY(!drawing->getStrokeWidth().hasValue());

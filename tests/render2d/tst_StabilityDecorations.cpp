@@ -182,7 +182,7 @@ private slots:
 
         QStringList found;
         for (QzanSvgBase *group : childElements(findById(&root, QStringLiteral("DrawingGroup")))) {
-            if (group->getId() != QLatin1String("Body") && !group->getId().startsWith(QLatin1String("Fin")))
+            if (!group->getId().startsWith(QLatin1String("Body_")) && !group->getId().startsWith(QLatin1String("Fin")))
                 found << group->getId();
         }
         QCOMPARE(found, groups);
@@ -334,7 +334,7 @@ private slots:
         QzanSvg root;
         QCOMPARE(render.renderSideView(false, &root), &root);
         QVERIFY(!findById(&root, QStringLiteral("guideGrid")));
-        QVERIFY(findById(&root, QStringLiteral("Body")));
+        QVERIFY(partGroup(&root, *rocket.stage3Parts().first()));
     }
 
     void stabilityGraphSpokes_data()

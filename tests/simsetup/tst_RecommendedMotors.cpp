@@ -1,4 +1,5 @@
 #include "PrepControllerFixture.h"
+#include "common/ShapedText.h"
 #include "simsetup/C6DOFPrepController.h"
 #include "simsetup/C6DOFPrepDlg.h"
 #include "simsetup/CSimulationRecDlg.h"
@@ -126,6 +127,45 @@ private slots:
         QCOMPARE(design.host->runs[0].parentName, QString("simRecDlg"));
         QTEST(motorsOf(design.host->runs[0].simulations), "flown");
         QCOMPARE(recommended(design.document).size(), design.host->runs[0].simulations.size());
+    }
+
+    // A maker of a motor file longer than a line is listed cut, saying so, and laid out no further;
+    // the search takes the maker chosen by its whole name.
+    void aMakerOfALongNameIsSearchedWhole()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        CBodyTube *mount = design.mounts(1).first();
+        const QString maker = QStringLiteral("Lindel ") + QString(20000, QLatin1Char('K'));
+        CEngine motor;
+        motor.setManufacturer(maker);
+        motor.setCode(QStringLiteral("E31N"));
+        motor.setDiameter(24);
+        motor.setLength(95);
+        motor.setBurnTime(1.2);
+        motor.setTotalImpulse(36);
+        motor.setAverageThrust(30);
+        motor.setDelays({4, 7});
+        motor.setTypeValue(CEngine_type::Reloadable);
+        QVERIFY(design.motors.global->engineDatabase()->addEngineCopy(motor));
+        C6DOFPrepController controller(design.host.get());
+        QString shown;
+        const shaped::Count shaped(400000);
+        const int result = search(controller, design, false, [&](CSimulationRecDlg &dialog) {
+            mount->setID(24.1);
+            mount->setMotorDia(24);
+            QComboBox &makers = *dialog.comboBoxManu;
+            for (int entry = 0; entry < makers.count(); ++entry) {
+                if (makers.itemText(entry).startsWith(QStringLiteral("Lindel K")))
+                    makers.setCurrentIndex(entry);
+            }
+            shown = makers.currentText();
+            dialog.grab();
+        });
+        QVERIFY2(shaped.longest() <= 1100, qPrintable(QString::number(shaped.longest())));
+        QVERIFY2(shown.endsWith(QStringLiteral("(cut: the whole text holds %1 characters)").arg(maker.size())),
+                 qPrintable(shown.right(60)));
+        QCOMPARE(result, 1);
+        QCOMPARE(motorsOf(design.host->runs[0].simulations), QStringList{"E31N"});
     }
 
     void secondPassTakesTheSafeFlights()

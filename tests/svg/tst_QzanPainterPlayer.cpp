@@ -437,6 +437,27 @@ private slots:
         QCOMPARE(target->getClass(), QString("own"));
     }
 
+    // A group drawn by two uses inherits from each use in turn: what a painting of the tree found for
+    // its parts under one use does not hold under the other.
+    void aGroupUsedTwiceInheritsFromEachUse()
+    {
+        auto root = readSvg("<defs><g id='t'><rect width='10' height='10'/></g></defs>"
+                            "<g fill='red'><use xlink:href='#t' x='30' y='40'/></g>"
+                            "<use xlink:href='#t' x='60' y='40'/>");
+        const QImage image = render(*root);
+        QVERIFY2(same(image.pixel(35, 45), Qt::red), qPrintable(describe(image.pixel(35, 45))));
+        QVERIFY2(same(image.pixel(65, 45), Qt::black), qPrintable(describe(image.pixel(65, 45))));
+    }
+
+    // A tree painted again after a change of a group's style paints the new style.
+    void aTreePaintedAgainShowsItsChangedStyle()
+    {
+        auto root = readSvg("<g id='g' fill='red'><rect width='10' height='10'/></g>");
+        QVERIFY(same(render(*root).pixel(5, 5), Qt::red));
+        root->getChildren().front()->setFill(QzanColor(QStringLiteral("blue")));
+        QVERIFY(same(render(*root).pixel(5, 5), Qt::blue));
+    }
+
     void aUseThatReachesItselfStops()
     {
         auto root = readSvg("<defs><g id='a'><rect width='10' height='10' fill='red'/><use xlink:href='#a' x='5'/>"

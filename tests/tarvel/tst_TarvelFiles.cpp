@@ -1,17 +1,21 @@
 #include "common/LanguageSetting.h"
+#include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
 #include "common/WatchedPipe.h"
 #include "TarvelTestSupport.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace tarveltest;
 
@@ -224,6 +228,61 @@ private slots:
         editor->FileSave();
         QVERIFY(!editor->isFileChanged());
         QCOMPARE(readMotors(source)->engines().at(0)->comments(), QStringLiteral("changed"));
+        QVERIFY(prompts.calls().isEmpty());
+    }
+
+    // A maker and a designation of the file longer than a line, or with more marks on a letter than
+    // a line shows, are shown cut in the motor table and the maker's box, saying so; a save after an
+    // edit of another field writes them back as the file held them.
+    void longNamesAreShownCutAndSavedWhole_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("letters") << QStringLiteral("Lindel ") + QString(5000, QLatin1Char('K'))
+                                 << QStringLiteral("E9-") + QString(3000, QLatin1Char('W'));
+        QTest::newRow("marks") << QLatin1Char('a') + QString(3000, QChar(0x0301)) + QStringLiteral(" Rockets")
+                               << QLatin1Char('E') + QString(40, QChar(0x0308)) + QStringLiteral("9");
+    }
+    void longNamesAreShownCutAndSavedWhole()
+    {
+        QFETCH(QString, maker);
+        QFETCH(QString, code);
+        const QString folder = freshDir("longnames");
+        CEngineDatabase motors;
+        motors.setFileName(folder + "/start.eng");
+        writeFile(motors.fileName(), raspMotors(2));
+        motors.load(false);
+        motors.engines().at(0)->setManufacturer(maker);
+        motors.engines().at(0)->setCode(code);
+        motors.setFileName(folder + "/motors.oxe");
+        QVERIFY(motors.save());
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(motors.fileName()));
+        editor.window->m_EngineTable->selectRow(0);
+        const QString makerShown = editor.window->engMfgCombo->currentText();
+        const QTableWidgetItem *row = editor.window->m_EngineTable->item(0, 0);
+        QVERIFY(row);
+        const QString note = QStringLiteral("(cut: the whole text holds %1 characters)");
+        QVERIFY2(makerShown.endsWith(note.arg(maker.size())), qPrintable(makerShown.right(60)));
+        QVERIFY2(row->text().endsWith(note.arg(code.size())), qPrintable(row->text().right(60)));
+        QVERIFY2(row->toolTip().contains(note.arg(code.size())), qPrintable(row->toolTip()));
+        // The fields show the cut names from their start.
+        QCOMPARE(editor.window->engCodeEdit->cursorPosition(), 0);
+        QVERIFY(editor.window->engMfgCombo->lineEdit());
+        QCOMPARE(editor.window->engMfgCombo->lineEdit()->cursorPosition(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(orvextest::saveScreenshot(editor.window->grab().toImage(),
+                                          QStringLiteral("tarvel-long-names-%1.png").arg(QTest::currentDataTag())));
+        editor.window->commentsEdit->setPlainText(QStringLiteral("changed"));
+        editor->FileSave();
+        QVERIFY(!editor->isFileChanged());
+        const std::unique_ptr<CEngineDatabase> read = readMotors(motors.fileName());
+        const CEngine &saved = *read->engines().at(0);
+        QCOMPARE(saved.comments(), QStringLiteral("changed"));
+        QCOMPARE(saved.manufacturer().size(), maker.size());
+        QVERIFY(saved.manufacturer() == maker);
+        QVERIFY(saved.code() == code);
         QVERIFY(prompts.calls().isEmpty());
     }
 

@@ -1,6 +1,8 @@
 #include "ControllerFixture.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "common/ModalDriver.h"
+#include "common/SvgAsText.h"
 #include "common/TreeAsSeen.h"
 #include "dbtools/OXDatabaseSelect.h"
 #include "design/CClusterWizardController.h"
@@ -11,9 +13,14 @@
 #include "model/CBodyTube.h"
 #include "model/PartTreeWalk.h"
 #include "motors/CEngineDatabase.h"
+#include "render2d/CRender.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
 #include "sim6dof/RegisterFlightEngine.h"
+#include "svg/QzanPainterPlayer.h"
+#include "svg/QzanPath.h"
+#include "svg/QzanSvg.h"
+#include "svg/widgets/QzanView.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,7 +30,9 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +94,8 @@ struct TreeFixture : ControllerFixture
 
     CRocketDesignController &design() { return *controller->designController(); }
     CRocketPartTree &tree() { return *window().rocket_comp_tree; }
+    QzanView &view2D() { return *window().findChild<QzanView *>(QStringLiteral("view2DWidget")); }
+    CRender &drawing() { return *controller->render2D(); }
 
     CRocketPart *part(const QString &name)
     {
@@ -181,6 +192,20 @@ struct TreeFixture : ControllerFixture
         settle();
         QVERIFY(design().isEditingComponent());
     }
+    // A click in the 2-D view at the middle of the part's outline as the view last painted it.
+    void clickIn2DView(const QString &name)
+    {
+        CRocketPart *found = part(name);
+        QVERIFY2(found, qPrintable(name));
+        const QList<QzanPath *> outlines = drawing().partOutlines().value(found);
+        QVERIFY2(!outlines.isEmpty() && outlines.first()->getParent(), qPrintable(name));
+        const QzanPathPoints &points = outlines.first()->cachedPoints();
+        QPolygonF outline;
+        for (int i = 0; i < points.count && i < points.points.size(); ++i)
+            outline << outlines.first()->getParent()->runtimeMatrix().map(QPointF(points.points[i]));
+        QTest::mouseClick(&view2D(), Qt::LeftButton, {}, outline.boundingRect().center().toPoint());
+        settle();
+    }
     // The motors of the example's simulation in the design (Simulation > Load engines).
     void loadEngines()
     {
@@ -200,7 +225,19 @@ struct TreeFixture : ControllerFixture
             QFile::copy(file.filePath(), home.filePath(QStringLiteral("Data/") + file.fileName()));
     }
 
+    // From now on the refresh broadcasts are counted.
+    void countRefreshes() { refreshes = std::make_unique<QSignalSpy>(controller.get(), SIGNAL(refresh(int))); }
+    // The broadcasts counted that redraw the views.
+    int redraws() const
+    {
+        int count = 0;
+        for (const QList<QVariant> &broadcast : *refreshes)
+            count += broadcast.value(0).toInt() & (OX::Refresh_Redraw | OX::Refresh_LightRedraw) ? 1 : 0;
+        return count;
+    }
+
     QTemporaryDir home;
+    std::unique_ptr<QSignalSpy> refreshes;
 };
 
 using Command = std::function<void(TreeFixture &)>;
@@ -279,6 +316,30 @@ Command addedFromCatalogue(const char *selected, const char *button)
         f.okEditor();
     };
 }
+
+const CommandRow kSelections[] = {
+    {"Tree click", [](TreeFixture &f) { f.select(QStringLiteral("Payload tube")); }},
+    {"Tree click on another part",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Payload tube"));
+         f.select(QStringLiteral("Main parachute"));
+     }},
+    {"2-D view click on a part", [](TreeFixture &f) { f.clickIn2DView(QStringLiteral("Payload tube")); }},
+    {"2-D view click on nothing",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Payload tube"));
+         QTest::mouseClick(&f.view2D(), Qt::LeftButton, {}, QPoint(2, f.view2D().height() - 2));
+         settle();
+     }},
+    {"Zoom in",
+     [](TreeFixture &f) {
+         f.view2D().ZoomIn();
+         f.view2D().ZoomIn();
+         settle();
+     }},
+    {"Top view", [](TreeFixture &f) { f.trigger("view2DtopAction"); }},
+    {"Base view", [](TreeFixture &f) { f.trigger("view2DbaseAction"); }},
+};
 
 const CommandRow kRocketMenu[] = {
     {"Parts list", dialogCommand("rocketParts_listAction")},
@@ -575,6 +636,148 @@ const CommandRow kAddedRecoveryAndMasses[] = {
     {"Streamer", addedFromCatalogue("Payload tube", "comp_streamer")},
 };
 
+// A user's action, the views redrawn once for it, and the most parts the 2-D view composes anew for
+// it (the others kept, moved or restyled; -1: any). Each row starts counting as the action starts.
+struct ActionRow
+{
+    const char *name;
+    Command run;
+    int mostComposed;
+};
+
+// The chooser offered as a new part's editor opens, and its OK with the first part of the catalogue.
+void chooserOk(TreeFixture &f, const char *selected, const char *button)
+{
+    f.copyCatalogues();
+    f.select(QString::fromLatin1(selected));
+    {
+        ModalDriver driver = ModalDriver::on<OXDatabaseSelect>([&f](OXDatabaseSelect &chooser) {
+            QVERIFY(chooser.table->rowCount() > 0);
+            emit chooser.table->itemClicked(chooser.table->item(0, 0));
+            f.countRefreshes();
+            chooser.okButton->click();
+        });
+        f.click(button);
+    }
+    settle();
+    QVERIFY(f.design().isEditingComponent());
+}
+
+const ActionRow kActions[] = {
+    {"Tree click",
+     [](TreeFixture &f) {
+         f.countRefreshes();
+         f.select(QStringLiteral("Payload tube"));
+     },
+     2},
+    {"2-D view click",
+     [](TreeFixture &f) {
+         f.countRefreshes();
+         f.clickIn2DView(QStringLiteral("Payload tube"));
+     },
+     2},
+    {"Tab after a length",
+     [](TreeFixture &f) {
+         f.edit(QStringLiteral("Payload tube"));
+         f.countRefreshes();
+         f.type("bodyLenEdit", QStringLiteral("700"));
+     },
+     1},
+    {"Editor OK",
+     [](TreeFixture &f) {
+         f.edit(QStringLiteral("Payload tube"));
+         f.type("bodyLenEdit", QStringLiteral("700"));
+         f.countRefreshes();
+         f.okEditor();
+     },
+     1},
+    {"Chooser OK", [](TreeFixture &f) { chooserOk(f, "Payload tube", "comp_bodytube"); }, 2},
+    {"Add",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Payload tube"));
+         f.countRefreshes();
+         f.click("comp_bodytube");
+         QVERIFY(f.design().isEditingComponent());
+     },
+     1},
+    {"Delete",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Main parachute"));
+         f.countRefreshes();
+         f.click("comp_delete");
+     },
+     0},
+    {"Paste",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Main parachute"));
+         f.contextMenu(QStringLiteral("Copy"));
+         f.select(QStringLiteral("Booster tube"));
+         f.countRefreshes();
+         f.contextMenu(QStringLiteral("Paste"));
+     },
+     1},
+    {"Scale",
+     [](TreeFixture &f) {
+         f.prompts.answer(2.0);
+         f.countRefreshes();
+         f.trigger("rocket_scale_ByScaleFactor_Action");
+     },
+     -1},
+    {"Editor Cancel",
+     [](TreeFixture &f) {
+         f.edit(QStringLiteral("Payload tube"));
+         f.type("bodyLenEdit", QStringLiteral("700"));
+         f.prompts.answer(QzanPromptService::No);
+         f.countRefreshes();
+         f.editorWidget<QPushButton>("cancelButton")->click();
+         settle();
+         QVERIFY(!f.design().isEditingComponent());
+     },
+     1},
+    {"Move up",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Fins"));
+         f.countRefreshes();
+         f.click("comp_moveup");
+     },
+     0},
+    {"Show hide",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Electronics bay"));
+         f.countRefreshes();
+         f.contextMenu(QStringLiteral("Show/hide"));
+     },
+     -1},
+    {"Split fins",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Fins"));
+         f.prompts.answer(QzanPromptService::Yes);
+         f.countRefreshes();
+         f.click("comp_split");
+     },
+     -1},
+    {"Cluster wizard Finish",
+     [](TreeFixture &f) {
+         auto *mount = static_cast<CBodyTube *>(f.part(QStringLiteral("Motor mount")));
+         mount->setOD(40);
+         mount->setID(38.4);
+         f.controller->forceRefresh(0x41);
+         f.select(QStringLiteral("Motor mount"));
+         ModalDriver driver = ModalDriver::on<QWizard>([&f](QWizard &wizard) {
+             wizard.next();
+             emit wizard.findChild<QPushButton *>(QStringLiteral("cluster2Button"))->pressed();
+             settle();
+             while (wizard.currentId() < wizard.pageIds().last())
+                 wizard.next();
+             f.countRefreshes();
+             wizard.button(QWizard::FinishButton)->click();
+         });
+         f.click("comp_clusterwizard");
+         QVERIFY(f.part(QStringLiteral("cluster motor tube 2")));
+     },
+     3},
+};
+
 template <size_t N> void addRows(const CommandRow (&rows)[N])
 {
     QTest::addColumn<int>("row");
@@ -605,7 +808,65 @@ void compareWithTreeBuiltAnew(TreeFixture &f, const QString &command)
     QVERIFY(shownPicture == f.tree().grab().toImage());
 }
 
-// The row's command run on the open example, then the tree compared with the tree built anew.
+// The document painted as the view paints it: on white, in the view's font.
+QImage painted(QzanSvg &root, const QWidget &view)
+{
+    QImage image(view.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(view.font());
+    QzanPainterPlayer player;
+    player.setPainter(&painter);
+    player.paintElement(&root);
+    player.setPainter(nullptr);
+    return image;
+}
+
+// The main window's 2-D view, its document and its picture, is the one a drawing composed anew from
+// the design shows: the same options, units, selection, view and zoom; its picture goes to the
+// screenshots folder.
+void compareWithDrawingComposedAnew(TreeFixture &f, const QString &command)
+{
+    settle();
+    const int viewType = f.rocket().viewType();
+    if (viewType != OX::ViewSide && viewType != OX::ViewTop && viewType != OX::ViewBase)
+        return;
+    QzanView &view = f.view2D();
+    const QImage shownPicture = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QString name = QStringLiteral("drawing-after-") + command;
+    name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    QVERIFY(shownPicture.save(QStringLiteral("%1/%2.png").arg(folder, name)));
+
+    const CRender &shown = f.drawing();
+    CRender anew(&f.rocket(), shown.options(), shown.lengthUnit(), shown.massUnit());
+    anew.setObjectName(shown.objectName());
+    anew.setKeepsParts(true);
+    anew.fitToView(&view);
+    anew.addPartsToSelection(shown.selectedParts(), false);
+    QzanSvg root;
+    root.setCurrentscale(view.document()->getCurrentscale());
+    root.setCurrentxtranslate(view.document()->getCurrentxtranslate());
+    root.setCurrentytranslate(view.document()->getCurrentytranslate());
+    if (viewType == OX::ViewBase)
+        anew.renderBaseView(false, &root);
+    else if (viewType == OX::ViewTop)
+        anew.renderTopView(false, &root);
+    else
+        anew.renderSideView(false, &root);
+    // Painted as the view painted its document (the player collapses the white space of texts).
+    const QImage anewPicture = painted(root, view);
+    compareSvgText(*view.document(), root);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(view.document()->equalsContent(root));
+    QCOMPARE(shown.drawnPartCount(), anew.drawnPartCount());
+    QVERIFY(shownPicture == anewPicture);
+}
+
+// The row's command run on the open example, then the tree compared with the tree built anew and the
+// 2-D view with the drawing composed anew.
 template <size_t N> void runAndCompare(const CommandRow (&rows)[N])
 {
     QFETCH(int, row);
@@ -613,17 +874,44 @@ template <size_t N> void runAndCompare(const CommandRow (&rows)[N])
     QCOMPARE(f.controller->lastFileResult(), 0);
     rows[row].run(f);
     if (!QTest::currentTestFailed())
+        compareWithDrawingComposedAnew(f, QString::fromLatin1(rows[row].name));
+    if (!QTest::currentTestFailed())
         compareWithTreeBuiltAnew(f, QString::fromLatin1(rows[row].name));
 }
 
 } // namespace
 
-// After every command that changes the design the component tree shows it as a tree built anew from
-// it would: masses, texts, tips and pictures included.
-class TestTreeAfterCommands : public QObject
+// After every command that changes the design or the selection the component tree shows it as a tree
+// built anew from it would, masses, texts, tips and pictures included, and the 2-D view as a drawing
+// composed anew would.
+class TestViewsAfterCommands : public QObject
 {
     Q_OBJECT
 private slots:
+    void selections_data() { addRows(kSelections); }
+    void selections() { runAndCompare(kSelections); }
+
+    // A user's action redraws the views once, and the 2-D view composes anew only the parts the action
+    // changed (a click on a part restyles the groups of the parts selected before and now).
+    void anActionRedrawsOnceAndComposesWhatItChanged_data()
+    {
+        QTest::addColumn<int>("row");
+        for (size_t row = 0; row < std::size(kActions); ++row)
+            QTest::newRow(kActions[row].name) << int(row);
+    }
+    void anActionRedrawsOnceAndComposesWhatItChanged()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        kActions[row].run(f);
+        settle();
+        QVERIFY(f.refreshes);
+        QCOMPARE(f.redraws(), 1);
+        if (kActions[row].mostComposed >= 0)
+            QVERIFY2(f.drawing().composedPartCount() <= kActions[row].mostComposed,
+                     qPrintable(QString::number(f.drawing().composedPartCount())));
+        compareWithDrawingComposedAnew(f, QString::fromLatin1(kActions[row].name));
+    }
     void rocketMenu_data() { addRows(kRocketMenu); }
     void rocketMenu() { runAndCompare(kRocketMenu); }
     void materialAndTubeCatalogues_data() { addRows(kMaterialAndTubeCatalogues); }
@@ -650,5 +938,5 @@ private slots:
     void addedRecoveryAndMasses() { runAndCompare(kAddedRecoveryAndMasses); }
 };
 
-ORVEX_TEST(TestTreeAfterCommands)
-#include "tst_TreeAfterCommands.moc"
+ORVEX_TEST(TestViewsAfterCommands)
+#include "tst_ViewsAfterCommands.moc"
