@@ -5,6 +5,7 @@
 #include "foundation/widgets/UIDataMapBase.h"
 #include "model/CRocketPart.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -187,10 +188,18 @@ private:
     // The coefficient override grids of one coefficient.
     enum class Coefficient { Cd, Cb, CNa, CP };
 
-    // The window's widget of that object name; null when there is none.
+    // The window's widget of that object name; null when there is none. Found once: a search walks
+    // every object of the window, and a refresh asks for dozens of widgets.
     template <class T> T *widget(const char *name) const
     {
-        return m_mainWindow ? m_mainWindow->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+        if (!m_mainWindow)
+            return nullptr;
+        QPointer<QObject> &known = m_knownWidgets[name];
+        if (auto *found = qobject_cast<T *>(known.data()))
+            return found;
+        T *found = m_mainWindow->findChild<T *>(QString::fromLatin1(name));
+        known = found;
+        return found;
     }
     void bindDesignAttributes();
     void bindCoefficientGrids(Coefficient coefficient);
@@ -242,6 +251,7 @@ private:
     void selectPartOrStage(CRocketPart *part);
 
     QWidget *m_mainWindow;
+    mutable QHash<const char *, QPointer<QObject>> m_knownWidgets;
     COrvexDoc *m_document;
     CRocketDesignHost *m_host = nullptr;
     SelectionInfo SelInfo;

@@ -36,6 +36,9 @@ int keptLength(const QString &text, int maxChars)
 // character, which a run of marks may hold between them.
 bool joinsLetter(uint character)
 {
+    // Below the first block of combining marks only the soft hyphen is a format character.
+    if (character < 0x300)
+        return character == 0xAD;
     switch (QChar::category(character)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
@@ -59,26 +62,51 @@ struct MarksKept
 
 MarksKept keptMarks(const QString &text, int marksPerLetter, int most)
 {
+    // Runs of kept characters are copied only once a mark is left out: a text that keeps all its
+    // marks is shared, not copied.
     MarksKept kept;
     int marks = 0;
+    int runStart = 0;
     int &i = kept.end;
-    while (i < text.size() && kept.text.size() < most) {
+    while (i < text.size() && kept.text.size() + (i - runStart) < most) {
         const QChar c = text.at(i);
         const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const int width = pair ? 2 : 1;
         const bool mark = joinsLetter(pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode());
         marks = mark ? marks + 1 : 0;
-        if (marks > marksPerLetter)
+        if (marks > marksPerLetter) {
+            kept.text.append(text.constData() + runStart, i - runStart);
             kept.leftOut = true;
-        else
-            kept.text.append(text.constData() + i, width);
+            runStart = i + width;
+        }
         i += width;
     }
+    if (kept.leftOut)
+        kept.text.append(text.constData() + runStart, i - runStart);
+    else
+        kept.text = text.left(i);
     return kept;
+}
+
+// Whether the text is within the bound and holds no character that a bound on marks or line breaks
+// could leave out: most names are, and are shown without a copy.
+bool shownWhole(const QString &text, int maxChars)
+{
+    if (text.size() > maxChars)
+        return false;
+    int breaks = maxChars / CharactersPerLine;
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (code >= 0x300 || code == 0xAD || (code == '\n' && --breaks < 0))
+            return false;
+    }
+    return true;
 }
 
 QString cutWritten(const QString &text, TextBound bound)
 {
+    if (shownWhole(text, bound.characters))
+        return text;
     // Read no further than one character past the bound: a longer text is cut there anyway.
     const int maxChars = qMax(0, bound.characters);
     const MarksKept marked = keptMarks(text, bound.marksPerLetter, maxChars < std::numeric_limits<int>::max() ? maxChars + 1 : maxChars);
