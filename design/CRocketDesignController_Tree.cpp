@@ -39,20 +39,6 @@ const char *const kStageTexts[3][3] = {
 constexpr int32_t kExpandedPart = 0x1;
 constexpr double kTwoPi = 6.2831853071796;
 
-// The last node in display order below the node whose part has the serial number; null when none.
-CRocketPartNode *nodeOfSerialNo(QTreeWidgetItem *node, int32_t serialNo)
-{
-    CRocketPartNode *found = nullptr;
-    for (int child = 0; child < node->childCount(); ++child) {
-        auto *partNode = static_cast<CRocketPartNode *>(node->child(child));
-        if (partNode->part() && partNode->part()->serialNo() == serialNo)
-            found = partNode;
-        if (CRocketPartNode *below = nodeOfSerialNo(partNode, serialNo))
-            found = below;
-    }
-    return found;
-}
-
 bool isFinSet(const CRocketPart *part)
 {
     return part && (part->partType() == PartType::FinSet || part->partType() == PartType::CustomFinSet);
@@ -127,10 +113,8 @@ void CRocketDesignController::refreshComponentTree()
     // A tree of the same shape keeps the node current (the user's, or the part's to select); one of
     // another shape makes the selected part's node current again.
     QTreeWidgetItem *target = shapeChanged ? nullptr : tree->currentItem();
-    for (int top = 0; top < tree->topLevelItemCount() && !empty && !target; ++top) {
-        if (CRocketPartNode *node = nodeOfSerialNo(tree->topLevelItem(top), SelInfo.m_nSelectedSerialNo))
-            target = node;
-    }
+    if (!target && !empty)
+        target = tree->findPartItem(design->findBySerialNo(SelInfo.m_nSelectedSerialNo));
     if (!target)
         target = tree->topLevelItem(0);
     if (target != tree->currentItem())

@@ -155,9 +155,13 @@ void CExport2DImageController::createBinders()
 
 void CExport2DImageController::showSizeChoice()
 {
+    // A preset's size takes no typing, and looks so: a field that looked writable would let a number
+    // be typed that the preset then ignores.
     const bool custom = !ImageExportItems::presetSize(m_sizeText, nullptr, nullptr);
-    m_dialog->roWidthEdit->setReadOnly(!custom);
-    m_dialog->roHeightEdit->setReadOnly(!custom);
+    for (QLineEdit *edit : {m_dialog->roWidthEdit, m_dialog->roHeightEdit}) {
+        edit->setReadOnly(!custom);
+        edit->setEnabled(custom);
+    }
 }
 
 void CExport2DImageController::sizeChoiceChanged()

@@ -42,6 +42,11 @@ QString fileTooLargeText(qint64 maxBytes)
     return tr("The file is larger than %1, the most that is read.").arg(byteCountText(maxBytes));
 }
 
+RegularFile::RegularFile(const QString &name)
+    : QFile(name)
+{
+}
+
 qint64 RegularFile::size() const
 {
     const qint64 now = QFile::size();
@@ -83,6 +88,12 @@ qint64 RegularFile::readLineData(char *data, qint64 maxSize)
 
 bool openRegularFile(RegularFile &file, qint64 maxBytes, const QString &notRegular, QString &reason)
 {
+    if (maxBytes < 0 || maxBytes > MostFileBytes) {
+        reason = tr("No file is read to a bound of %1 bytes, past the most, %2.")
+                     .arg(maxBytes)
+                     .arg(byteCountText(MostFileBytes));
+        return false;
+    }
     const QByteArray path = QFile::encodeName(file.fileName());
     struct stat status;
     if (::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {

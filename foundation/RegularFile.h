@@ -13,6 +13,10 @@ QString notAPlainFileText();
 // The reason a reader gives for a file larger than its bound, the bound named:
 // "The file is larger than 32 MB, the most that is read."
 QString fileTooLargeText(qint64 maxBytes);
+// The largest bound a reader may give, two terabytes: more than any file the programs read (a run's
+// sample file, read by its count of records, included). A bound past it, or below 0, stands for no
+// bound and is refused: "No file is read to a bound of %1 bytes, past the most, %2."
+constexpr qint64 MostFileBytes = qint64(2) * 1024 * 1024 * 1024 * 1024;
 // A count of bytes as the readers name their bounds: "32 MB", "64 KB" or "1,000 bytes".
 QString byteCountText(qint64 bytes);
 
@@ -23,7 +27,7 @@ class RegularFile : public QFile
 {
 public:
     RegularFile() = default;
-    explicit RegularFile(const QString &name) : QFile(name) {}
+    explicit RegularFile(const QString &name);
 
     qint64 size() const override;
     bool atEnd() const override;
@@ -43,7 +47,8 @@ private:
 // The one way the programs open a file for reading: the file's name is opened only when it names a
 // regular file, so a pipe or a device never makes the program wait, also when one is put in the file's
 // place meanwhile, and only when it holds at most maxBytes, the bound of its kind that its reader
-// states, so that nothing is read of a file larger than the reader handles. False when it is no
+// states, so that nothing is read of a file larger than the reader handles (a bound past
+// MostFileBytes is refused before the name is opened). False when it is no
 // regular file (reason: notRegular), is larger (reason: fileTooLargeText) or cannot be opened
 // (reason: the system's). The file is opened on its handle, so its fileName() is empty from then on
 // (also after it is closed): the caller keeps the name.

@@ -142,6 +142,9 @@ QString cutDocument(const QString &html, int maxChars, int wholeCharacters)
 
 QString shownText(const QString &text, TextKind kind, TextBound bound)
 {
+    if (bound.characters < 0 || bound.characters > ShownLength::Largest.characters || bound.marksPerLetter < 0
+        || bound.marksPerLetter > ShownLength::Largest.marksPerLetter)
+        bound = TextBound{0, 0};
     switch (kind) {
     case TextKind::Written:
         return asWritten(cutWritten(text, bound));

@@ -33,6 +33,9 @@ constexpr TextBound Line{1000, MarksPerLetter};              // a name, a label'
 constexpr TextBound Message{4000, MarksPerLetter};           // a message box's text, a line of a progress log
 constexpr TextBound MessageDocument{16000, MarksPerLetter};  // a document in a message box, laid out again to fit its box
 constexpr TextBound Document{32000, MarksPerLetter};         // a document in a text view
+// The largest bound of a shown text; a bound past it, in characters or in marks, or below 0, stands for
+// no bound and is refused: the text is kept to nothing, saying so.
+constexpr TextBound Largest = Document;
 } // namespace ShownLength
 
 // Lines of a written or plain text kept for each of its characters: a text of maxChars characters

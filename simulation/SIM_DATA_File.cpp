@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+static_assert(kMostSampleFileBytes <= MostFileBytes, "a sample file's largest size is a bound a reader may give");
+
 namespace {
 
 QString tr(const char *text)

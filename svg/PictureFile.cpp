@@ -35,11 +35,10 @@ QString tr(const char *text)
     return QCoreApplication::translate("PictureFile", text);
 }
 
-// The most bytes a picture file of the bound may take.
+// The most bytes a picture file of the bound (0 to MostPicturePixels) may take.
 qint64 mostFileBytes(qint64 maxPixels)
 {
-    const qint64 most = (std::numeric_limits<qint64>::max() - kPictureHeaderBytes) / kPictureBytesPerPixel;
-    return std::clamp<qint64>(maxPixels, 0, most) * kPictureBytesPerPixel + kPictureHeaderBytes;
+    return maxPixels * kPictureBytesPerPixel + kPictureHeaderBytes;
 }
 
 // What tells one content of a file from another: the file (device and node) with its size and the
@@ -207,6 +206,12 @@ QString pictureWithoutSizeText()
 
 QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason)
 {
+    if (maxPixels < 0 || maxPixels > MostPicturePixels) {
+        reason = tr("No picture is read to a bound of %1 pixels, past the most, %2.")
+                     .arg(maxPixels)
+                     .arg(MostPicturePixels);
+        return QImage();
+    }
     if (t_namedFiles)
         t_namedFiles->append({path, versionOfName(path)});
     // The program's own pictures lie in its resources, in memory, and never change.

@@ -18,6 +18,11 @@
 // for an SVG picture every file it names) is as it was.
 QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason);
 
+// The largest pixel bound a reader may give, 16384 x 16384. A bound past it, or below 0, stands for
+// no bound and is refused before the file is read: "No picture is read to a bound of %1 pixels, past
+// the most, %2."
+constexpr qint64 MostPicturePixels = qint64(16384) * 16384;
+
 // "The picture holds %1 x %2 pixels, more than the %3 that are read."
 QString pictureTooLargeText(qint64 width, qint64 height, qint64 maxPixels);
 // "The picture does not say its size."

@@ -411,6 +411,40 @@ private slots:
         opened.checkLeftUnchanged();
     }
 
+    // A length stored finer than its field shows it, by less than the field tells apart, retyped as
+    // shown but written another way ("150.0" for "150"), is no change: taking it would round the
+    // stored length, so the editor left with it asks nothing and the part keeps its length.
+    void aValueFinerThanShownRetypedAnotherWayStaysAsItIs_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"OK", "Cancel", "Escape", "close button"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void aValueFinerThanShownRetypedAnotherWayStaysAsItIs()
+    {
+        QFETCH(QString, how);
+        EditorRow row = editorRow("nose cone");
+        row.opening << QStringLiteral("Len=150.0000004");
+        UntouchedEditor opened(row, LengthUnit::Millimeter);
+        auto *edit = opened.dialog->findChild<QLineEdit *>(QStringLiteral("noseLenEdit"));
+        QVERIFY(edit);
+        const QString shown = edit->text();
+        QCOMPARE(shown.toDouble(), 150.0);
+        focus(opened.editor, edit);
+        typeOnly(edit, shown.contains(QLatin1Char('.')) ? shown + QLatin1Char('0') : shown + QLatin1String(".0"));
+        if (how == QLatin1String("OK")) {
+            QSignalSpy saved(opened.editor, &CComponentEditor::changesSaved);
+            QTest::mouseClick(opened.dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(saved.count(), 1);
+            QCOMPARE(opened.p.f.prompts.texts("question"), QStringList());
+        } else {
+            leave(opened.dialog, how);
+            opened.checkLeftUnchanged();
+        }
+        QCOMPARE(elementValue(*opened.p.part, QStringLiteral("Len")), 150.0000004);
+    }
+
     // An opacity finer than its field shows it (0.33333 shown as "0.33"; the field has two binders)
     // stays as it is: OK on the untouched editor saves it unrounded, and leaving asks nothing.
     void aFinerOpacityThanShownStaysAsItIs_data()

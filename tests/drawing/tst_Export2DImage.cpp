@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QImage>
+#include <QLineEdit>
 #include <QtEndian>
 
 #include <cmath>
@@ -330,6 +331,49 @@ private slots:
         QCOMPARE(widthReadOnly, readOnly);
         QCOMPARE(heightReadOnly, readOnly);
         QCOMPARE(widthText.toInt(), width);
+    }
+
+    // A width typed is the picture's width: a field that takes typing (with "Custom size") gives its
+    // number to OK; with a preset chosen the size fields take no typing and look so (disabled), and
+    // the preset's size is written.
+    void aTypedWidthIsTakenOrCannotBeTyped_data()
+    {
+        QTest::addColumn<int>("storedWidth");
+        QTest::addColumn<int>("storedHeight");
+        QTest::addColumn<int>("writtenWidth");
+        QTest::addColumn<int>("writtenHeight");
+        QTest::newRow("640 X 480 chosen") << 640 << 480 << 640 << 480;
+        QTest::newRow("custom size") << 500 << 500 << 1600 << 500;
+    }
+    void aTypedWidthIsTakenOrCannotBeTyped()
+    {
+        QFETCH(int, storedWidth);
+        QFETCH(int, storedHeight);
+        QFETCH(int, writtenWidth);
+        QFETCH(int, writtenHeight);
+        ImageFixture f;
+        f.global.exportRenderOptions.imageWidth = storedWidth;
+        f.global.exportRenderOptions.imageHeight = storedHeight;
+        CExport2DImageController controller;
+        bool widthTakesTyping = false;
+        QString widthShown;
+        ModalDriver driver([&](QDialog &dialog) {
+            CExport2DImageDlg *d = controller.dialog();
+            QLineEdit *width = d->roWidthEdit;
+            widthTakesTyping = width->isEnabled() && !width->isReadOnly();
+            QCOMPARE(width->isEnabled(), widthTakesTyping);
+            QTest::mouseClick(width, Qt::LeftButton);
+            width->selectAll();
+            QTest::keyClicks(width, QStringLiteral("1600"));
+            widthShown = width->text();
+            dialog.grab().save(screenshotPath(QStringLiteral("export-2d-image-width-%1.png").arg(storedWidth)));
+            d->buttonOk->click();
+        });
+        QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 1);
+        QCOMPARE(widthShown, QString::number(writtenWidth));
+        QCOMPARE(widthTakesTyping, writtenWidth == 1600);
+        QCOMPARE(f.global.exportRenderOptions.imageWidth, writtenWidth);
+        QCOMPARE(f.global.exportRenderOptions.imageHeight, writtenHeight);
     }
 
     // Choosing a preset fills the size and locks the fields.

@@ -17,6 +17,7 @@
 #include <QTextStream>
 
 #include <functional>
+#include <limits>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,37 @@ private slots:
         QFile sparse(path);
         QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
         sparse.close();
+        RegularFile file(path);
+        QString reason;
+        QCOMPARE(openRegularFile(file, bound, reason), refusal.isEmpty());
+        QCOMPARE(reason, refusal);
+        QCOMPARE(file.isOpen(), refusal.isEmpty());
+    }
+
+    // A bound past the largest a reader may give is none, and is refused before the file is opened:
+    // the largest numbers stand for no bound no more than a negative one does.
+    void aBoundPastTheLargestIsRefused_data()
+    {
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QString>("refusal");
+        const qint64 twoTerabytes = qint64(2) * 1024 * 1024 * 1024 * 1024;
+        QTest::newRow("the largest, two terabytes") << twoTerabytes << QString();
+        QTest::newRow("a byte past the largest")
+            << twoTerabytes + 1 << "No file is read to a bound of 2199023255553 bytes, past the most, 2097152 MB.";
+        QTest::newRow("the largest number")
+            << std::numeric_limits<qint64>::max()
+            << "No file is read to a bound of 9223372036854775807 bytes, past the most, 2097152 MB.";
+        QTest::newRow("a negative bound") << qint64(-1) << "No file is read to a bound of -1 bytes, past the most, 2097152 MB.";
+    }
+    void aBoundPastTheLargestIsRefused()
+    {
+        QFETCH(qint64, bound);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("small.dat"));
+        QFile small(path);
+        QVERIFY(small.open(QIODevice::WriteOnly) && small.write("apogee") == 6);
+        small.close();
         RegularFile file(path);
         QString reason;
         QCOMPARE(openRegularFile(file, bound, reason), refusal.isEmpty());

@@ -11,6 +11,8 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <limits>
+
 // The text a widget that guesses rich text is given: shown as written, or as the program's document.
 class TestShownText : public QObject
 {
@@ -163,6 +165,38 @@ private slots:
         const QTextBlock last = document.lastBlock();
         QVERIFY(!last.textList());
         QVERIFY(!QTextCursor(last).currentTable());
+    }
+
+    // A bound past the largest of shown texts, in characters or in marks on a letter, is none: the
+    // text is kept to nothing, saying so, in every kind; the largest keeps a text it holds whole.
+    void aBoundPastTheLargestIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<int>("marks");
+        QTest::addColumn<bool>("refused");
+        for (const auto &[name, kind] : {std::pair("written", TextKind::Written), std::pair("plain", TextKind::Plain),
+                                         std::pair("document", TextKind::Document)}) {
+            QTest::addRow("%s, the largest", name) << int(kind) << 32000 << 8 << false;
+            QTest::addRow("%s, a character past the largest", name) << int(kind) << 32001 << 8 << true;
+            QTest::addRow("%s, the largest number of characters", name)
+                << int(kind) << std::numeric_limits<int>::max() << 8 << true;
+            QTest::addRow("%s, a mark past the largest", name) << int(kind) << 1000 << 9 << true;
+            QTest::addRow("%s, the largest number of marks", name)
+                << int(kind) << 1000 << std::numeric_limits<int>::max() << true;
+            QTest::addRow("%s, a negative bound", name) << int(kind) << -1 << 8 << true;
+        }
+    }
+    void aBoundPastTheLargestIsRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, characters);
+        QFETCH(int, marks);
+        QFETCH(bool, refused);
+        const QString text = QStringLiteral("Apogee of the Zephyr Dart");
+        const QString shown = shownText(text, TextKind(kind), TextBound{characters, marks});
+        QCOMPARE(shown.contains(QLatin1String("Zephyr")), !refused);
+        QCOMPARE(shown.contains(cutNote(int(text.size()))), refused);
     }
 
     // A document within its bound is set as it is.

@@ -1,25 +1,18 @@
 #!/usr/bin/env python3
-"""Checks that the program's code goes through its gates.
+"""Checks the few rules of the program's code that no symbol of an object says (check_links.py checks
+the others): a gate file names the source forms that go around one gate and the files allowed them:
 
-A gate file names the calls that go around one gate and the few places allowed to make them:
-
-    # what the gate is for
     name: numbers
     files: *.cpp *.h *.ui            (the default: *.cpp *.h)
-    match: QInputDialog::get(Double|Int)\\b
-    allow: foundation/widgets/NumberPrompts.cpp 2 the prompts read their text through parseNumberText
+    match: <a Python regular expression, which may span lines>
+    allow: <file relative to the tree> <count of matches> <reason>
 
-Each `match` is a Python regular expression, applied to every program source (comments left out,
-the insides of strings blanked but for the ":/" that begins a name of the program's resources and a
-style sheet's url( with what follows it up to a ":/" or "#", marked as '"url(' wherever a string
-holds it and wherever a form or a style sheet file (.ui, .qss) does; a match may span lines). Each `allow` names a file relative to the tree, the number of matches the
-file may hold, and the reason. The check fails on a match in a file not allowed, on a file holding
-more or fewer matches than allowed, and on an allowed file that is gone, naming each with its line.
+The patterns apply to every program source (not tests, fuzz targets, benchmarks, tools, build or
+hidden folders), comments left out and the insides of strings blanked but for a leading ":/" and a
+style sheet's url( (marked '"url(' with what follows it up to ":/" or "#", as in forms and style
+sheet files). The check fails on a file with more or fewer matches than allowed, naming each line.
 
     check_gates.py --root <tree> <gate file>...
-
-The program's sources are every file below the tree but the tests, fuzz targets, benchmarks, tools,
-build folders and hidden folders.
 """
 
 import argparse

@@ -1,30 +1,20 @@
 #!/usr/bin/env python3
 """Checks, in the built objects, that the program's code goes through its gates.
 
-The source checks (check_gates.py) read the text of the code, so they miss a call the compiler makes
-of another form: a name converted to a picture where a function takes one, a call built by a macro
-or a template. A links file names the functions of the libraries the program uses that go around one
-gate, by their demangled names, and the few objects allowed to call them:
-
-    # what the gate is for
-    name: pictures read
-    symbol: QIcon::QIcon(QString const&)
-    allow: foundation/libfoundation.a(RegularFile.cpp.o) the gate itself
-    forms: the forms' icons, which files-read.gate holds to the program's resources
-
-Each `symbol` is matched exactly against the demangled undefined symbols that `nm` lists of every
-object. Each `allow` names an object relative to the build folder (a member of a library as
-`library(member)`) and the reason. With `forms`, a call made by the setupUi or retranslateUi of a
-form (uic's code of a .ui file of the source tree, whose text the source checks read) is allowed; the
-call is placed in
-its function by the object's relocations. The check fails on a call in an object not allowed, on an
-allowed object that holds none or is gone, and on an object that is not built, naming each object,
-the function called and the functions that call it.
+A pattern over the source meets a new spelling at every turn (a function pointer, connect, std::bind,
+a macro, a template); an object file names every function it references, however the source wrote
+the call. A links file names the functions of the libraries that go around one gate, by their
+demangled names (`prefix:` for every function whose name begins so), and the objects allowed to
+reference them, each with its reason (a library's member as `library(member)`, relative to the build
+folder); with `forms`, a form's setupUi and retranslateUi may reference them too. A function named
+only in a string (setProperty("text"), QMetaObject::invokeMethod) is referenced by no object, and a
+virtual call of a device or a widget names no function: neither is in reach of this check.
 
     check_links.py --build <build folder> --source <tree> <links file> [object or library...]
 
-The objects are, when none is given, those the build lists in <build folder>/program-objects.txt:
-every static library of the program's folders and the objects of its programs.
+The objects are, when none is given, those <build folder>/program-objects.txt lists. The check fails
+on a reference outside the allowed objects, naming the functions that make it (by the object's
+relocations), and on an allowed object that holds none.
 """
 
 import argparse
@@ -52,6 +42,7 @@ class Links:
         self.path = path
         self.name = os.path.splitext(os.path.basename(path))[0]
         self.symbols = set()
+        self.prefixes = ()
         self.allowed = {}
         self.forms = False
         for number, key, value in entries(path):
@@ -59,6 +50,8 @@ class Links:
                 self.name = value
             elif key == "symbol":
                 self.symbols.add(value)
+            elif key == "prefix":
+                self.prefixes += (value,)
             elif key == "allow":
                 parts = value.split(None, 1)
                 if len(parts) < 2:
@@ -70,8 +63,11 @@ class Links:
                 self.forms = True
             else:
                 sys.exit(f"{path}:{number}: unknown key '{key}'")
-        if not self.symbols:
+        if not self.symbols and not self.prefixes:
             sys.exit(f"{path}: the links file names no symbol")
+
+    def names(self, symbol):
+        return symbol in self.symbols or symbol.startswith(self.prefixes)
 
 
 def undefined_symbols(nm, path):
@@ -124,7 +120,7 @@ SECTION = struct.Struct("<IIQQQQIIQQ")
 SYMBOL = struct.Struct("<IBBHQQ")
 SHT_SYMTAB, SHT_RELA, SHT_REL, SHT_SYMTAB_SHNDX = 2, 4, 9, 18
 SHF_ALLOC, SHF_EXECINSTR = 0x2, 0x4
-STT_FUNC = 2
+STT_OBJECT, STT_FUNC = 1, 2
 SHN_XINDEX = 0xFFFF
 
 
@@ -159,7 +155,7 @@ class ElfObject:
                 shndx, = struct.unpack_from("<I", data, extended[4] + 4 * i)
             if shndx == 0 and name:
                 self.undefined[i] = c_string(data, strings + name)
-            elif info & 0xF == STT_FUNC:
+            elif info & 0xF in (STT_OBJECT, STT_FUNC):
                 self.functions.setdefault(shndx, []).append((value, size, c_string(data, strings + name)))
 
     def callers(self, wanted):
@@ -177,13 +173,20 @@ class ElfObject:
             for fields in entry.iter_unpack(memoryview(self.data)[offset:offset + size]):
                 name = indexes.get(fields[1] >> 32)
                 if name is not None:
-                    found.setdefault(name, set()).add(self.function_at(target, fields[0], flags))
+                    callers = found.setdefault(name, set())
+                    caller = self.function_at(target, fields[0], flags)
+                    if caller is not None:
+                        callers.add(caller)
         return found
 
     def function_at(self, section, offset, flags):
-        if flags & SHF_EXECINSTR:
-            for start, length, name in self.functions.get(section, []):
-                if start <= offset < start + length:
+        """The function (or data) that holds the offset; None in a class's table of virtual functions,
+        which calls nothing."""
+        for start, length, name in self.functions.get(section, []):
+            if start <= offset < start + length:
+                if name.startswith("_ZTV"):
+                    return None
+                if flags & SHF_EXECINSTR:
                     return name
         return f"(data of {c_string(self.data, self.section_names + self.sections[section][0])})"
 
@@ -239,7 +242,7 @@ def listed_calls(links, build, objects, nm, faults):
                 faults.append(f"{os.path.relpath(path, build)}: {nm} cannot read it")
             else:
                 for member, names in runs[path].result().items():
-                    hits = sorted(set(names) & links.symbols)
+                    hits = sorted({n for n in names if links.names(n)})
                     if hits:
                         listed[(path, member)] = hits
     return listed
@@ -274,9 +277,9 @@ def check(links, build, root, objects, nm):
     callers = callers_of(suspects)
     for key, hits in sorted(suspects.items()):
         for symbol in hits:
-            by = callers[key].get(symbol, set())
-            outside = sorted(c for c in by if not form_of(c, forms))
-            if by and not outside:
+            by = callers[key].get(symbol)
+            outside = sorted(c for c in by or () if not form_of(c, forms))
+            if by is not None and not outside:
                 continue
             where = f" in {'; '.join(outside)}" if outside else ""
             faults.append(f"{object_name(build, *key)}: calls {symbol}{where}")

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace orvextest;
@@ -128,6 +129,36 @@ private slots:
         QVERIFY2(!samples.pipeWasOpened(), "the pipe was opened");
         if (heap::isCounted())
             QVERIFY2(heap::peakBytes() < kBoundBytes, qPrintable(QString::number(heap::peakBytes())));
+    }
+
+    // A pixel bound past the largest a reader may give is none, and is refused before the file is
+    // read; the largest reads a picture as any bound that holds it.
+    void aBoundPastTheLargestIsRefused_data()
+    {
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QString>("refusal");
+        const qint64 largest = qint64(16384) * 16384;
+        QTest::newRow("the largest, 16384 x 16384") << largest << QString();
+        QTest::newRow("a pixel past the largest")
+            << largest + 1 << "No picture is read to a bound of 268435457 pixels, past the most, 268435456.";
+        QTest::newRow("the largest number")
+            << std::numeric_limits<qint64>::max()
+            << "No picture is read to a bound of 9223372036854775807 pixels, past the most, 268435456.";
+        QTest::newRow("a negative bound") << qint64(-1) << "No picture is read to a bound of -1 pixels, past the most, 268435456.";
+    }
+    void aBoundPastTheLargestIsRefused()
+    {
+        QFETCH(qint64, bound);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("small.png"));
+        QImage small(4, 4, QImage::Format_RGB32);
+        small.fill(Qt::green);
+        QVERIFY(small.save(path, "PNG"));
+        QString reason;
+        const QImage picture = readPictureFile(path, bound, reason);
+        QCOMPARE(reason, refusal);
+        QCOMPARE(picture.size(), refusal.isEmpty() ? QSize(4, 4) : QSize(0, 0));
     }
 
     // A name that leads to no plain file (a pipe, a folder, a device) is refused before it is opened.

@@ -1,6 +1,6 @@
 // The apogee stamped around testFlightApogee: each line of bypasses must be named.
 void stampApogee(FlightResults *results, FlightSummary &summary, CSimulation &simulation, double timeS,
-                 const std::vector<double> &trackAltitudesM)
+                 const std::vector<double> &trackAltitudesM, const FlightResults &stageResults)
 {
     results->timeToApogeeS = timeS;
     results->timeToApogeeS += 0.5;
@@ -10,7 +10,9 @@ void stampApogee(FlightResults *results, FlightSummary &summary, CSimulation &si
     double &apogeeS = summary.timeToApogeeS;
     raise(&results->apogeeAltitudeM);
     std::swap(summary.timeToApogeeS, timeS);
+    std::tie(summary.optimalDelayS, summary.timeToApogeeS) = std::pair(timeS, timeS);
     simulation.setAltitudeAtApogee(simulation.maxAltitude());
+    *results = stageResults;
 }
 
 // Reading the apogee, and a local declared with a field's name: none is named.
