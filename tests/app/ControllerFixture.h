@@ -4,6 +4,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "common/RecordingPlatform.h"
 #include "common/ScriptedPrompts.h"
+#include "BuiltProgram.h"
 #include "common/TestMain.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "model/COrvexDoc.h"
@@ -51,7 +52,7 @@ struct ControllerFixture
         global->resolvePaths();
 #ifdef ORVEX_PROGRAM
         // The built program's folder, with the installation's data beside it.
-        global->installRoot = QFileInfo(QStringLiteral(ORVEX_PROGRAM)).path() + QLatin1Char('/');
+        global->installRoot = builtProgramFolder();
 #endif
         QDir().mkpath(global->userDataFolder);
     }

@@ -15,7 +15,7 @@ namespace {
 // The install root of the built program: the data beside it.
 QString programRoot()
 {
-    return QFileInfo(QStringLiteral(ORVEX_PROGRAM)).path() + QLatin1Char('/');
+    return builtProgramFolder();
 }
 
 QByteArray bytesOf(const QString &path)

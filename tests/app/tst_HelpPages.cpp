@@ -1,3 +1,4 @@
+#include "BuiltProgram.h"
 #include "common/TestMain.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ QString sourcePages()
 // Where the built program opens its help pages.
 QString programPages()
 {
-    return QFileInfo(QStringLiteral(ORVEX_PROGRAM)).path() + QStringLiteral("/Doc/html-orvex/");
+    return builtProgramFolder() + QStringLiteral("Doc/html-orvex/");
 }
 
 QString textOf(const QString &path)

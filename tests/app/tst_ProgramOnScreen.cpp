@@ -95,7 +95,7 @@ private slots:
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         program.setReadChannel(QProcess::StandardError);
-        program.start(QStringLiteral(ORVEX_PROGRAM), arguments);
+        program.start(builtProgram(), arguments);
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 
         // A fresh home is offered the start-up database merge once; closing the question answers No. The
@@ -167,7 +167,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        program.start(QStringLiteral(ORVEX_PROGRAM), QStringList());
+        program.start(builtProgram(), QStringList());
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
         const QString box = QStringLiteral("Orvex");
         const QDeadlineTimer deadline(kStartTimeoutMs);

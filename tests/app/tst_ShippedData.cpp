@@ -1,3 +1,4 @@
+#include "BuiltProgram.h"
 #include "app/QzanVersionStamp.h"
 #include "app/QzanVersionStamp_File.h"
 #include "appstate/COrvexGlobal.h"
@@ -50,7 +51,7 @@ QString sourceData()
 // The folder the built program finds its data in.
 QString programData()
 {
-    return QFileInfo(QStringLiteral(ORVEX_PROGRAM)).path() + QStringLiteral("/data/");
+    return builtProgramFolder() + QStringLiteral("data/");
 }
 
 QStringList filesOf(const QString &folder, const QString &pattern)
