@@ -521,6 +521,8 @@ private:
     void drawSideMeasurement(CRocketPart *part);
     void drawBaseMeasurement(CRocketPart *part);
     QString titleLine() const;
+    // The title cut to the width of the view's heading, a note naming the whole's characters after it.
+    QString titleCutToView(const QString &title, int wholeCharacters) const;
     // The lines of the text block as the view's items ask for them, and the preview's note.
     QString headerText();
     QString dimensionLine() const;
