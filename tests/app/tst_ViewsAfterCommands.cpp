@@ -817,7 +817,7 @@ QImage painted(QzanSvg &root, const QWidget &view)
     painter.setFont(view.font());
     QzanPainterPlayer player;
     player.setPainter(&painter);
-    player.paintElement(&root);
+    player.paintElement(&root, DrawingPaintBound);
     player.setPainter(nullptr);
     return image;
 }

@@ -52,7 +52,7 @@ struct Picture
         QPainter painter(&image);
         QzanPainterPlayer player;
         player.setPainter(&painter);
-        player.paintElement(&root);
+        player.paintElement(&root, DrawingPaintBound);
     }
     void save(const QString &name) const
     {

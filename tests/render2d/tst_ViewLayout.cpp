@@ -63,7 +63,7 @@ QImage paintView(CRender &render, bool baseView, const QSize &size, bool fitToVi
     image.fill(Qt::white);
     QPainter painter(&image);
     QzanPainterPlayer player(&painter);
-    player.paintElement(&document);
+    player.paintElement(&document, DrawingPaintBound);
     painter.end();
     QzanPainterPlayer::setAntialiasing(true);
     return image;
