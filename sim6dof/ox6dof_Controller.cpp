@@ -78,9 +78,10 @@ void ox6dof_Controller::clearFlightState()
     m_flightState = 0;
     m_currentBody = 0;
     m_deployedCount = 0;
+    // No height yet: the first one taken is no top, whatever the ground (a zone above the pad).
     for (double &altitudeM : m_trackAltitudeM)
-        altitudeM = 0;
-    m_apogeeBodyAltitudeM = 0;
+        altitudeM = -std::numeric_limits<double>::infinity();
+    m_apogeeBodyAltitudeM = -std::numeric_limits<double>::infinity();
     m_results = FlightResults();
     for (LandingPoint &landing : m_landings)
         landing = LandingPoint();
@@ -558,9 +559,10 @@ void ox6dof_Controller::startFlight()
 
     m_deployedCount = 0;
     m_results = FlightResults();
+    // No height yet: the first one taken is no top, whatever the ground (a zone above the pad).
     for (double &altitudeM : m_trackAltitudeM)
-        altitudeM = 0;
-    m_apogeeBodyAltitudeM = 0;
+        altitudeM = -std::numeric_limits<double>::infinity();
+    m_apogeeBodyAltitudeM = -std::numeric_limits<double>::infinity();
     if (continued) {
         // The parent has flown the guide and passed its apogee.
         m_flightState =
@@ -1239,7 +1241,8 @@ bool ox6dof_Controller::partHoldsEvent(int k, FlightBody &body, const FlightBody
         return true;
     const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
     const bool groundCounts = s.carriedDown || s.separated || (m_flightState & guided) == guided;
-    if (groundCounts && altitudeOf(s.positionM) < m_pass.conditions.landingAltitudeM)
+    const double groundM = m_pass.conditions.landingAltitudeM;
+    if (groundCounts && !climbsFromBelowGround(partStart, groundM) && altitudeOf(s.positionM) < groundM)
         return true;
     // The criteria on the air read the air at the part's end.
     updateAtmosphere(body, m_pass.siteAir);
