@@ -11,7 +11,7 @@ namespace {
 
 // A rocket that has not moved this far feels no drag on the guide.
 constexpr double kGuideRestM = 0.01;
-// The guide holds a rocket no longer than this.
+// The guide holds a rocket no longer than this after it first moved.
 constexpr double kGuideTimeLimitS = 5.0;
 
 // The velocity of a point fixed to the guide: the wind at its base for a guide that drifts with it.
@@ -63,9 +63,10 @@ double travelAlongGuideM(const GuideGeometry &guide, const Vector3 &positionM)
     return vectorDot(positionM - guide.baseM, guide.direction);
 }
 
-bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS)
+bool isHeldByGuide(double travelledM, double guideLengthM, double sinceFirstMovementS)
 {
-    return travelledM <= 0 || (travelledM < std::max(guideLengthM, kGuideRestM) && flightTimeS <= kGuideTimeLimitS);
+    return travelledM <= 0
+           || (travelledM < std::max(guideLengthM, kGuideRestM) && sinceFirstMovementS <= kGuideTimeLimitS);
 }
 
 bool isOnPad(const FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions)

@@ -912,8 +912,10 @@ void ox6dof_Controller::updateGuide(StageBody &stage)
             emit simProgress(2);
         }
         m_flightState |= FlightFlag::LiftedOff;
+    } else if (!(m_flightState & FlightFlag::LiftedOff)) {
+        m_pass.restedUntilS = m_flightTimeS;
     }
-    if (isHeldByGuide(travelledM, conditions.guideLengthM, m_flightTimeS))
+    if (isHeldByGuide(travelledM, conditions.guideLengthM, m_flightTimeS - m_pass.restedUntilS))
         return;
     if (!(m_flightState & FlightFlag::LiftedOff))
         return;
@@ -1047,8 +1049,9 @@ double ox6dof_Controller::guideChangeStepS()
 }
 
 // The next flight time at which something is due: a point of a thrust curve, the burnout, a part
-// drop, a time criterion of a staging or recovery trigger, the guide's time limit. Each lies a
-// hair past its moment, so that the criteria that compare "later than" pass there.
+// drop, a time criterion of a staging or recovery trigger, the guide's time limit once the rocket
+// has moved. Each lies a hair past its moment, so that the criteria that compare "later than" pass
+// there.
 double ox6dof_Controller::nextScheduledTimeS() const
 {
     const double nowS = m_flightTimeS;
@@ -1102,8 +1105,8 @@ double ox6dof_Controller::nextScheduledTimeS() const
             if (!device.deployed && opensADevice(device))
                 considerTrigger(stage, device.trigger);
     }
-    if (!(m_flightState & FlightFlag::GuideCleared))
-        consider(guideTimeLimitS());
+    if ((m_flightState & FlightFlag::LiftedOff) && !(m_flightState & FlightFlag::GuideCleared))
+        consider(m_pass.restedUntilS + guideTimeLimitS());
     consider(kFlightTimeLimitS);
     return nextS;
 }

@@ -459,7 +459,7 @@ private slots:
         QTest::newRow("fast enough") << 1.0 << 10.0 << 1;
         QTest::newRow("too slow") << 1.0 << 100.0 << -1;
         QTest::newRow("no guide") << 0.0 << 0.01 << 1;
-        QTest::newRow("longer than five seconds of flight") << 5000.0 << 10.0 << 1;
+        QTest::newRow("longer than five seconds from its first movement") << 5000.0 << 10.0 << 1;
     }
     void leavingTheGuide()
     {
@@ -482,7 +482,11 @@ private slots:
         QCOMPARE(simulation.velocityGuideSafe(), verdict);
         const double freeS = simulation.timeToFreeFlight();
         if (guideM > 100) {
-            QVERIFY(freeS > 5 && freeS < 5.002);
+            // Five seconds after it first moved: when the thrust, rising linearly to its first point,
+            // first outweighs the rocket along the guide.
+            const MotorCurve motor = motorE();
+            const double liftOffS = 0.116 * kStandardGravity / motor.thrustN[0] * motor.timeS[0];
+            QVERIFY_ABSOLUTE(freeS, liftOffS + 5, 0.002);
         } else if (guideM == 0) {
             // It leaves the pad once it has risen a centimetre.
             QVERIFY(freeS > 0 && freeS < 0.1);
