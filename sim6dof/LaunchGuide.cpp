@@ -126,10 +126,13 @@ double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const Lau
         body.motors[0].thrustN = s.axisDirection * alignedN;
 
     // The weight's component along the guide: negative, down the guide.
-    double alongGuideN =
+    const double alongGuideN =
         -s.massKg * UnitConstant::standardGravity * std::cos(conditions.guideElevationDeg * KernelConst::degToRad);
-    if (travelledM <= 0 && alignedN + alongGuideN < 0)
-        alongGuideN = -alignedN;
     s.gravityForceN = guide.direction * alongGuideN;
+    // Resting at its start, to the guide's tolerance, the rocket stands on the pad, which carries the
+    // weight the thrust does not lift: the two cancel exactly, so that no rounding of the forces
+    // moves a held rocket, nor lifts it off the pad within a step.
+    if (travelledM <= kGuideToleranceM && alignedN + alongGuideN < 0)
+        s.gravityForceN = body.motorCount > 0 ? -body.motors[0].thrustN : Vector3();
     return std::fabs(alignedN);
 }

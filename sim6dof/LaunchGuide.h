@@ -55,8 +55,9 @@ double guideTimeLimitS();
 // Replaces the forces by their guided form: no normal force; the weight's component along the
 // guide from the first step; no drag before the rocket has moved 1 cm; the thrust of all motors as
 // the first motor's thrust along the axis, acting at the centre of gravity. Before the rocket has
-// moved at all (or below its start), the pad carries the weight the thrust does not lift: the force
-// along the guide is never below 0. Returns the aligned thrust (N).
+// moved beyond the guide's tolerance (or below its start), the pad carries the weight the thrust does
+// not lift: the force along the guide is never below 0, and exactly 0 while the pad holds it.
+// Returns the aligned thrust (N).
 // dragTravelM: the travel that decides whether the drag acts, when not the rocket's own (a step that
 // ends at the first centimetre holds the drag it started with).
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
