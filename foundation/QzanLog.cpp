@@ -56,26 +56,39 @@ QString joinPath(const QString &folder, const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-// The log folder's lock (flock) for as long as it lives: every program that writes the log checks,
-// rotates and writes it in turn. A program holds it for one line; one stopped while holding it is
-// waited for at most kMostLockWaitMs, then the line is written without it rather than the writer
-// stopping too. Where the file system takes no locks nothing is held.
+// The log folder's lock (flock) for one line: every program that writes the log checks, rotates and
+// writes it in turn. A program holding it longer than kMostLockPolls polls (one stopped while it held
+// it) is waited for once: the writer then writes without it, trying it at each line without waiting,
+// until it is free again. Where the file system takes no locks nothing is held.
 class SharedLogLock
 {
 public:
-    static constexpr int kMostLockWaitMs = 2000;
     static constexpr int kLockPollMs = 5;
+    static constexpr int kMostLockPolls = 400;
 
-    explicit SharedLogLock(int folderHandle) : m_handle(folderHandle)
+    // waits counts the lines that waited; holderGivenUp says that the last wait was given up and the
+    // lock has not been free since.
+    SharedLogLock(int folderHandle, int &waits, bool &holderGivenUp)
     {
-        for (int waitedMs = 0; m_handle >= 0; waitedMs += kLockPollMs) {
-            if (::flock(m_handle, LOCK_EX | LOCK_NB) == 0)
-                return;
-            if (errno != EWOULDBLOCK || waitedMs >= kMostLockWaitMs)
-                m_handle = -1;
-            else
-                QThread::msleep(kLockPollMs);
+        if (folderHandle < 0)
+            return;
+        if (tryLock(folderHandle)) {
+            take(folderHandle, holderGivenUp);
+            return;
         }
+        if (errno != EWOULDBLOCK || holderGivenUp)
+            return;
+        ++waits;
+        for (int polls = 0; polls < kMostLockPolls; ++polls) {
+            QThread::msleep(kLockPollMs);
+            if (tryLock(folderHandle)) {
+                take(folderHandle, holderGivenUp);
+                return;
+            }
+            if (errno != EWOULDBLOCK)
+                return;
+        }
+        holderGivenUp = true;
     }
     ~SharedLogLock()
     {
@@ -85,8 +98,24 @@ public:
     SharedLogLock(const SharedLogLock &) = delete;
     SharedLogLock &operator=(const SharedLogLock &) = delete;
 
+    bool held() const { return m_handle >= 0; }
+
 private:
-    int m_handle;
+    static bool tryLock(int handle)
+    {
+        int result;
+        do
+            result = ::flock(handle, LOCK_EX | LOCK_NB);
+        while (result != 0 && errno == EINTR);
+        return result == 0;
+    }
+    void take(int handle, bool &holderGivenUp)
+    {
+        m_handle = handle;
+        holderGivenUp = false;
+    }
+
+    int m_handle = -1;
 };
 
 class LineGuard
@@ -184,6 +213,12 @@ QString QzanLog::backupPath(int number) const
     return logFilePath() + QLatin1Char('.') + QString::number(number);
 }
 
+int QzanLog::lockWaits() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lockWaits;
+}
+
 QString QzanLog::openFailure() const
 {
     QMutexLocker lock(&m_mutex);
@@ -253,7 +288,7 @@ void QzanLog::writeLine(const QString &line)
     LineGuard guard;
     const QByteArray bytes = line.toUtf8();
     QMutexLocker lock(&m_mutex);
-    const SharedLogLock shared(folderHandle());
+    const SharedLogLock shared(folderHandle(), m_lockWaits, m_lockHolderGivenUp);
     // A file another program rotated away, or one the line would take past the bound, is left for the
     // file the log's name holds.
     if (m_file.isOpen() && (!holdsTheNamedFile() || m_file.size() + bytes.size() > m_maxLogFileSize))

@@ -51,6 +51,8 @@ public:
     int maxLogFileSize() const { return m_maxLogFileSize; }
     // Why the log file last failed to open; empty when it never did.
     QString openFailure() const;
+    // The lines that waited for the lock another program held on the log folder.
+    int lockWaits() const;
 
 private:
     void readSettings();
@@ -89,6 +91,8 @@ private:
     QElapsedTimer m_clock;
     std::atomic<qint64> m_previousLineMs{0};
     QString m_openFailure;
+    int m_lockWaits = 0;
+    bool m_lockHolderGivenUp = false;
     mutable QMutex m_mutex;
     QtMessageHandler m_previousHandler = nullptr;
 };

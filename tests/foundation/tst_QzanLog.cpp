@@ -21,8 +21,11 @@
 #include <numeric>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +79,27 @@ QString fullLogFolder(const QString &name, const QList<QPair<QString, QString>> 
     return folder;
 }
 
+// Lines of an earlier run, dated and levelled as the log writes them.
+QByteArray earlierLines(const QStringList &texts)
+{
+    QByteArray bytes;
+    for (const QString &text : texts)
+        bytes += "2001-02-03 04:05:06.7 Trace " + text.toUtf8() + "\n";
+    return bytes;
+}
+
+// The texts of a log's lines without their date and level.
+QStringList textsOf(const QString &path)
+{
+    const QRegularExpression line("^" + kDateAndLevel + "[A-Za-z]+ (.*)$");
+    QStringList texts;
+    for (const QString &text : linesOf(path)) {
+        const QRegularExpressionMatch match = line.match(text);
+        texts << (match.hasMatch() ? match.captured(1) : "not a line of the log: " + text);
+    }
+    return texts;
+}
+
 // The file-system calls under the folder of a logger started there that writes one line.
 int callsOfOneLine(const QString &folder)
 {
@@ -99,6 +123,49 @@ QStringList logFilesOldestFirst(const QString &folder, const QString &logName)
     }
     return files << folder + "/" + logName;
 }
+
+// Another program that takes the log folder's lock and is stopped (SIGSTOP) while it holds it: a
+// child process, gone (killed) when the object goes.
+class StoppedLockHolder
+{
+public:
+    explicit StoppedLockHolder(const QString &folder)
+    {
+        const QByteArray path = QFile::encodeName(folder);
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            const int handle = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const char held = handle >= 0 && ::flock(handle, LOCK_EX) == 0 ? 1 : 0;
+            if (::write(ready[1], &held, 1) == 1)
+                ::raise(SIGSTOP);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char held = 0;
+        const bool told = m_child > 0 && ::read(ready[0], &held, 1) == 1;
+        ::close(ready[0]);
+        int status = 0;
+        m_stoppedHolding = told && held == 1 && ::waitpid(m_child, &status, WUNTRACED) == m_child && WIFSTOPPED(status);
+    }
+    ~StoppedLockHolder()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+    StoppedLockHolder(const StoppedLockHolder &) = delete;
+    StoppedLockHolder &operator=(const StoppedLockHolder &) = delete;
+
+    bool isStoppedHoldingTheLock() const { return m_stoppedHolding; }
+
+private:
+    pid_t m_child = -1;
+    bool m_stoppedHolding = false;
+};
 
 QStringList g_handled;
 void recordingHandler(QtMsgType, const QMessageLogContext &, const QString &text)
@@ -520,6 +587,62 @@ private slots:
         ::close(held);
         writer->wait();
         QVERIFY(linesOf(folder + "/orvex.log").last().endsWith("Trace while held"));
+    }
+
+    // A program stopped while it holds the log folder's lock costs another writer one wait for it, not
+    // one a line, and no line is lost. Once that program is gone the writer takes the lock again, so a
+    // program stopped later costs one more wait.
+    void aStoppedHolderOfTheLockCostsOneWait()
+    {
+        const QString folder = folderWithSettings("stopped holder", {{"filePrefix", "orvex"}});
+        QzanLog tarvel(folder, "tarvel", "", true);
+        tarvel.logTrace("before");
+        QStringList expected = {"before"};
+        {
+            const StoppedLockHolder orvex(folder);
+            QVERIFY(orvex.isStoppedHoldingTheLock());
+            for (int i = 0; i < 100; ++i) {
+                expected << QString("while stopped %1").arg(i);
+                tarvel.logTrace(expected.last());
+            }
+            QCOMPARE(tarvel.lockWaits(), 1);
+        }
+        expected << "after";
+        tarvel.logTrace(expected.last());
+        QCOMPARE(tarvel.lockWaits(), 1);
+        {
+            const StoppedLockHolder later(folder);
+            QVERIFY(later.isStoppedHoldingTheLock());
+            for (int i = 0; i < 10; ++i) {
+                expected << QString("while stopped again %1").arg(i);
+                tarvel.logTrace(expected.last());
+            }
+            QCOMPARE(tarvel.lockWaits(), 2);
+        }
+        QStringList written;
+        const QRegularExpression line("^" + kDateAndLevel + "Trace (.*)$");
+        for (const QString &text : linesOf(folder + "/orvex.log"))
+            written << line.match(text).captured(1);
+        QCOMPARE(written, expected);
+    }
+
+    // Another program rotated the log away and wrote as many bytes into the new one as the old one
+    // holds: a writer that had the old file open writes into the file the log's name holds now.
+    void aWriterWhoseFileWasRotatedAwayTellsItByItsIdentity()
+    {
+        const QString folder = folderWithSettings("rotated alike", {{"filePrefix", "orvex"}});
+        const QString path = folder + "/orvex.log";
+        QzanLog tarvel(folder, "tarvel", "", true);
+        tarvel.logTrace("first");
+        const QByteArray old = readFile(path);
+        QCOMPARE(::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + ".1").constData()), 0);
+        const QByteArray dated = earlierLines({""});
+        const QString text(old.size() - dated.size(), 'o');
+        writeFile(path, earlierLines({text}));
+        QCOMPARE(QFileInfo(path).size(), old.size());
+        tarvel.logTrace("second");
+        QCOMPARE(readFile(path + ".1"), old);
+        QCOMPARE(textsOf(path), QStringList{text} << "second");
     }
 
     // A rotation or a new log changes the log folder, whose permissions are honoured as every writer
