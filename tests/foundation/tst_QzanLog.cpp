@@ -1,5 +1,6 @@
 #include "PathCallCount.h"
 #include "common/TestMain.h"
+#include "common/UnprivilegedUser.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanLog.h"
@@ -25,6 +26,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +79,28 @@ QString fullLogFolder(const QString &name, const QList<QPair<QString, QString>> 
     for (int n = 1; n <= 10; ++n)
         writeFile(folder + QString("/orvex.log.%1").arg(n), QString("backup %1").arg(n).toUtf8());
     return folder;
+}
+
+// Every entry of a folder, links not followed: name, kind, mode and size, and a file's bytes.
+QStringList entriesOf(const QString &folder)
+{
+    QStringList entries;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                      QDir::Name)) {
+        const QString path = folder + "/" + name;
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+            entries << name + " gone";
+            continue;
+        }
+        QString entry = QString("%1 mode %2 size %3").arg(name).arg(info.st_mode, 0, 8).arg(info.st_size);
+        if (S_ISLNK(info.st_mode))
+            entry += " -> " + QFile::symLinkTarget(path);
+        else if (S_ISREG(info.st_mode))
+            entry += " bytes " + QString::fromLatin1(readFile(path).toHex());
+        entries << entry;
+    }
+    return entries;
 }
 
 // Lines of an earlier run, dated and levelled as the log writes them.
@@ -643,6 +667,110 @@ private slots:
         tarvel.logTrace("second");
         QCOMPARE(readFile(path + ".1"), old);
         QCOMPARE(textsOf(path), QStringList{text} << "second");
+    }
+
+    // No rotation renames, copies or makes a file through a link standing for a backup, whether it
+    // names nothing or a file of the user's, nor changes the link: nothing outside the log folder is
+    // made or changed. The log then cannot be rotated: its oldest lines make room for new ones, said
+    // once in the log.
+    void noRotationFollowsALink_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::addColumn<bool>("asRoot");
+        QTest::newRow("links to nothing, as root") << true << true;
+        QTest::newRow("links to a user's file, as root") << false << true;
+        QTest::newRow("links to nothing, as a user") << true << false;
+        QTest::newRow("links to a user's file, as a user") << false << false;
+    }
+    void noRotationFollowsALink()
+    {
+        QFETCH(bool, dangling);
+        QFETCH(bool, asRoot);
+        if (!asRoot) {
+            RUN_AS_UNPRIVILEGED_USER_WHEN_ROOT();
+        }
+        const orvextest::UnprivilegedFolder home;
+        QVERIFY(home.isValid());
+        const QString folder = home.filePath("logs");
+        const QString user = home.filePath("user");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(user));
+        QzanConfigFile settings(folder + "/logsettings.cfg", "LogSettings");
+        settings.setString("config", "filePrefix", "orvex");
+        settings.setString("config", "maxLogFileSize", "2000");
+        QVERIFY(settings.save());
+        writeFile(user + "/notes.txt", "the user's notes\n");
+        QStringList old;
+        for (int i = 0; i < 40; ++i)
+            old << QString("old line %1 ").arg(i, 2, 10, QLatin1Char('0')) + QString(10, 'x');
+        writeFile(folder + "/orvex.log", earlierLines(old));
+        for (int n = 1; n <= 11; ++n) {
+            const QString target = dangling ? user + QString("/notthere-%1.txt").arg(n) : user + "/notes.txt";
+            QVERIFY(QFile::link(target, folder + QString("/orvex.log.%1").arg(n)));
+        }
+        const QStringList userBefore = entriesOf(user);
+        QStringList links;
+        for (const QString &entry : entriesOf(folder)) {
+            if (entry.contains(" -> "))
+                links << entry;
+        }
+        QCOMPARE(links.size(), 11);
+        QStringList run;
+        QString failure;
+        {
+            QzanLog log(folder, "ignored", "", true);
+            for (int i = 0; i < 20; ++i) {
+                run << QString("run line %1").arg(i);
+                log.logTrace(run.last());
+                QVERIFY(QFileInfo(folder + "/orvex.log").size() <= 2000);
+            }
+            failure = log.rotationFailure();
+        }
+        QCOMPARE(entriesOf(user), userBefore);
+        for (const QString &link : qAsConst(links))
+            QVERIFY2(entriesOf(folder).contains(link), qPrintable(link));
+        QVERIFY2(failure.contains(folder + "/orvex.log.1") && failure.contains("a link"), qPrintable(failure));
+        QStringList texts = textsOf(folder + "/orvex.log");
+        QCOMPARE(texts.count(failure), 1);
+        texts.removeOne(failure);
+        QCOMPARE(texts.mid(texts.size() - run.size()), run);
+        const QStringList kept = texts.mid(0, texts.size() - run.size());
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(kept, old.mid(old.size() - kept.size()));
+    }
+
+    // A rotation that cannot take place (backup 1's name is a folder's) keeps the log within its
+    // bound: its oldest lines make room, every line of the run is written, and why is said once.
+    void aLogThatCannotBeRotatedKeepsEveryLineOfTheRun()
+    {
+        const int limit = 40000;
+        const QString folder =
+            folderWithSettings("folder as backup", {{"filePrefix", "orvex"}, {"maxLogFileSize", QString::number(limit)}});
+        QStringList old;
+        for (int i = 0; earlierLines(old).size() < limit - 1000; ++i)
+            old << QString("old line %1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(40, 'x');
+        writeFile(folder + "/orvex.log", earlierLines(old));
+        QVERIFY(QDir().mkpath(folder + "/orvex.log.1"));
+        QStringList run;
+        QString failure;
+        {
+            QzanLog log(folder, "orvex", "", true);
+            for (int i = 0; i < 300; ++i) {
+                run << QString("run line %1").arg(i);
+                log.logTrace(run.last());
+                QVERIFY(QFileInfo(folder + "/orvex.log").size() <= limit);
+            }
+            failure = log.rotationFailure();
+        }
+        QVERIFY2(failure.contains(folder + "/orvex.log.1") && failure.contains("a folder"), qPrintable(failure));
+        QStringList texts = textsOf(folder + "/orvex.log");
+        QCOMPARE(texts.count(failure), 1);
+        texts.removeOne(failure);
+        QCOMPARE(texts.mid(texts.size() - run.size()), run);
+        const QStringList kept = texts.mid(0, texts.size() - run.size());
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(kept, old.mid(old.size() - kept.size()));
+        QVERIFY(QFileInfo(folder + "/orvex.log.1").isDir());
+        QVERIFY(QDir(folder + "/orvex.log.1").isEmpty());
     }
 
     // A rotation or a new log changes the log folder, whose permissions are honoured as every writer
