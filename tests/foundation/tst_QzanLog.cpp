@@ -773,6 +773,41 @@ private slots:
         QVERIFY(QDir(folder + "/orvex.log.1").isEmpty());
     }
 
+    // A log folder made read-only is left as it is, root too, whether its settings file is there or
+    // not: no entry is made, renamed, removed or changed (names, sizes, modes).
+    void aReadOnlyLogFolderTakesNoNewEntry_data()
+    {
+        QTest::addColumn<bool>("settings");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("settings, full log") << true << true;
+        QTest::newRow("settings, no log") << true << false;
+        QTest::newRow("no settings, full log") << false << true;
+        QTest::newRow("no settings, no log") << false << false;
+    }
+    void aReadOnlyLogFolderTakesNoNewEntry()
+    {
+        QFETCH(bool, settings);
+        QFETCH(bool, full);
+        const QString folder = fullLogFolder(QString("log/read-only entries/%1").arg(QTest::currentDataTag()));
+        if (!full)
+            QVERIFY(QFile::remove(folder + "/orvex.log"));
+        // Without settings the log's bound is the default one.
+        if (!settings) {
+            QVERIFY(QFile::remove(folder + "/logsettings.cfg"));
+            if (full)
+                writeFile(folder + "/orvex.log", QByteArray(1000000 - 10, 'c') + "\n");
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        const QStringList before = entriesOf(folder);
+        {
+            QzanLog log(folder, "orvex", "", true);
+            log.logTrace(QString(200, 'n'));
+        }
+        const QStringList after = entriesOf(folder);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QCOMPARE(after, before);
+    }
+
     // A rotation or a new log changes the log folder, whose permissions are honoured as every writer
     // honours them: a folder made read-only is left as it is, root too, and the reason is kept.
     void aReadOnlyLogFolderIsNotChanged_data()
