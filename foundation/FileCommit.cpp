@@ -271,23 +271,13 @@ bool reachedSizeLimit(qint64 size)
         && rlim_t(size) >= limit.rlim_cur;
 }
 
-// Whether the folder of the path is one whose permissions let nobody write it (made read-only), which
-// no writer changes, root neither.
-bool inReadOnlyFolder(const QString &path)
-{
-    struct stat folder;
-    return statOf(QFileInfo(path).absolutePath(), folder) && S_ISDIR(folder.st_mode)
-        && (folder.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
 // Why a temporary file could not be made beside the path: a folder whose permissions let this user
 // make no file in it is named as the cause.
 QString folderRefusal(const QString &path, const QString &systemReason)
 {
     const QFileInfo folder(QFileInfo(path).absolutePath());
-    const bool denied = inReadOnlyFolder(path)
-        || (folder.isDir() && ::access(QFile::encodeName(folder.filePath()).constData(), W_OK | X_OK) != 0
-            && (errno == EACCES || errno == EPERM));
+    const bool denied = folder.isDir() && ::access(QFile::encodeName(folder.filePath()).constData(), W_OK | X_OK) != 0
+        && (errno == EACCES || errno == EPERM);
     if (!denied)
         return systemReason;
     return translated("Permission denied: the folder %1 does not let this user make files in it, and the file is "
@@ -447,8 +437,6 @@ bool QzanCommitFile::open(OpenMode mode)
     QString refusal;
     if (!mayWriteFile(m_target, &refusal))
         return fail(refusal);
-    if (inReadOnlyFolder(m_target))
-        return fail(folderRefusal(m_target, QString()));
     m_cancelled = false;
     m_completed = false;
     OwnTemporaryFiles::removeStaleBeside(m_target);

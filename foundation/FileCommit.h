@@ -76,8 +76,7 @@ public:
 
     // Makes the temporary file and opens it for writing (WriteOnly, with Text or Unbuffered); a
     // folder, a file that is not a regular one or one the user may not write (mayWriteFile) is refused,
-    // and a folder that takes no new file (also one made read-only, for root too) is named as the
-    // cause.
+    // and a folder that takes no new file is named as the cause.
     bool open(OpenMode mode) override;
     // The temporary file's name ends so, for a writer that adds the ending to the name it is given
     // (one of OwnTemporaryFiles::writerEndings()).

@@ -302,9 +302,12 @@ void QzanLog::readSettings()
         return;
     if (!file.exists()) {
         // The first program to start names the log both programs share: its folder is made for it.
+        // A folder made read-only is left as it is, root too.
+        const QString folder = file.absolutePath();
         if (m_loggingEnabled)
-            QDir().mkpath(QFileInfo(m_settingsFilePath).absolutePath());
-        writeSettings(m_settingsFilePath);
+            QDir().mkpath(folder);
+        if (mayWriteFolder(folder))
+            writeSettings(m_settingsFilePath);
         return;
     }
     QzanConfigFile settings(m_settingsFilePath, QStringLiteral("LogSettings"));
