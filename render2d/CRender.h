@@ -173,6 +173,9 @@ public:
     static const char *const PartsUnderAPixelText; // "The view shows %1 of the %2 parts of the design: ..."
     // The parts whose groups the last composition made, rather than kept from the one before.
     int composedPartCount() const { return m_composedParts; }
+    // The parts whose kept groups the last composition drew selected: with the wide pen of a part
+    // selected in the 3-D view, or in their own colour while the drawing has a selection.
+    CRocketPartList partsDrawnSelected() const;
 
     // Selection: parts drawn in their own colour while the others take the highlight colour.
     virtual bool isPartSelected(const CRocketPart *part) const;
