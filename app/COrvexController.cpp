@@ -266,7 +266,7 @@ void COrvexController::view2DResized()
         draw2DView(viewType);
 }
 
-void COrvexController::handle2DZoom()
+void COrvexController::redraw2DView()
 {
     handleRefresh(OX::Refresh_Redraw);
 }

@@ -225,7 +225,8 @@ public slots:
     // that every view after it, the component tree first, shows the design as it now is.
     void recalculateForRefresh(int nMask);
     void handleRefresh(int nMask) override;
-    void handle2DZoom();
+    // The 2-D view zoomed, or took a measuring point: the views are drawn again.
+    void redraw2DView();
 
     // Menu commands. Where a command needs a window that later parts of the program bring, it checks
     // what it can (selection, refusals, simulation data) and then says that it is not available.

@@ -238,6 +238,8 @@ public slots:
 signals:
     void render2DPartSelected(CRocketPart *pPart, bool fEditWindow);
     void render2DNoPartSelected();
+    // A click took a measuring point: the view is drawn again to show it and its distance.
+    void measuringClicked();
     // The region of the ejection charge was drawn anew.
     void refreshForEjectCC();
 
