@@ -943,8 +943,8 @@ void compareSelectionWithTree(TreeFixture &f)
     QCOMPARE(drawnSelected, inTree);
 }
 
-// The row's command run on the open example, then the tree compared with the tree built anew and the
-// 2-D view with the drawing composed anew.
+// The row's command run on the open example, then the 2-D view's selection compared with the tree's,
+// the 2-D view with the drawing composed anew and the tree with the tree built anew.
 template <size_t N> void runAndCompare(const CommandRow (&rows)[N])
 {
     QFETCH(int, row);
@@ -952,37 +952,18 @@ template <size_t N> void runAndCompare(const CommandRow (&rows)[N])
     QCOMPARE(f.controller->lastFileResult(), 0);
     rows[row].run(f);
     if (!QTest::currentTestFailed())
+        compareSelectionWithTree(f);
+    if (!QTest::currentTestFailed())
         compareWithDrawingComposedAnew(f, QString::fromLatin1(rows[row].name));
     if (!QTest::currentTestFailed())
         compareWithTreeBuiltAnew(f, QString::fromLatin1(rows[row].name));
 }
 
-// Every table of commands, with its row count.
-std::vector<std::pair<const CommandRow *, size_t>> allCommandTables()
-{
-    return {{kSelections, std::size(kSelections)},
-            {kRocketMenu, std::size(kRocketMenu)},
-            {kMaterialAndTubeCatalogues, std::size(kMaterialAndTubeCatalogues)},
-            {kOtherCatalogues, std::size(kOtherCatalogues)},
-            {kEditMenu, std::size(kEditMenu)},
-            {kTreeMenu, std::size(kTreeMenu)},
-            {kDesignPages, std::size(kDesignPages)},
-            {kEditorOverrides, std::size(kEditorOverrides)},
-            {kEditorSizes, std::size(kEditorSizes)},
-            {kAddedOuterParts, std::size(kAddedOuterParts)},
-            {kAddedGroups, std::size(kAddedGroups)},
-            {kAddedInnerParts, std::size(kAddedInnerParts)},
-            {kAddedRecoveryAndMasses, std::size(kAddedRecoveryAndMasses)},
-            {kStageEnds, std::size(kStageEnds)}};
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(const CommandRow *)
 
 // After every command that changes the design or the selection the component tree shows it as a tree
 // built anew from it would, masses, texts, tips and pictures included, and the 2-D view as a drawing
-// composed anew would.
+// composed anew would, drawing selected the part the tree selects and no other.
 class TestViewsAfterCommands : public QObject
 {
     Q_OBJECT
@@ -1011,26 +992,6 @@ private slots:
                      qPrintable(QString::number(f.drawing().composedPartCount())));
         compareWithDrawingComposedAnew(f, QString::fromLatin1(kActions[row].name));
     }
-    // After every command, and after a cut or a delete of a stage's first or last part, the 2-D view
-    // draws selected the part the tree selects and no other.
-    void theViewSelectsWhatTheTreeSelects_data()
-    {
-        QTest::addColumn<const CommandRow *>("command");
-        for (const auto &[rows, count] : allCommandTables()) {
-            for (size_t row = 0; row < count; ++row)
-                QTest::newRow(rows[row].name) << &rows[row];
-        }
-    }
-    void theViewSelectsWhatTheTreeSelects()
-    {
-        QFETCH(const CommandRow *, command);
-        TreeFixture f(command->testDesign);
-        QCOMPARE(f.controller->lastFileResult(), 0);
-        command->run(f);
-        if (!QTest::currentTestFailed())
-            compareSelectionWithTree(f);
-    }
-
     // A part cut with the Edit menu, its question answered Yes, pastes back with Edit > Paste where the
     // tree then stands (the stage of the stage's first or last part), also when the pointer passed over
     // the 2-D view on its way from the question to the menu, which gives the view the focus.
