@@ -8,8 +8,9 @@
 // the caller gives the accelerations at the start and a function that evaluates them at any
 // intermediate state. The attitude is carried as the three body axes (earth-fixed unit vectors),
 // each turning as ω × axis, and put back to an orthonormal set after the step. The roll damping
-// is taken implicitly: the roll part of every stage's angular acceleration is divided by
-// 1 + ½·h·λ, which keeps every spin equilibrium and lets the step grow past 2.8/λ.
+// the step cannot follow is taken implicitly: past h·λ = 1.5 the roll part of every stage's
+// angular acceleration is divided by 1 + ½·(h·λ − 1.5), which keeps every spin equilibrium and lets
+// the step grow past 2.8/λ; a roll the step follows keeps the method's fourth order.
 
 struct MotionState
 {
@@ -45,7 +46,15 @@ struct Slope
     double rollDeg = 0;
 };
 
-// The derivative of the state for the rates evaluated on it; rollFactor is 1/(1 + ½·h·λ).
+// The share of the roll acceleration a step of hS takes at the roll damping λ: 1 while h·λ is
+// within kExplicitRollDamping, 1/(1 + ½·(h·λ − kExplicitRollDamping)) past it.
+constexpr double kExplicitRollDamping = 1.5;
+inline double rollFactorOf(double hS, double rollDampingPerS)
+{
+    return 1 / (1 + 0.5 * std::max(0.0, hS * rollDampingPerS - kExplicitRollDamping));
+}
+
+// The derivative of the state for the rates evaluated on it; rollFactor from rollFactorOf.
 Slope slopeOf(const MotionState &s, const MotionRates &rates, double rollFactor);
 // s + h·slope, the axes as they come (not renormalised).
 MotionState advanced(const MotionState &s, const Slope &slope, double h);
@@ -62,7 +71,7 @@ MotionState rungeKuttaStep(const MotionState &start, const MotionRates &startRat
                            MotionRates *endRates = nullptr)
 {
     using namespace rungekutta;
-    const double rollFactor = 1 / (1 + 0.5 * hS * std::max(0.0, startRates.rollDampingPerS));
+    const double rollFactor = rungekutta::rollFactorOf(hS, startRates.rollDampingPerS);
     Slope k[4];
     k[0] = slopeOf(start, startRates, rollFactor);
     const MotionState s2 = advanced(start, k[0], hS / 2);

@@ -191,6 +191,48 @@ private slots:
         QVERIFY(vectorLength(s.axisDirection - Vector3{0, 0, 1}) < 1e-12);
     }
 
+    // A roll forced at M from rest and damped at λ follows p(t) = (M/(I·λ))·(1 − e^(−λ·t)). Steps
+    // the method follows on their own (h·λ up to 1) fly it at the method's fourth order: the error
+    // falls sixteenfold as the step halves. The roll turns the thrust of a motor off the axis, so its
+    // error is the flight's error for a stack that carries one.
+    void aRollTheStepFollowsIsFlownAtTheMethodsOrder_data()
+    {
+        QTest::addColumn<double>("stepTimesDamping");
+        QTest::newRow("h·λ = 1") << 1.0;
+        QTest::newRow("h·λ = 0.4") << 0.4;
+        QTest::newRow("h·λ = 0.1") << 0.1;
+    }
+    void aRollTheStepFollowsIsFlownAtTheMethodsOrder()
+    {
+        QFETCH(double, stepTimesDamping);
+        const double dampingPerS = 50;
+        const double forcingRadS2 = 1000; // M/I
+        const double timeS = 0.04;        // two time constants
+        const auto ratesOn = [&](const MotionState &s) {
+            MotionRates rates;
+            const double roll = vectorDot(s.angularVelocityRadS, s.axisDirection);
+            rates.angularAccelerationRadS2 = s.axisDirection * (forcingRadS2 - dampingPerS * roll);
+            rates.rollDampingPerS = dampingPerS;
+            return rates;
+        };
+        const auto errorWithStep = [&](double h) {
+            MotionState s;
+            s.axisDirection = {0, 0, 1};
+            s.lateralAxis = {1, 0, 0};
+            s.normalAxis = {0, 1, 0};
+            const int steps = int(std::lround(timeS / h));
+            for (int i = 0; i < steps; ++i)
+                s = rungeKuttaStep(s, ratesOn(s), h, [&](const MotionState &stage, double) { return ratesOn(stage); });
+            const double exactRadS = forcingRadS2 / dampingPerS * (1 - std::exp(-dampingPerS * timeS));
+            return std::fabs(s.angularVelocityRadS.z - exactRadS) / exactRadS;
+        };
+        const double h = stepTimesDamping / dampingPerS;
+        const double coarse = errorWithStep(h);
+        const double fine = errorWithStep(h / 2);
+        QVERIFY2(coarse < 0.01 * std::pow(stepTimesDamping, 4), qPrintable(QString::number(coarse)));
+        QVERIFY2(fine < coarse / 12, qPrintable(QStringLiteral("%1 then %2").arg(coarse).arg(fine)));
+    }
+
     // A body dropped 10 m above the ground in a single 2 s step meets it at sqrt(2·10/g), at g·t:
     // the cubic through the step's ends holds the parabola exactly.
     void theGroundIsMetInsideTheStep()
