@@ -136,21 +136,27 @@ struct TexturedTube
 using TexturedBuild = std::function<bool(TexturedTube &design, const QString &file)>;
 
 QStringList *g_decodes = nullptr;
+QtMessageHandler g_otherMessages = nullptr;
 
 void recordDecode(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtDebugMsg && g_decodes && QLatin1String(context.category) == QLatin1String("orvex.pictures"))
         *g_decodes << message;
+    else if (type != QtDebugMsg && g_otherMessages)
+        g_otherMessages(type, context, message);
 }
 
-// The debug lines of the pictures decoded while the function runs.
+// The debug lines of the pictures decoded while the function runs; its other messages but debug
+// lines go on as they would.
 void recordPictureDecodes(QStringList &decodes, const std::function<void()> &run)
 {
     g_decodes = &decodes;
     QLoggingCategory::setFilterRules(QStringLiteral("orvex.pictures.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler(recordDecode);
+    g_otherMessages = previous;
     run();
     qInstallMessageHandler(previous);
+    g_otherMessages = nullptr;
     QLoggingCategory::setFilterRules(QString());
     g_decodes = nullptr;
 }
