@@ -30,6 +30,14 @@ function(orvex_library target)
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
   endif()
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  # A library that links widgets, ours or Qt's, compiles with the widgets' precompiled headers.
+  set(headers CORE)
+  foreach(link IN LISTS ARG_LINKS)
+    if(link MATCHES "widgets$|^Qt5::Widgets$")
+      set(headers WIDGETS)
+    endif()
+  endforeach()
+  orvex_precompiled_headers(${target} ${headers})
 endfunction()
 
 # orvex_picture_reader_beside(<target>)
@@ -75,6 +83,7 @@ function(orvex_test folder)
   if(TARGET orvex-pictures)
     orvex_picture_reader_beside(${exe})
   endif()
+  orvex_precompiled_headers(${exe} TESTS)
   # The shaper's entry of tests/common/ShapedText.cpp, found by Qt before the shaper's own.
   target_link_options(${exe} PRIVATE -Wl,--export-dynamic-symbol=hb_shape_full)
   # Relative to the test program's folder, where the test main starts: the same text in every clone,
