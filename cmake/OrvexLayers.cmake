@@ -6,8 +6,12 @@
 set(ORVEX_LAYERS
   "foundation:"
   "foundation_widgets: foundation"
-  "svg: foundation"
+  # The picture reader's requests, replies and limits, and its start.
+  "pictures: foundation"
+  "svg: pictures foundation"
   "svg_widgets: svg foundation_widgets"
+  # The picture reader's own reading of a picture, in its process.
+  "svg_reader: svg"
   "motors: svg"
   "model: motors"
   "components: model"

@@ -40,6 +40,17 @@ function(orvex_library target)
   orvex_precompiled_headers(${target} ${headers})
 endfunction()
 
+# orvex_picture_reader_beside(<target>)
+# The picture reader (svg/reader) beside the program <target>, where the program starts it: a link to
+# it in the build folder, made when <target> is built.
+function(orvex_picture_reader_beside target)
+  add_dependencies(${target} orvex-pictures)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:orvex-pictures>
+      $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:orvex-pictures>
+    VERBATIM)
+endfunction()
+
 # Registers with CTest the run of a test executable in <parts> shares of its test functions, as the
 # tests <name>-1 ... <name>-<parts> (one part: <name>), each well under CTest's limit on a loaded
 # machine; the executable deals the functions out (--part i/n, tests/common/TestMain.cpp).
@@ -68,6 +79,10 @@ function(orvex_test folder)
   add_executable(${exe} ${sources})
   orvex_autogen_follows_sources(${exe} "${sources}")
   target_link_libraries(${exe} PRIVATE orvex_testmain ${ARG_LINKS} Qt5::Test)
+  # Pictures of files are read by the picture reader, started beside the test program.
+  if(TARGET orvex-pictures)
+    orvex_picture_reader_beside(${exe})
+  endif()
   orvex_precompiled_headers(${exe} TESTS)
   # The shaper's entry of tests/common/ShapedText.cpp, found by Qt before the shaper's own.
   target_link_options(${exe} PRIVATE -Wl,--export-dynamic-symbol=hb_shape_full)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 #include <algorithm>
@@ -151,4 +152,9 @@ QIcon resourceIcon(const char *resource)
 QPixmap resourcePixmap(const char *resource)
 {
     return isResourceName(resource) ? QPixmap(QString::fromLatin1(resource)) : QPixmap();
+}
+
+QImage resourceImage(const QString &resource)
+{
+    return isResourceName(resource.toLatin1().constData()) ? QImage(resource) : QImage();
 }

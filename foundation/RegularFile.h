@@ -4,6 +4,7 @@
 #include <QString>
 
 class QIcon;
+class QImage;
 class QPixmap;
 
 // The reason every reader gives for a name that leads to no plain file (a pipe, a folder, a device):
@@ -60,3 +61,4 @@ bool openRegularFile(RegularFile &file, qint64 maxBytes, QString &reason);
 // (":/images/..."); null for any other name, so that no file is read through them.
 QIcon resourceIcon(const char *resource);
 QPixmap resourcePixmap(const char *resource);
+QImage resourceImage(const QString &resource);

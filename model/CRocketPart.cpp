@@ -899,10 +899,10 @@ void CRocketPart::changeMaterial(const QString &material, bool lookUp)
         lookUpMaterial();
 }
 
-bool CRocketPart::findTextureFile(QString &path) const
+QStringList CRocketPart::textureCandidates() const
 {
     if (!theDesignSettings || !theDesignSettings->option(OrvexOption::EnableTexture) || m_texture.file().isEmpty())
-        return false;
+        return {};
     // Only the plain file name counts, looked up in the texture folders: the design's and the
     // installation's "textures" and "media". Names saved on another system may separate folders
     // with backslashes.
@@ -920,9 +920,28 @@ bool CRocketPart::findTextureFile(QString &path) const
         theDesignSettings->resolveRootPath(candidate);
         candidates.append(candidate);
     }
+    return candidates;
+}
+
+bool CRocketPart::findTextureFile(QString &path) const
+{
     // A pipe would block its reader: only a regular file is read.
-    for (const QString &candidate : candidates) {
+    for (const QString &candidate : textureCandidates()) {
         if (QFileInfo(candidate).isFile()) {
+            path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CRocketPart::findPassedOverTexture(QString &path) const
+{
+    QString found;
+    if (findTextureFile(found))
+        return false;
+    for (const QString &candidate : textureCandidates()) {
+        if (QFileInfo::exists(candidate)) {
             path = candidate;
             return true;
         }

@@ -354,6 +354,9 @@ public:
     // in the program's "textures" and in its "media" folder; the stored path itself is never read.
     // False, path untouched, when none exists or textures are off.
     bool findTextureFile(QString &path) const;
+    // Where findTextureFile finds none, the first of those names that leads to something that is no
+    // regular file (a pipe, a device, a folder, a link to one): the texture that is not read.
+    bool findPassedOverTexture(QString &path) const;
 
     // The part holding this one as the rocket's parent index found it (CRocket::ParentIndexScope), and
     // the stamp of that index; null for a stage list's own part.
@@ -422,6 +425,8 @@ private:
     std::array<QzanElementMember, 51> ownMembers() const;
     QzanElementMember ownMember(int index) const;
     void deleteAttachedParts();
+    // The names findTextureFile tries, in order; none when textures are off or the part has none.
+    QStringList textureCandidates() const;
 
     int32_t m_partType = 0;
     QString m_partMfg;

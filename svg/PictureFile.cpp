@@ -1,23 +1,23 @@
 #include "svg/PictureFile.h"
 
 #include "foundation/RegularFile.h"
+#include "pictures/PictureProcess.h"
 #include "svg/PictureHeader.h"
 #include "svg/SvgPicture.h"
 
-#include <QBuffer>
 #include <QCache>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <functional>
-#include <limits>
 
 #include <sys/stat.h>
 
@@ -30,10 +30,18 @@ namespace {
 constexpr qint64 kPictureBytesPerPixel = 8;
 constexpr qint64 kPictureHeaderBytes = 1024 * 1024;
 
+// What a refusal counts for among the pictures kept.
+constexpr int kRefusalCost = 1;
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("PictureFile", text);
 }
+
+std::atomic<PictureFile::Reader> g_reader{&PictureProcess::read};
+
+// The files named by the SVG picture being drawn on this thread.
+thread_local PictureFile::NamedFiles *t_namedFiles = nullptr;
 
 // The most bytes a picture file of the bound (0 to MostPicturePixels) may take.
 qint64 mostFileBytes(qint64 maxPixels)
@@ -59,54 +67,47 @@ QByteArray versionOfName(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? versionOf(status) : QByteArray();
 }
 
-// A file an SVG picture named, as it was when the picture was drawn.
-struct NamedFile
-{
-    QString path;
-    QByteArray version;
-};
-
-// The files named by the SVG picture being drawn on this thread.
-thread_local QVector<NamedFile> *t_namedFiles = nullptr;
-
-// A picture kept for the next read of its file.
+// A picture kept for the next read of its file, or its refusal to a bound.
 struct KeptPicture
 {
     QImage picture;
+    QString reason;
     // For an SVG picture, the files its image elements named.
-    QVector<NamedFile> named;
+    QVector<PictureNamedFile> named;
 
     bool isCurrent() const
     {
         return std::all_of(named.cbegin(), named.cend(),
-                           [](const NamedFile &file) { return versionOfName(file.path) == file.version; });
+                           [](const PictureNamedFile &file) { return versionOfName(file.path) == file.version; });
     }
 };
 
-// The latest pictures read, by the version of their files, at most PictureFile::MostKeptBytes.
+// The latest pictures read, by the version of their files, at most PictureFile::MostKeptBytes, and the
+// latest refusals, by the version and the bound.
 class KeptPictures
 {
 public:
-    // The picture kept for the version, while every file it named is as it was.
-    bool find(const QByteArray &version, QImage &picture)
+    // The picture or refusal kept for the key, while every file it named is as it was.
+    bool find(const QByteArray &key, QImage &picture, QString &reason)
     {
         QMutexLocker lock(&m_mutex);
-        const KeptPicture *kept = m_pictures.object(version);
+        const KeptPicture *kept = m_pictures.object(key);
         if (!kept)
             return false;
         if (!kept->isCurrent()) {
-            m_pictures.remove(version);
+            m_pictures.remove(key);
             return false;
         }
         picture = kept->picture;
+        reason = kept->reason;
         return true;
     }
 
-    void keep(const QByteArray &version, const QImage &picture, const QVector<NamedFile> &named)
+    void keep(const QByteArray &key, const KeptPicture &kept)
     {
         QMutexLocker lock(&m_mutex);
-        const int bytes = int(std::min<qint64>(picture.sizeInBytes(), INT_MAX));
-        m_pictures.insert(version, new KeptPicture{picture, named}, bytes);
+        const int cost = kept.picture.isNull() ? kRefusalCost : int(std::min<qint64>(kept.picture.sizeInBytes(), INT_MAX));
+        m_pictures.insert(key, new KeptPicture(kept), cost);
     }
 
 private:
@@ -120,73 +121,132 @@ KeptPictures &keptPictures()
     return pictures;
 }
 
-// The raster picture the header sizes within the bound, decoded from the bytes by the decoder of the
-// format the bytes are of.
-QImage decodeRaster(const QByteArray &bytes, const PictureHeader &header, qint64 maxPixels, QString &reason)
+QByteArray pictureKey(const QByteArray &version)
 {
-    if (!header.saysItsSize()) {
-        reason = pictureWithoutSizeText();
-        return QImage();
-    }
-    if (double(header.width) * double(header.height) > double(maxPixels)) {
-        reason = pictureTooLargeText(header.width, header.height, maxPixels);
-        return QImage();
-    }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, header.decoder);
-    reader.setAutoDetectImageFormat(false);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        reason = reader.errorString();
-    return picture;
+    return 'p' + version;
 }
 
-// The picture of the bytes, decoded or drawn by their format; the files an SVG picture named in named.
-QImage pictureOf(const QByteArray &bytes, qint64 maxPixels, QVector<NamedFile> &named, QString &reason)
+QByteArray refusalKey(const QByteArray &version, qint64 maxPixels)
+{
+    return 'r' + QByteArray::number(maxPixels) + ':' + version;
+}
+
+// Raises the warnings the picture reader raised, under their categories.
+void raise(const QVector<PictureMessage> &messages)
+{
+    for (const PictureMessage &message : messages) {
+        const QMessageLogger logger(nullptr, 0, nullptr, message.category.constData());
+        if (message.type == QtCriticalMsg)
+            logger.critical().noquote() << message.text;
+        else
+            logger.warning().noquote() << message.text;
+    }
+}
+
+// The first refusal of the bytes by their headers, or the request the picture reader reads; false
+// with the reason when refused.
+bool requestOf(const QByteArray &bytes, const QString &folder, qint64 maxPixels, PictureRequest &request,
+               QString &reason)
 {
     const PictureHeader header = readPictureHeader(bytes);
     switch (header.kind) {
     case PictureHeader::Kind::Raster:
-        return decodeRaster(bytes, header, maxPixels, reason);
-    case PictureHeader::Kind::Drawing: {
-        QVector<NamedFile> *outer = t_namedFiles;
-        t_namedFiles = &named;
-        const QImage picture = SvgPicture::draw(bytes, maxPixels, reason);
-        t_namedFiles = outer;
-        return picture;
-    }
-    case PictureHeader::Kind::Refused:
+        if (!header.saysItsSize()) {
+            reason = pictureWithoutSizeText();
+            return false;
+        }
+        if (double(header.width) * double(header.height) > double(maxPixels)) {
+            reason = pictureTooLargeText(header.width, header.height, maxPixels);
+            return false;
+        }
+        request.kind = PictureRequest::Kind::Raster;
+        request.decoder = header.decoder;
         break;
+    case PictureHeader::Kind::Drawing:
+        request.kind = PictureRequest::Kind::Drawing;
+        break;
+    case PictureHeader::Kind::Refused:
+        reason = header.format.isEmpty()
+            ? tr("The file holds no picture of a format that is read (PNG, JPEG, BMP, GIF, ICO, CUR or SVG).")
+            : tr("The picture is of the %1 format, which is not read.").arg(header.format);
+        return false;
     }
-    reason = header.format.isEmpty()
-        ? tr("The file holds no picture of a format that is read (PNG, JPEG, BMP, GIF, ICO, CUR or SVG).")
-        : tr("The picture is of the %1 format, which is not read.").arg(header.format);
-    return QImage();
+    request.maxPixels = maxPixels;
+    request.folder = folder;
+    request.bytes = bytes;
+    return true;
 }
 
-// The picture kept for the version, or read of the bytes and kept; the bound holds for both.
-QImage keptOrRead(const QString &path, const QByteArray &version, const std::function<QByteArray()> &readBytes,
-                  qint64 maxPixels, QString &reason)
+// The picture of the bytes of a file of the folder, read by the picture reader, or its refusal.
+KeptPicture pictureOf(const QByteArray &bytes, const QString &folder, qint64 maxPixels)
 {
-    QImage picture;
-    if (!keptPictures().find(version, picture)) {
-        QVector<NamedFile> named;
-        picture = pictureOf(readBytes(), maxPixels, named, reason);
-        if (picture.isNull())
-            return picture;
-        qCDebug(lcPictures).noquote() << QStringLiteral("Decoded the picture %1 (%2 x %3 pixels).")
-                                             .arg(path)
-                                             .arg(picture.width())
-                                             .arg(picture.height());
-        keptPictures().keep(version, picture, named);
-    }
+    KeptPicture read;
+    PictureRequest request;
+    if (!requestOf(bytes, folder, maxPixels, request, read.reason))
+        return read;
+    PictureReply reply = g_reader.load()(request);
+    raise(reply.messages);
+    read.picture = reply.picture;
+    read.reason = reply.picture.isNull() ? reply.reason : QString();
+    read.named = reply.named;
+    return read;
+}
+
+// The picture, checked against the bound however it was read.
+QImage withinBound(const QImage &picture, qint64 maxPixels, QString &reason)
+{
     if (qint64(picture.width()) * picture.height() > maxPixels) {
         reason = pictureTooLargeText(picture.width(), picture.height(), maxPixels);
         return QImage();
     }
     return picture;
+}
+
+// The picture of the file kept for its version, or read of its bytes and kept, or its refusal to the
+// bound kept or made and kept.
+QImage keptOrRead(const QString &path, const QByteArray &version, const std::function<QByteArray()> &readBytes,
+                  qint64 maxPixels, QString &reason)
+{
+    QImage picture;
+    if (keptPictures().find(pictureKey(version), picture, reason)
+        || keptPictures().find(refusalKey(version, maxPixels), picture, reason))
+        return withinBound(picture, maxPixels, reason);
+    const KeptPicture read = pictureOf(readBytes(), QFileInfo(path).absolutePath(), maxPixels);
+    if (read.picture.isNull()) {
+        qCDebug(lcPictures).noquote() << QStringLiteral("Refused the picture %1 (%2).").arg(path, read.reason);
+        keptPictures().keep(refusalKey(version, maxPixels), read);
+        reason = read.reason;
+        return QImage();
+    }
+    qCDebug(lcPictures).noquote() << QStringLiteral("Decoded the picture %1 (%2 x %3 pixels).")
+                                         .arg(path)
+                                         .arg(read.picture.width())
+                                         .arg(read.picture.height());
+    keptPictures().keep(pictureKey(version), read);
+    return withinBound(read.picture, maxPixels, reason);
+}
+
+// One of the program's own pictures: decoded here, an SVG picture drawn here.
+QImage resourcePicture(const QString &path, qint64 maxPixels, QString &reason)
+{
+    QImage picture;
+    if (keptPictures().find(pictureKey(path.toUtf8()), picture, reason))
+        return withinBound(picture, maxPixels, reason);
+    QFile resource(path);
+    if (!resource.open(QIODevice::ReadOnly)) {
+        reason = resource.errorString();
+        return QImage();
+    }
+    const QByteArray bytes = resource.readAll();
+    picture = readPictureHeader(bytes).kind == PictureHeader::Kind::Drawing ? SvgPicture::draw(bytes, maxPixels, reason)
+                                                                            : resourceImage(path);
+    if (picture.isNull()) {
+        if (reason.isEmpty())
+            reason = tr("The picture %1 of the program cannot be read.").arg(path);
+        return picture;
+    }
+    keptPictures().keep(pictureKey(path.toUtf8()), KeptPicture{picture, QString(), {}});
+    return withinBound(picture, maxPixels, reason);
 }
 
 } // namespace
@@ -212,17 +272,10 @@ QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason)
                      .arg(MostPicturePixels);
         return QImage();
     }
-    if (t_namedFiles)
-        t_namedFiles->append({path, versionOfName(path)});
     // The program's own pictures lie in its resources, in memory, and never change.
-    if (path.startsWith(QLatin1Char(':'))) {
-        QFile resource(path);
-        if (!resource.open(QIODevice::ReadOnly)) {
-            reason = resource.errorString();
-            return QImage();
-        }
-        return keptOrRead(path, path.toUtf8(), [&resource] { return resource.readAll(); }, maxPixels, reason);
-    }
+    if (path.startsWith(QLatin1Char(':')))
+        return resourcePicture(path, maxPixels, reason);
+    PictureFile::NamedFiles::add(path);
     RegularFile file(path);
     if (!openRegularFile(file, mostFileBytes(maxPixels), reason))
         return QImage();
@@ -233,3 +286,28 @@ QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason)
     }
     return keptOrRead(path, versionOf(status), [&file] { return file.readAll(); }, maxPixels, reason);
 }
+
+namespace PictureFile {
+
+void setReader(Reader reader)
+{
+    g_reader = reader;
+}
+
+NamedFiles::NamedFiles() : m_outer(t_namedFiles)
+{
+    t_namedFiles = this;
+}
+
+NamedFiles::~NamedFiles()
+{
+    t_namedFiles = m_outer;
+}
+
+void NamedFiles::add(const QString &path)
+{
+    if (t_namedFiles)
+        t_namedFiles->m_files.append({QFileInfo(path).absoluteFilePath(), versionOfName(path)});
+}
+
+} // namespace PictureFile

@@ -1,6 +1,9 @@
 #include "view3d/PartTexture.h"
 
 #include "foundation/QzanTexture.h"
+#include "foundation/RegularFile.h"
+#include "model/CRocketPart.h"
+#include "svg/PictureFile.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -47,6 +50,15 @@ private:
 } // namespace
 
 namespace PartTexture {
+
+QImage readTexture(const CRocketPart &part, QString &path, QString &reason)
+{
+    if (part.findTextureFile(path))
+        return readPictureFile(path, MostPixels, reason);
+    if (part.findPassedOverTexture(path))
+        reason = notAPlainFileText();
+    return QImage();
+}
 
 QImage paintCanvas(const QImage &image, double rotateDegrees, const QColor &background)
 {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+class CRocketPart;
 class QzanTexture;
 class vtkImageImport;
 class vtkTexture;
@@ -17,6 +18,12 @@ namespace PartTexture {
 // toolkit take 64 MB each. A larger picture is refused by the size its header gives, before it is
 // decoded.
 constexpr qint64 MostPixels = qint64(4096) * 4096;
+
+// The part's texture picture, read through readPictureFile within MostPixels from the file
+// CRocketPart::findTextureFile finds, whose path is set. Null with an empty reason when the part shows
+// no texture; null with the reason when its file is refused: one the search passed over for being no
+// regular file (a pipe, a device, a folder) among them.
+QImage readTexture(const CRocketPart &part, QString &path, QString &reason);
 
 // The image turned by the angle (degrees), scaled back into the image's size keeping its aspect,
 // drawn at the left edge shifted by half the difference of the heights, over the background colour,

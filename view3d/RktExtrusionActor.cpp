@@ -1,7 +1,6 @@
 #include "view3d/RktExtrusionActor.h"
 
 #include "model/CRocketPart.h"
-#include "svg/PictureFile.h"
 #include "view3d/MeshResolution.h"
 #include "view3d/PartTexture.h"
 #include "view3d/View3DLog.h"
@@ -80,13 +79,12 @@ struct RktExtrusionActor::Pipeline
     bool makeTexture(const CRocketPart &part)
     {
         QString path;
-        if (!part.findTextureFile(path))
-            return false;
         QString reason;
-        const QImage image = readPictureFile(path, PartTexture::MostPixels, reason);
+        const QImage image = PartTexture::readTexture(part, path, reason);
         if (image.isNull()) {
-            qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
-                                                 .arg(path, part.name(), reason);
+            if (!reason.isEmpty())
+                qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
+                                                     .arg(path, part.name(), reason);
             return false;
         }
         double redF, greenF, blueF;

@@ -109,6 +109,13 @@ QString partName(const RktPartActor *owner)
     return owner && owner->part() ? owner->part()->name() : QString();
 }
 
+// The warning of a texture that is not read, naming its file, the fins' part and why.
+void warnOfTexture(const QString &path, const RktPartActor *owner, const QString &reason)
+{
+    qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read (%3); the fins are shown without it.")
+                                         .arg(path, partName(owner), reason);
+}
+
 } // namespace
 
 namespace FinGeometry {
@@ -371,6 +378,8 @@ bool RktWing::buildMesh(const RktPartActor *owner, const QVector<QPointF> &outli
     } else {
         p.cant->SetInputConnection(p.clean->GetOutputPort());
         p.triangles->SetInputConnection(p.cant->GetOutputPort());
+        if (part && part->findPassedOverTexture(texturePath))
+            warnOfTexture(texturePath, owner, notAPlainFileText());
     }
     p.triangles->Update();
     if (profile == Airfoil && planform == FreeForm && theOrvexGlobal) {
@@ -394,8 +403,7 @@ bool RktWing::buildMesh(const RktPartActor *owner, const QVector<QPointF> &outli
         QString reason;
         const QImage image = readPictureFile(texturePath, PartTexture::MostPixels, reason);
         if (image.isNull()) {
-            qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read (%3); the fins are shown without it.")
-                                                 .arg(texturePath, partName(owner), reason);
+            warnOfTexture(texturePath, owner, reason);
             p.cant->SetInputConnection(p.triangles->GetOutputPort());
         } else {
             double red, green, blue;

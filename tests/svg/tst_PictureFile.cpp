@@ -1,5 +1,7 @@
+#include "common/CraftedPictures.h"
 #include "common/HeapPeak.h"
 #include "common/PictureSamples.h"
+#include "common/ProcessTraces.h"
 #include "common/TestMain.h"
 #include "svg/PictureFile.h"
 
@@ -90,6 +92,31 @@ QStringList decodesOf(const std::function<void()> &read)
     return g_decodes;
 }
 
+// The pictures of files the function has read (decoded, drawn or refused), among the debug lines of
+// the pictures.
+QStringList readsOf(const std::function<void()> &read)
+{
+    const QStringList lines = decodesOf(read);
+    return lines.filter(QRegularExpression(QStringLiteral("^(Decoded|Refused) the picture ")));
+}
+
+// The folder of temporary files while it lives, a new empty one.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder() : m_previous(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(m_dir.path())); }
+    ~TemporaryFolder() { qputenv("TMPDIR", m_previous); }
+
+    QStringList files() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(PictureBytes)
@@ -129,6 +156,98 @@ private slots:
         QVERIFY2(!samples.pipeWasOpened(), "the pipe was opened");
         if (heap::isCounted())
             QVERIFY2(heap::peakBytes() < kBoundBytes, qPrintable(QString::number(heap::peakBytes())));
+    }
+
+    // A picture within every bound its headers give whose decoder would read it larger, or work on it
+    // for minutes or gigabytes, is refused, the limit it passed named: it is decoded by the picture
+    // reader in a process of its own, whose limits of memory and processor time end it; this process
+    // holds no more than a picture at the bound, and the reader leaves no process, handle or file.
+    void aPictureIsDecodedWithinTheReadersLimits_data() { addCraftedPictureRows(); }
+    void aPictureIsDecodedWithinTheReadersLimits()
+    {
+        QFETCH(CraftedPicture, picture);
+        QFETCH(QString, fileName);
+        QFETCH(CraftedStop, stop);
+        QFETCH(int, decodedSide);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        const QByteArray bytes = craftedBytes(picture);
+        QVERIFY(putBytes(path, bytes));
+        QVERIFY(bytes.size() < 8 * 1024 * 1024);
+        const TemporaryFolder temporary;
+        const ProcessTraces before = processTraces();
+        QString reason;
+        heap::startCounting();
+        const QImage read = readPictureFile(path, kMostPixels, reason);
+        heap::stopCounting();
+        QVERIFY(read.isNull());
+        QCOMPARE(reason, craftedRefusal(stop, bytes.size(), decodedSide));
+        if (heap::isCounted())
+            QVERIFY2(heap::peakBytes() < kBoundBytes, qPrintable(QString::number(heap::peakBytes())));
+        const ProcessTraces after = processTraces();
+        QCOMPARE(after.children, before.children);
+        QCOMPARE(after.handles, before.handles);
+        QCOMPARE(temporary.files(), QStringList());
+    }
+
+    // A picture refused by the reader is remembered while its file is as it was: read again, it is
+    // refused alike without being read again.
+    void aRefusedPictureIsRemembered()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stuffed.jpg"));
+        QVERIFY(putBytes(path, crafted::jpegBehindStuffedPair()));
+        const QString refusal = craftedRefusal(CraftedStop::DecodersSize, 0, 16384);
+        QString first;
+        QString second;
+        QCOMPARE(readsOf([&] {
+                     readPictureFile(path, kMostPixels, first);
+                     readPictureFile(path, kMostPixels, second);
+                 }).size(),
+                 1);
+        QCOMPARE(first, refusal);
+        QCOMPARE(second, refusal);
+    }
+
+    // An SVG picture's image of a picture whose decoder would read it larger than the image's bound
+    // is left out with the reader's reason; the SVG picture draws.
+    void anImageOfAnSvgPictureIsDecodedWithinItsBound()
+    {
+        QTemporaryDir dir;
+        const QString named = dir.filePath(QStringLiteral("stuffed.jpg"));
+        const QString path = dir.filePath(QStringLiteral("outside.svg"));
+        QVERIFY(putBytes(named, crafted::jpegBehindStuffedPair()));
+        QVERIFY(putBytes(path, svgNaming(named)));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.")
+                                                          .arg(named, craftedRefusal(CraftedStop::DecodersSize, 0, 16384))));
+        QString reason;
+        heap::startCounting();
+        const QImage picture = readPictureFile(path, kMostPixels, reason);
+        heap::stopCounting();
+        QCOMPARE(picture.size(), QSize(16, 16));
+        QCOMPARE(picture.pixelColor(8, 8), QColor(Qt::green));
+        if (heap::isCounted())
+            QVERIFY2(heap::peakBytes() < kBoundBytes, qPrintable(QString::number(heap::peakBytes())));
+    }
+
+    // A relative name of an SVG picture's image starts in the SVG picture's folder, wherever the
+    // program runs.
+    void anSvgPicturesImageOfARelativeNameIsInItsFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(colouredPicture(16, 16, Qt::red).save(dir.filePath(QStringLiteral("inside.png"))));
+        const QString path = dir.filePath(QStringLiteral("outside.svg"));
+        QVERIFY(putBytes(path, svgNaming(QStringLiteral("inside.png"))));
+        QTemporaryDir elsewhere;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        QString reason;
+        const QImage picture = readPictureFile(path, kMostPixels, reason);
+        QVERIFY(QDir::setCurrent(previous));
+        QCOMPARE(picture.pixelColor(8, 8), QColor(Qt::red));
+        // The picture is drawn again when the image's file changes.
+        QVERIFY(colouredPicture(16, 16, Qt::blue).save(dir.filePath(QStringLiteral("inside.png"))));
+        QCOMPARE(readPictureFile(path, kMostPixels, reason).pixelColor(8, 8), QColor(Qt::blue));
     }
 
     // A pixel bound past the largest a reader may give is none, and is refused before the file is

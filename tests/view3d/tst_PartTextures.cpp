@@ -1,6 +1,8 @@
 #include "PartDesigns.h"
+#include "common/CraftedPictures.h"
 #include "common/HeapPeak.h"
 #include "common/PictureSamples.h"
+#include "common/WatchedPipe.h"
 #include "common/TestMain.h"
 
 #include "appstate/COrvexGlobal.h"
@@ -18,6 +20,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,21 +136,27 @@ struct TexturedTube
 using TexturedBuild = std::function<bool(TexturedTube &design, const QString &file)>;
 
 QStringList *g_decodes = nullptr;
+QtMessageHandler g_otherMessages = nullptr;
 
 void recordDecode(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtDebugMsg && g_decodes && QLatin1String(context.category) == QLatin1String("orvex.pictures"))
         *g_decodes << message;
+    else if (type != QtDebugMsg && g_otherMessages)
+        g_otherMessages(type, context, message);
 }
 
-// The debug lines of the pictures decoded while the function runs.
+// The debug lines of the pictures decoded while the function runs; its other messages but debug
+// lines go on as they would.
 void recordPictureDecodes(QStringList &decodes, const std::function<void()> &run)
 {
     g_decodes = &decodes;
     QLoggingCategory::setFilterRules(QStringLiteral("orvex.pictures.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler(recordDecode);
+    g_otherMessages = previous;
     run();
     qInstallMessageHandler(previous);
+    g_otherMessages = nullptr;
     QLoggingCategory::setFilterRules(QString());
     g_decodes = nullptr;
 }
@@ -283,6 +292,113 @@ private slots:
         if (orvextest::heap::isCounted())
             QVERIFY2(orvextest::heap::peakBytes() < 4 * PartTexture::MostPixels,
                      qPrintable(QString::number(orvextest::heap::peakBytes())));
+    }
+
+    // A texture within every bound its headers give whose decoder would read it larger, or work on it
+    // for minutes or gigabytes, is refused by the picture reader's limits, named in the warning with
+    // the limit; the part is drawn without it, and the program holds no more than a texture at the
+    // bound meanwhile.
+    void aTexturePastTheReadersLimitsIsRefusedNamed_data() { orvextest::addCraftedPictureRows(); }
+    void aTexturePastTheReadersLimitsIsRefusedNamed()
+    {
+        QFETCH(orvextest::CraftedPicture, picture);
+        QFETCH(QString, fileName);
+        QFETCH(orvextest::CraftedStop, stop);
+        QFETCH(int, decodedSide);
+        TexturedTube t;
+        const QByteArray bytes = orvextest::craftedBytes(picture);
+        QFile file(t.dir.filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        t.setTexture(fileName);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
+                                                          .arg(file.fileName(), t.body->name(),
+                                                               orvextest::craftedRefusal(stop, bytes.size(), decodedSide))));
+        orvextest::heap::startCounting();
+        t.build();
+        orvextest::heap::stopCounting();
+        QVERIFY(t.actor->isBuilt());
+        QVERIFY(!t.actor->texture());
+        if (orvextest::heap::isCounted())
+            QVERIFY2(orvextest::heap::peakBytes() < 4 * PartTexture::MostPixels,
+                     qPrintable(QString::number(orvextest::heap::peakBytes())));
+    }
+
+    // A texture whose name leads to no plain file (a pipe, a folder, a link to /dev/zero) is not
+    // read, and named in the warning as any refused picture.
+    void aTextureThatIsNoPlainFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("fins");
+        for (const char *kind : {"pipe", "folder", "device"}) {
+            QTest::addRow("%s, a body tube", kind) << QString::fromLatin1(kind) << false;
+            QTest::addRow("%s, a fin set", kind) << QString::fromLatin1(kind) << true;
+        }
+    }
+    void aTextureThatIsNoPlainFileIsNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, fins);
+        TexturedTube t;
+        const QString path = t.dir.filePath(QStringLiteral("odd.png"));
+        std::unique_ptr<orvextest::WatchedPipe> pipe;
+        if (kind == QLatin1String("pipe"))
+            pipe = std::make_unique<orvextest::WatchedPipe>(path);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        QVERIFY(!pipe || pipe->isReady());
+        QzanTexture texture;
+        texture.setFile(QStringLiteral("odd.png"));
+        const QString warning = QStringLiteral("The texture image %1 of %2 cannot be read (It is not a plain file.); %3");
+        if (fins) {
+            CFinSet *finSet = t.addFins(2);
+            finSet->setTexture(texture);
+            for (int i = 0; i < 2; ++i)
+                QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(path, finSet->name(), "the fins are shown without it.")));
+            RktFinSetActor actor(finSet, &t.builder);
+            actor.build(t.assembly, t.options);
+            QCOMPARE(actor.finCount(), 2);
+            QVERIFY(!actor.fin(0).texture());
+        } else {
+            t.body->setTexture(texture);
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(path, t.body->name(), "the part is shown without it.")));
+            t.build();
+            QVERIFY(t.actor->isBuilt());
+            QVERIFY(!t.actor->texture());
+        }
+        QVERIFY2(!pipe || !pipe->wasOpened(), "the pipe was opened");
+    }
+
+    // A texture refused by the picture reader is read once for the whole scene: every part that shows
+    // it is drawn without it, each named in a warning.
+    void aRefusedTextureIsReadOnceForTheScene()
+    {
+        QTemporaryDir dir;
+        CRocket rocket;
+        rocket.setFileName(dir.filePath("design.rkt"));
+        const QString path = dir.filePath("stuffed.jpg");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(orvextest::crafted::jpegBehindStuffedPair()) > 0);
+        file.close();
+        QzanTexture texture;
+        texture.setFile("stuffed.jpg");
+        constexpr int kParts = 3;
+        for (int i = 0; i < kParts; ++i) {
+            CBodyTube *part = tube(41.6, 40.5, 10, 10 * i);
+            part->setTexture(texture);
+            rocket.stage3Parts() << part;
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
+                                                              .arg(path, part->name(), orvextest::craftedRefusal(orvextest::CraftedStop::DecodersSize, 0, 16384))));
+        }
+        settle(rocket);
+        RktConsRender scene;
+        scene.setRocket(&rocket);
+        QStringList reads;
+        recordPictureDecodes(reads, [&] { scene.regenerateScene(false); });
+        QCOMPARE(scene.drawnPartCount(), kParts);
+        QCOMPARE(reads.filter(QRegularExpression("^(Decoded|Refused) the picture ")).size(), 1);
     }
 
     // One picture on a hundred parts of a design is decoded once for the whole scene, and the parts

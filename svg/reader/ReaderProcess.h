@@ -1,0 +1,34 @@
+#pragma once
+
+#include "pictures/PictureRequest.h"
+
+#include <QtGlobal>
+
+// The picture reader's side of its process: the limits it sets on itself before it reads a byte, the
+// request it reads on its input and the reply it writes on its output (PictureWire), and the warnings
+// raised meanwhile, which go with the reply.
+namespace ReaderProcess {
+
+// Ends the reader with its parent; false when the parent (of the process id) is gone already.
+bool endWithParent(qint64 parent);
+
+// Sets the limits: no core file (nor a dump of any kind), processorSeconds more of processor time (then SIGXCPU, and SIGKILL a
+// second later), memoryBytes more of address space than the process holds now. Under the address
+// sanitizer the process holds the sanitizer's shadow from its start, and its allocator hands out small
+// blocks from space it took then: there a watch of the resident size ends the process past memoryBytes
+// more than it holds now, with PictureLimit::MemoryExitStatus, which an allocation that fails gives
+// too. False when a limit cannot be set.
+bool takeLimits(qint64 memoryBytes, int processorSeconds);
+
+// The request of the input, its bytes at most mostBytes.
+bool readRequest(qint64 mostBytes, PictureRequest &request);
+
+// From now on every warning and critical message is kept for the reply, not written out.
+void keepMessages();
+// The messages kept.
+QVector<PictureMessage> keptMessages();
+
+// Writes the reply on the output; false when it cannot.
+bool writeReply(const PictureReply &reply);
+
+} // namespace ReaderProcess
