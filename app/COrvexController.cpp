@@ -8,6 +8,7 @@
 #include "appstate/OrvexRefresh.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketDesignHost.h"
+#include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/CRocketSplitViewController.h"
@@ -34,14 +35,20 @@ namespace {
 // Selection states of parts in the drawings.
 enum PartSelectionState : int { NotSelected = 0, Selected = 1, OtherSelected = 2 };
 
-void setSelectionStates(CRocket &rocket, const CRocketPart *selected)
+// True when a part's state changed.
+bool setSelectionStates(CRocket &rocket, const CRocketPart *selected)
 {
+    bool changed = false;
     for (int stage = 1; stage <= 3; ++stage) {
         CRocketPartList parts;
         rocket.collectStagePartsToList(stage, parts, PartSelection::All, true);
-        for (CRocketPart *part : parts)
-            part->setHighlight(!selected ? NotSelected : part == selected ? Selected : OtherSelected);
+        for (CRocketPart *part : parts) {
+            const int state = !selected ? NotSelected : part == selected ? Selected : OtherSelected;
+            changed = changed || part->highlight() != state;
+            part->setHighlight(state);
+        }
     }
+    return changed;
 }
 
 } // namespace
@@ -259,7 +266,7 @@ void COrvexController::view2DResized()
         draw2DView(viewType);
 }
 
-void COrvexController::handle2DZoom()
+void COrvexController::redraw2DView()
 {
     handleRefresh(OX::Refresh_Redraw);
 }
@@ -412,12 +419,13 @@ void COrvexController::partSelected(CRocketPart *pPart, bool fEditWindow)
         return;
     if (!theOrvexGlobal->option(OrvexOption::Enable2DSelect) && !theOrvexGlobal->option(OrvexOption::Enable3DSelect))
         return;
-    setSelectionStates(m_document->rocket(), pPart);
     // The views show the selection at their next redraw: the one the command in hand sends when it
     // changed the design too (a delete, an add), else one of their own once it is done. A large
     // design is so drawn once per command, not once more per selection it makes on its way.
-    m_selectionRedrawDue = true;
-    postSelectionRedraw();
+    if (setSelectionStates(m_document->rocket(), pPart)) {
+        m_selectionRedrawDue = true;
+        postSelectionRedraw();
+    }
     if (m_mainWindow)
         m_mainWindow->rocket_comp_tree->renderPartSelected(pPart, fEditWindow);
 }
@@ -452,10 +460,17 @@ void COrvexController::holdSelectionRedraws(bool hold)
 
 void COrvexController::partLostFocus()
 {
-    if (!m_document)
+    if (!m_document || !m_mainWindow)
         return;
-    setSelectionStates(m_document->rocket(), nullptr);
-    emit refresh(OX::Refresh_Redraw);
+    const auto *node = static_cast<const CRocketPartNode *>(m_mainWindow->rocket_comp_tree->currentItem());
+    if (setSelectionStates(m_document->rocket(), node ? node->part() : nullptr))
+        emit refresh(OX::Refresh_Redraw);
+}
+
+void COrvexController::clearPartSelection()
+{
+    if (m_document && setSelectionStates(m_document->rocket(), nullptr))
+        emit refresh(OX::Refresh_Redraw);
 }
 
 bool refusedWhileEditing(CRocketDesignController *design, QWidget *window, QzanPromptService::Severity severity,

@@ -190,8 +190,10 @@ public slots:
     void updateMainform();
     void restoreViewWindow();
     void setActiveWindow();
-    // The parts' selection states follow the part; the views show it at their next redraw.
+    // The parts' selection states follow the part (none: no part is selected); the views show it at
+    // their next redraw.
     void partSelected(CRocketPart *pPart, bool fEditWindow);
+    // A click in a view that hit no part: the selection stays the component tree's.
     void partLostFocus();
 
     // Design files.
@@ -223,7 +225,8 @@ public slots:
     // that every view after it, the component tree first, shows the design as it now is.
     void recalculateForRefresh(int nMask);
     void handleRefresh(int nMask) override;
-    void handle2DZoom();
+    // The 2-D view zoomed, or took a measuring point: the views are drawn again.
+    void redraw2DView();
 
     // Menu commands. Where a command needs a window that later parts of the program bring, it checks
     // what it can (selection, refusals, simulation data) and then says that it is not available.
@@ -348,6 +351,10 @@ private:
     void watchEngineProgress(CFlightEngine *engine, RunProgressRelay *relay);
     // A refusal while a long operation runs; true when the command must stop.
     bool refuseWhileBusy();
+    // The Edit menu's Cut, Copy and Paste go to the component tree.
+    bool clipboardGoesToTree() const;
+    // No part is selected in the views, whatever the component tree selects.
+    void clearPartSelection();
     // The details report of the simulation in the report viewer.
     void showSimulationDetails(CSimulation *simulation);
     // The table as a CSV file the user names.

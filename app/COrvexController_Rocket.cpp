@@ -25,32 +25,30 @@
 
 // --- Edit
 
-namespace {
-
-// The component tree copies, cuts and pastes only while it has the keyboard focus.
-bool componentTreeHasFocus()
+bool COrvexController::clipboardGoesToTree() const
 {
+    // The component tree copies, cuts and pastes while it has the keyboard focus, and while the 2-D
+    // view has it: the view takes the focus when the pointer only passes over it, and edits no text.
     const QWidget *focus = QApplication::focusWidget();
-    return focus && focus->objectName() == QLatin1String("rocket_comp_tree");
+    return focus
+           && (focus->objectName() == QLatin1String("rocket_comp_tree") || (m_view2DWidget && focus == m_view2DWidget));
 }
-
-} // namespace
 
 void COrvexController::editCopy()
 {
-    if (componentTreeHasFocus())
+    if (clipboardGoesToTree())
         m_mainWindow->rocket_comp_tree->copy();
 }
 
 void COrvexController::editCut()
 {
-    if (componentTreeHasFocus() && !refuseWhileBusy())
+    if (clipboardGoesToTree() && !refuseWhileBusy())
         m_mainWindow->rocket_comp_tree->cut();
 }
 
 void COrvexController::editPaste()
 {
-    if (componentTreeHasFocus() && !refuseWhileBusy())
+    if (clipboardGoesToTree() && !refuseWhileBusy())
         m_mainWindow->rocket_comp_tree->paste();
 }
 

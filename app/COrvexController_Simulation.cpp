@@ -857,7 +857,7 @@ void COrvexController::simulationFlightProfile()
 {
     if (refuseWhileBusy())
         return;
-    partLostFocus();
+    clearPartSelection();
     if (m_designFileName.isEmpty()) {
         QzanPromptService::current()->message(
             m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),

@@ -22,6 +22,7 @@
 #include "design/CRocketPartTree.h"
 #include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/QzanLog.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/RegularFile.h"
 #include "foundation/ShownText.h"
@@ -97,8 +98,9 @@ void COrvexController::removeStaleTemporaryFiles()
         return;
     const QString &home = theOrvexGlobal->userDataFolder;
     QStringList folders;
-    for (const QString &folder : {home, theOrvexGlobal->dataFilePath(QString()), theOrvexGlobal->engineFilePath,
-                                  home + OrvexFolder::Designs}) {
+    for (const QString &folder :
+         {home, theOrvexGlobal->dataFilePath(QString()), theOrvexGlobal->engineFilePath, home + OrvexFolder::Designs,
+          home + OrvexFolder::Logs, home + OrvexFolder::SimOutput, home + OrvexFolder::DataImport}) {
         const QString clean = QDir::cleanPath(folder);
         if (!folder.isEmpty() && !folders.contains(clean))
             folders << clean;
@@ -226,11 +228,13 @@ void COrvexController::offerSettingsReset()
                                  .arg(path, where));
         return;
     }
+    const QzanLog *log = QzanLog::instance();
+    const QString logTrouble = log && !log->trouble().isEmpty() ? QStringLiteral("\n") + log->trouble() : QString();
     prompts->message(m_mainWindow.get(), QzanPromptService::Information, translated("Orvex"),
                      translated("Look at the latest log file in: %1\nfor information on your global settings "
                                 "file errors.")
-                             .arg(theOrvexGlobal->userDataFolder + QStringLiteral("logs"))
-                         + QStringLiteral("\n\n")
+                             .arg(theOrvexGlobal->userDataFolder + OrvexFolder::Logs)
+                         + logTrouble + QStringLiteral("\n\n")
                          + translated("The file was not read: %1\n%2").arg(theOrvexGlobal->settingsLoadError(), where));
 }
 

@@ -11,6 +11,7 @@ namespace OrvexFolder {
 inline const QString Data = QStringLiteral("Data");             // record databases, motor files
 inline const QString DataImport = QStringLiteral("DataImport"); // databases offered for merging
 inline const QString SimOutput = QStringLiteral("sim_output");
+inline const QString Logs = QStringLiteral("logs"); // the log both programs write
 inline const QString UpdateDownloads = QStringLiteral("UpdateDownloads");
 inline const QString Plugins = QStringLiteral("plugins");
 // Under the user data folder the user's designs, the examples first; under the install root the

@@ -40,6 +40,14 @@ function(orvex_library target)
     orvex_forms_out_of_line(${target})
   endif()
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  # A library that links widgets, ours or Qt's, compiles with the widgets' precompiled headers.
+  set(headers CORE)
+  foreach(link IN LISTS ARG_LINKS)
+    if(link MATCHES "widgets$|^Qt5::Widgets$")
+      set(headers WIDGETS)
+    endif()
+  endforeach()
+  orvex_precompiled_headers(${target} ${headers})
 endfunction()
 
 # Registers with CTest the run of a test executable in <parts> shares of its test functions, as the
@@ -70,6 +78,7 @@ function(orvex_test folder)
   add_executable(${exe} ${sources})
   orvex_autogen_follows_sources(${exe} "${sources}")
   target_link_libraries(${exe} PRIVATE orvex_testmain ${ARG_LINKS} Qt5::Test)
+  orvex_precompiled_headers(${exe} TESTS)
   # The shaper's entry of tests/common/ShapedText.cpp, found by Qt before the shaper's own.
   target_link_options(${exe} PRIVATE -Wl,--export-dynamic-symbol=hb_shape_full)
   # Relative to the test program's folder, where the test main starts: the same text in every clone,

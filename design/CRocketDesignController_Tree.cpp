@@ -115,6 +115,9 @@ void CRocketDesignController::refreshComponentTree()
     QTreeWidgetItem *target = shapeChanged ? nullptr : tree->currentItem();
     if (!target && !empty)
         target = tree->findPartItem(design->findBySerialNo(SelInfo.m_nSelectedSerialNo));
+    // No part selected (the last part of a stage deleted): the node of the selection's stage.
+    if (!target && SelInfo.m_nSelectedSerialNo == -1)
+        target = tree->topLevelItem(SelInfo.stageNumber - 1);
     if (!target)
         target = tree->topLevelItem(0);
     if (target != tree->currentItem())

@@ -103,8 +103,8 @@ void CRocketPartTree::trackSelectionChange(QTreeWidgetItem *, int)
 void CRocketPartTree::trackSelectionChange()
 {
     m_currentNode = static_cast<CRocketPartNode *>(currentItem());
-    if (m_currentNode && m_currentNode->part())
-        emit partSelected(m_currentNode->part(), false);
+    // A stage node, or none, selects no part.
+    emit partSelected(m_currentNode ? m_currentNode->part() : nullptr, false);
     emit stateChanged();
 }
 

@@ -50,7 +50,8 @@ protected:
 signals:
     void stateChanged();
     void displayContextMenu();
-    // A part was chosen in the tree; with fEditWindow its editor is to open.
+    // A node became current: its part, null for a stage node or none; with fEditWindow the part's
+    // editor is to open.
     void partSelected(CRocketPart *pPart, bool fEditWindow);
     void partTreeLostFocus();
     void editSelected(QTreeWidgetItem *item, int column);

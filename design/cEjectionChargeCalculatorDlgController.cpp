@@ -265,6 +265,7 @@ void cEjectionChargeCalculatorDlgController::setupSideView()
 
     using Self = cEjectionChargeCalculatorDlgController;
     connect(m_drawing.get(), &CRender::render2DNoPartSelected, this, &Self::partLostFocus);
+    connect(m_drawing.get(), &CRender::measuringClicked, this, &Self::partLostFocus);
     connect(m_drawing.get(), &CRender::render2DPartSelected, this, &Self::partSelected);
     connect(m_view, &QzanView::viewClicked, m_drawing.get(), &CRender::viewClicked);
     connect(m_drawing.get(), &CRender::refreshForEjectCC, this, &Self::partLostFocus);

@@ -103,7 +103,7 @@ bool CPrintJob_Drawing::print(CPrintContext &context) const
         render.renderTopView(false, document.get());
     QzanPainterPlayer player;
     player.setPrintPageCaption(false);
-    const int pages = player.print(context.printer, document.get(), printMarginMm());
+    const int pages = player.print(context.printer, document.get(), printMarginMm(), DrawingPaintBound);
     rocket.setViewStageCount(stagesBefore);
     return pages > 0;
 }
@@ -130,7 +130,7 @@ bool CPrintJob_Template::print(CPrintContext &context) const
     if (!context.setOutput(documentName(context)))
         return false;
     QzanPainterPlayer player;
-    return player.print(context.printer, document.get(), printMarginMm()) > 0;
+    return player.print(context.printer, document.get(), printMarginMm(), DrawingPaintBound) > 0;
 }
 
 // --- Reports

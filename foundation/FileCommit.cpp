@@ -321,26 +321,33 @@ bool mayWriteFolder(const QString &path, QString *reason)
                      reason);
 }
 
+bool renameReplacingNothing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that takes no such rename: a name found free is taken by a plain one.
+    struct stat taken;
+    if (::lstat(target.constData(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(source.constData(), target.constData()) == 0;
+}
+
 QString keepFileAside(const QString &path, const QString &preferredName, QString *reason)
 {
     if (!mayWriteFolder(QFileInfo(path).absolutePath(), reason))
         return QString();
-    const QByteArray from = QFile::encodeName(path);
     for (int tries = 0; tries <= kNameTries; ++tries) {
         const QString name = tries == 0 ? preferredName : OwnTemporaryFiles::keptName(path);
-        const QByteArray to = QFile::encodeName(name);
-        int error = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-        // A file system that takes no such rename: a name found free is taken by a plain one.
-        if (error == EINVAL || error == ENOSYS) {
-            const QFileInfo taken(name);
-            if (taken.exists() || taken.isSymLink())
-                continue;
-            error = std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
-        }
-        if (error == 0)
+        if (renameReplacingNothing(path, name))
             return name;
-        if (error != EEXIST) {
-            setReason(reason, systemText(error));
+        if (errno != EEXIST) {
+            setReason(reason, systemText(errno));
             return QString();
         }
     }
@@ -670,24 +677,32 @@ bool QzanCommitPath::commit()
     return m_file.commit();
 }
 
-bool openFileInPlace(QFile &file, QIODevice::OpenMode mode, QString *reason)
+namespace {
+
+// Opens the file at the path in place; a link under the path is followed, or refused.
+bool openInPlace(QFile &file, const QString &path, QIODevice::OpenMode mode, bool followLinks, QString *reason)
 {
-    const QString path = replacedFilePath(file.fileName());
     const QByteArray name = QFile::encodeName(path);
+    const QString isLink = translated("It is a link, which is not followed");
     struct stat status;
-    if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+    const int looked = followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status);
+    if (looked == 0 && S_ISLNK(status.st_mode))
+        return refuse(reason, isLink);
+    if (looked == 0 && !S_ISREG(status.st_mode))
         return refuse(reason, translated("It is not a regular file"));
     QString refusal;
     if (!mayWriteFile(path, &refusal))
         return refuse(reason, refusal);
     int flags = O_CREAT | O_NONBLOCK | O_CLOEXEC | ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY);
+    if (!followLinks)
+        flags |= O_NOFOLLOW;
     if (mode & QIODevice::Append)
         flags |= O_APPEND;
     if (mode & QIODevice::Truncate)
         flags |= O_TRUNC;
     const int handle = ::open(name.constData(), flags, 0666);
     if (handle < 0)
-        return refuse(reason, systemText(errno));
+        return refuse(reason, !followLinks && errno == ELOOP ? isLink : systemText(errno));
     if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(handle);
         return refuse(reason, translated("It is not a regular file"));
@@ -698,4 +713,16 @@ bool openFileInPlace(QFile &file, QIODevice::OpenMode mode, QString *reason)
         return refuse(reason, file.errorString());
     }
     return true;
+}
+
+} // namespace
+
+bool openFileInPlace(QFile &file, QIODevice::OpenMode mode, QString *reason)
+{
+    return openInPlace(file, replacedFilePath(file.fileName()), mode, true, reason);
+}
+
+bool openOwnFileInPlace(QFile &file, QIODevice::OpenMode mode, QString *reason)
+{
+    return openInPlace(file, file.fileName(), mode, false, reason);
 }

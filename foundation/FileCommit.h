@@ -25,6 +25,11 @@ bool mayWriteFile(const QString &path, QString *reason = nullptr);
 // when the folder may not be changed.
 bool mayWriteFolder(const QString &path, QString *reason = nullptr);
 
+// Renames a file to a name that is free, in one step that replaces nothing (not even a link to nothing)
+// and follows no link under either name. False, errno telling why (EEXIST: the name is taken), when it
+// did not take place.
+bool renameReplacingNothing(const QString &from, const QString &to);
+
 // Puts the named file aside whole, beside it, under the preferred name when that is free, else under a
 // kept name of the program's own (OwnTemporaryFiles::keptName), by one rename that reads nothing (a
 // file too large or too damaged to read is kept as it is) and replaces nothing. A folder that
@@ -50,6 +55,10 @@ QString writersLostByReplacing(const QString &path);
 // refuses, is not opened, so no pipe makes the program wait. False with the reason. As with
 // openRegularFile, the file's fileName() is empty once it was opened.
 bool openFileInPlace(QFile &file, QIODevice::OpenMode mode, QString *reason = nullptr);
+
+// Opens a file of the program's own folders as openFileInPlace does, by its own name only: a link
+// under the name, whether it names a file or nothing, is refused and left as it is.
+bool openOwnFileInPlace(QFile &file, QIODevice::OpenMode mode, QString *reason = nullptr);
 
 // A file written under a temporary name of the program's own (OwnTemporaryFiles::temporaryName)
 // beside the file it replaces, and put in that file's place by one rename once every byte reached

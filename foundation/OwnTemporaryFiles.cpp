@@ -3,11 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QSet>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -23,6 +21,8 @@ const QString kMark = QStringLiteral(".orvex-tmp-");
 const QString kKeptMark = QStringLiteral(".orvex-kept-");
 const char kRandomCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 const int kRandomLength = 8;
+// A temporary file written this recently may be one a running program has just made and not yet marked.
+const int kRecentWriteSeconds = 60;
 
 bool isRandomCharacter(QChar c)
 {
@@ -165,16 +165,8 @@ QStringList removeStale(const QString &folder, const QDateTime &writtenBefore)
 
 QStringList removeStaleBeside(const QString &path)
 {
-    static QMutex mutex;
-    static QSet<QString> swept;
-    const QString folder = QFileInfo(path).absolutePath();
-    {
-        const QMutexLocker lock(&mutex);
-        if (swept.contains(folder))
-            return {};
-        swept.insert(folder);
-    }
-    return removeStale(folder, programStart());
+    const QDateTime lastWritten = QDateTime::currentDateTimeUtc().addSecs(-kRecentWriteSeconds);
+    return removeStale(QFileInfo(path).absolutePath(), std::max(programStart(), lastWritten));
 }
 
 } // namespace OwnTemporaryFiles

@@ -59,10 +59,11 @@ QDateTime programStart();
 // names of the files removed.
 QStringList removeStale(const QString &folder, const QDateTime &writtenBefore);
 
-// Removes, once in a run for each folder, the temporary files that a stopped program left beside the
-// named file (removeStale, written before this program started): those beside a file the user keeps
+// Removes the temporary files that a stopped program left beside the named file (removeStale, written
+// before this program started or more than a minute ago): those beside a file the user keeps
 // elsewhere than in the program's own folders (a design saved elsewhere, an export), which no
-// start-up sweep looks at. The names of the files removed.
+// start-up sweep looks at. A file a running program writes is in use, or was written within that
+// minute. The names of the files removed.
 QStringList removeStaleBeside(const QString &path);
 
 } // namespace OwnTemporaryFiles

@@ -14,8 +14,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <vector>
 
 #include <fcntl.h>
@@ -56,26 +59,39 @@ QString joinPath(const QString &folder, const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-// The log folder's lock (flock) for as long as it lives: every program that writes the log checks,
-// rotates and writes it in turn. A program holds it for one line; one stopped while holding it is
-// waited for at most kMostLockWaitMs, then the line is written without it rather than the writer
-// stopping too. Where the file system takes no locks nothing is held.
+// The log folder's lock (flock) for one line: every program that writes the log checks, rotates and
+// writes it in turn. A program holding it longer than kMostLockPolls polls (one stopped while it held
+// it) is waited for once: the writer then writes without it, trying it at each line without waiting,
+// until it is free again. Where the file system takes no locks nothing is held.
 class SharedLogLock
 {
 public:
-    static constexpr int kMostLockWaitMs = 2000;
     static constexpr int kLockPollMs = 5;
+    static constexpr int kMostLockPolls = 400;
 
-    explicit SharedLogLock(int folderHandle) : m_handle(folderHandle)
+    // waits counts the lines that waited; holderGivenUp says that the last wait was given up and the
+    // lock has not been free since.
+    SharedLogLock(int folderHandle, int &waits, bool &holderGivenUp)
     {
-        for (int waitedMs = 0; m_handle >= 0; waitedMs += kLockPollMs) {
-            if (::flock(m_handle, LOCK_EX | LOCK_NB) == 0)
-                return;
-            if (errno != EWOULDBLOCK || waitedMs >= kMostLockWaitMs)
-                m_handle = -1;
-            else
-                QThread::msleep(kLockPollMs);
+        if (folderHandle < 0)
+            return;
+        if (tryLock(folderHandle)) {
+            take(folderHandle, holderGivenUp);
+            return;
         }
+        if (errno != EWOULDBLOCK || holderGivenUp)
+            return;
+        ++waits;
+        for (int polls = 0; polls < kMostLockPolls; ++polls) {
+            QThread::msleep(kLockPollMs);
+            if (tryLock(folderHandle)) {
+                take(folderHandle, holderGivenUp);
+                return;
+            }
+            if (errno != EWOULDBLOCK)
+                return;
+        }
+        holderGivenUp = true;
     }
     ~SharedLogLock()
     {
@@ -85,9 +101,79 @@ public:
     SharedLogLock(const SharedLogLock &) = delete;
     SharedLogLock &operator=(const SharedLogLock &) = delete;
 
+    bool held() const { return m_handle >= 0; }
+
 private:
-    int m_handle;
+    static bool tryLock(int handle)
+    {
+        int result;
+        do
+            result = ::flock(handle, LOCK_EX | LOCK_NB);
+        while (result != 0 && errno == EINTR);
+        return result == 0;
+    }
+    void take(int handle, bool &holderGivenUp)
+    {
+        m_handle = handle;
+        holderGivenUp = false;
+    }
+
+    int m_handle = -1;
 };
+
+// What a numbered entry beside the log is: only a plain file is a backup the log may have written.
+enum class EntryKind { PlainFile, Link, Folder, Other };
+
+EntryKind entryKind(const QString &path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return EntryKind::PlainFile;
+    if (S_ISLNK(info.st_mode))
+        return EntryKind::Link;
+    return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
+QString entryKindText(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Link:
+        return QCoreApplication::translate("QObject", "is a link, which the log does not follow or move");
+    case EntryKind::Folder:
+        return QCoreApplication::translate("QObject", "is a folder");
+    default:
+        return QCoreApplication::translate("QObject", "is not a file the log wrote");
+    }
+}
+
+QString renameFailureText(const QString &path, int error)
+{
+    return QCoreApplication::translate("QObject", "%1 cannot be renamed (%2)")
+        .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Bytes copied at once while the log's oldest lines are dropped.
+constexpr size_t kCopyChunkBytes = 65536;
+
+// The first start of a line at or after the offset of the file open on the handle: the size when no
+// line starts there.
+qint64 lineStartFrom(int handle, qint64 offset, qint64 size)
+{
+    if (offset <= 0)
+        return 0;
+    std::vector<char> chunk(kCopyChunkBytes);
+    for (qint64 at = offset - 1; at < size;) {
+        const ssize_t read = ::pread(handle, chunk.data(), chunk.size(), at);
+        if (read <= 0)
+            break;
+        const auto end = chunk.begin() + read;
+        const auto found = std::find(chunk.begin(), end, '\n');
+        if (found != end)
+            return at + (found - chunk.begin()) + 1;
+        at += read;
+    }
+    return size;
+}
 
 class LineGuard
 {
@@ -184,6 +270,24 @@ QString QzanLog::backupPath(int number) const
     return logFilePath() + QLatin1Char('.') + QString::number(number);
 }
 
+int QzanLog::lockWaits() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lockWaits;
+}
+
+QString QzanLog::rotationFailure() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_rotationFailure;
+}
+
+QString QzanLog::trouble() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_rotationFailure.isEmpty() ? m_openFailure : m_rotationFailure;
+}
+
 QString QzanLog::openFailure() const
 {
     QMutexLocker lock(&m_mutex);
@@ -192,11 +296,18 @@ QString QzanLog::openFailure() const
 
 void QzanLog::readSettings()
 {
-    if (!QFileInfo::exists(m_settingsFilePath)) {
+    const QFileInfo file(m_settingsFilePath);
+    // A link to nothing is not followed to make the file it names.
+    if (file.isSymLink() && !file.exists())
+        return;
+    if (!file.exists()) {
         // The first program to start names the log both programs share: its folder is made for it.
+        // A folder made read-only is left as it is, root too.
+        const QString folder = file.absolutePath();
         if (m_loggingEnabled)
-            QDir().mkpath(QFileInfo(m_settingsFilePath).absolutePath());
-        writeSettings(m_settingsFilePath);
+            QDir().mkpath(folder);
+        if (mayWriteFolder(folder))
+            writeSettings(m_settingsFilePath);
         return;
     }
     QzanConfigFile settings(m_settingsFilePath, QStringLiteral("LogSettings"));
@@ -229,15 +340,19 @@ void QzanLog::writeSettings(const QString &path)
     settings.save();
 }
 
-void QzanLog::log(int level, const QString &text)
+QString QzanLog::formLine(int level, const QString &text, qint64 nowMs) const
 {
-    const qint64 nowMs = m_clock.elapsed();
     QString line = QDateTime::currentDateTime().toString(m_dateTimeFormat) + QLatin1Char(' ') + levelName(level)
                    + QLatin1Char(' ');
     if (m_logElapsedTime)
         line += m_elapsedTimePrefix + QStringLiteral("[%1] ").arg(nowMs - m_previousLineMs.load());
-    line += text + QLatin1Char('\n');
-    writeLine(line);
+    return line + text + QLatin1Char('\n');
+}
+
+void QzanLog::log(int level, const QString &text)
+{
+    const qint64 nowMs = m_clock.elapsed();
+    writeLine(formLine(level, text, nowMs));
     m_previousLineMs.store(nowMs);
 }
 
@@ -251,14 +366,15 @@ void QzanLog::writeLine(const QString &line)
     if (!m_loggingEnabled || t_writingLine)
         return;
     LineGuard guard;
-    const QByteArray bytes = line.toUtf8();
+    QByteArray bytes = line.toUtf8();
     QMutexLocker lock(&m_mutex);
-    const SharedLogLock shared(folderHandle());
-    // A file another program rotated away, or one the line would take past the bound, is left for the
-    // file the log's name holds.
-    if (m_file.isOpen() && (!holdsTheNamedFile() || m_file.size() + bytes.size() > m_maxLogFileSize))
+    const SharedLogLock shared(folderHandle(), m_lockWaits, m_lockHolderGivenUp);
+    // A file another program rotated away is left for the file the log's name holds.
+    if (m_file.isOpen() && !holdsTheNamedFile())
         m_file.close();
-    if (!m_file.isOpen() && !openLogFile(bytes.size()))
+    if (!m_file.isOpen() && !openLogFile())
+        return;
+    if (!makeRoom(bytes, shared.held()))
         return;
     m_file.write(bytes);
     m_file.flush();
@@ -268,24 +384,43 @@ void QzanLog::writeLine(const QString &line)
     }
 }
 
-bool QzanLog::openLogFile(qint64 lineLength)
+bool QzanLog::openLogFile()
 {
     const QFileInfo info(logFilePath());
-    // A new file or a rotation changes the folder, which must let its users change it (root too).
-    const bool rotate = info.exists() && info.size() > 0 && info.size() + lineLength > m_maxLogFileSize;
-    if ((rotate || !info.exists()) && !mayWriteFolder(m_folder, &m_openFailure))
-        return false;
-    if (rotate && !rotateBackups())
+    // A new file changes the folder, which must let its users change it (root too).
+    if (!info.exists() && !info.isSymLink() && !mayWriteFolder(m_folder, &m_openFailure))
         return false;
     m_file.setFileName(logFilePath());
-    return openFileInPlace(m_file, QIODevice::ReadWrite | QIODevice::Append, &m_openFailure);
+    return openOwnFileInPlace(m_file, QIODevice::ReadWrite | QIODevice::Append, &m_openFailure);
+}
+
+bool QzanLog::makeRoom(QByteArray &bytes, bool locked)
+{
+    const qint64 size = m_file.size();
+    if (size == 0 || size + bytes.size() <= m_maxLogFileSize)
+        return true;
+    // A rotation changes the folder, which must let its users change it (root too).
+    if (!mayWriteFolder(m_folder, &m_openFailure))
+        return false;
+    QString failure;
+    // A writer that went on without the lock may have rotated the log meanwhile.
+    if (rotateBackups(failure) || !holdsTheNamedFile()) {
+        m_file.close();
+        return openLogFile();
+    }
+    if (m_rotationFailure.isEmpty()) {
+        m_rotationFailure = failure;
+        bytes.prepend(formLine(Warning, failure, m_clock.elapsed()).toUtf8());
+    }
+    // Without the lock another program may be adding lines, which a shortening could lose.
+    return !locked || dropOldestLines(bytes.size());
 }
 
 bool QzanLog::holdsTheNamedFile() const
 {
     struct stat open;
     struct stat named;
-    return ::fstat(m_file.handle(), &open) == 0 && ::stat(QFile::encodeName(logFilePath()).constData(), &named) == 0
+    return ::fstat(m_file.handle(), &open) == 0 && ::lstat(QFile::encodeName(logFilePath()).constData(), &named) == 0
         && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
@@ -297,6 +432,34 @@ int QzanLog::folderHandle()
         m_folderHandle = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     return m_folderHandle;
+}
+
+bool QzanLog::dropOldestLines(qint64 roomNeeded)
+{
+    m_file.flush();
+    const int handle = m_file.handle();
+    struct stat status;
+    if (::fstat(handle, &status) != 0)
+        return false;
+    const qint64 size = status.st_size;
+    const qint64 kept = qMax<qint64>(0, m_maxLogFileSize - roomNeeded);
+    if (size <= kept)
+        return true;
+    const qint64 from = lineStartFrom(handle, size - kept, size);
+    // A file opened for appending takes every write at its end.
+    const int flags = ::fcntl(handle, F_GETFL);
+    bool moved = ::fcntl(handle, F_SETFL, flags & ~O_APPEND) == 0;
+    std::vector<char> chunk(kCopyChunkBytes);
+    for (qint64 at = from; moved && at < size;) {
+        const ssize_t read = ::pread(handle, chunk.data(), chunk.size(), at);
+        moved = read > 0 && ::pwrite(handle, chunk.data(), size_t(read), at - from) == read;
+        at += read;
+    }
+    moved = moved && ::ftruncate(handle, size - from) == 0;
+    ::fcntl(handle, F_SETFL, flags);
+    if (!moved)
+        m_openFailure = QString::fromLocal8Bit(std::strerror(errno));
+    return moved;
 }
 
 int QzanLog::backupNumber(const QString &fileName) const
@@ -314,26 +477,62 @@ int QzanLog::backupNumber(const QString &fileName) const
     return number <= MostLogFiles + 1 ? number : 0;
 }
 
-// The folder is listed once; each backup of the program's own, from the highest down, moves up by
-// one or, past maxLogFiles, goes. Any other file of the folder keeps its name and bytes.
-bool QzanLog::rotateBackups()
+// The folder is listed once; each backup of the program's own (a plain file: no link, no folder), from
+// the highest down, moves up by one where the name above is free or, past maxLogFiles, goes; one whose
+// name above is held by anything else stays. The log becomes backup 1 when that name is free then;
+// otherwise nothing moves, and failure says why. Any other file of the folder keeps its name and bytes,
+// and no rename replaces or follows a link.
+bool QzanLog::rotateBackups(QString &failure)
 {
-    const QStringList names = QDir(m_folder).entryList({logFileName() + QStringLiteral(".*")},
-                                                       QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::NoSort);
-    std::vector<int> backups;
+    const QStringList names = QDir(m_folder).entryList(
+        {logFileName() + QStringLiteral(".*")},
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive, QDir::NoSort);
+    std::map<int, EntryKind, std::greater<int>> numbered;
     for (const QString &name : names) {
         if (const int number = backupNumber(name))
-            backups.push_back(number);
+            numbered.emplace(number, entryKind(backupPath(number)));
     }
-    std::sort(backups.begin(), backups.end(), std::greater<int>());
-    for (const int number : backups) {
-        if (number + 1 > m_maxLogFiles)
-            QFile::remove(backupPath(number));
-        else
-            QFile::rename(backupPath(number), backupPath(number + 1));
+    std::set<int> taken;
+    for (const auto &entry : numbered)
+        taken.insert(entry.first);
+    // Each backup to move up (false) or remove (true).
+    std::vector<std::pair<int, bool>> steps;
+    for (const auto &[number, kind] : numbered) {
+        if (kind != EntryKind::PlainFile)
+            continue;
+        const bool removed = number + 1 > m_maxLogFiles;
+        if (!removed && taken.count(number + 1))
+            continue;
+        steps.emplace_back(number, removed);
+        taken.erase(number);
+        if (!removed)
+            taken.insert(number + 1);
     }
-    if (QFile::rename(logFilePath(), backupPath(1)))
+    if (taken.count(1)) {
+        int blocking = 1;
+        while (numbered.count(blocking) && numbered.at(blocking) == EntryKind::PlainFile)
+            ++blocking;
+        failure = rotationFailureText(backupPath(blocking) + QLatin1Char(' ')
+                                      + entryKindText(numbered.count(blocking) ? numbered.at(blocking) : EntryKind::Other));
+        return false;
+    }
+    for (const auto &[number, removed] : steps) {
+        const QByteArray path = QFile::encodeName(backupPath(number));
+        if (removed ? ::unlink(path.constData()) != 0 && errno != ENOENT
+                    : !renameReplacingNothing(backupPath(number), backupPath(number + 1))) {
+            failure = rotationFailureText(renameFailureText(backupPath(number), errno));
+            return false;
+        }
+    }
+    if (renameReplacingNothing(logFilePath(), backupPath(1)))
         return true;
-    m_openFailure = QStringLiteral("%1 cannot be renamed to %2").arg(logFilePath(), backupPath(1));
+    failure = rotationFailureText(renameFailureText(logFilePath(), errno));
     return false;
+}
+
+QString QzanLog::rotationFailureText(const QString &cause) const
+{
+    return QCoreApplication::translate("QObject", "The log %1 cannot be rotated: %2. Its oldest lines make room for "
+                                                  "new ones instead.")
+        .arg(logFilePath(), cause);
 }

@@ -51,19 +51,34 @@ public:
     int maxLogFileSize() const { return m_maxLogFileSize; }
     // Why the log file last failed to open; empty when it never did.
     QString openFailure() const;
+    // The lines that waited for the lock another program held on the log folder.
+    int lockWaits() const;
+    // Why the full log could not be turned into backup 1, as the log said it once; empty when it could.
+    QString rotationFailure() const;
+    // Why lines do not go into the log as they should (it could not be rotated, or opened), for where
+    // the program speaks of the log; empty when nothing went wrong.
+    QString trouble() const;
 
 private:
     void readSettings();
     void writeSettings(const QString &path);
+    // A line of the text, its elapsed time counted to nowMs (of the logger's clock).
+    QString formLine(int level, const QString &text, qint64 nowMs) const;
     void writeLine(const QString &line);
-    // Opens the file the log's name holds, rotating it first when the line would take it past its
-    // bound; the other programs writing the log wait meanwhile (the caller holds the folder's lock).
-    bool openLogFile(qint64 lineLength);
+    // Opens the file the log's name holds, made when it is not there; a link there is not followed.
+    bool openLogFile();
+    // Makes room in the open log for the bytes of a line: a line that would take it past its bound
+    // first turns it into backup 1; where that cannot take place, why is said once (put before the
+    // line) and, under the lock, the oldest lines make room. False when the line is dropped.
+    bool makeRoom(QByteArray &bytes, bool locked);
     // Whether the open file is still the one the log's name holds: another program may have rotated it.
     bool holdsTheNamedFile() const;
     // The log folder open for its lock; -1 when it cannot be opened.
     int folderHandle();
-    bool rotateBackups();
+    // Drops the oldest lines of the open log, whole, so that the room needed keeps it within its bound.
+    bool dropOldestLines(qint64 roomNeeded);
+    bool rotateBackups(QString &failure);
+    QString rotationFailureText(const QString &cause) const;
     // The number of the program's own backup of that name ("<log file>.<n>", n written as the
     // program writes numbers, 1 to MostLogFiles + 1); 0 for any other name.
     int backupNumber(const QString &fileName) const;
@@ -89,6 +104,9 @@ private:
     QElapsedTimer m_clock;
     std::atomic<qint64> m_previousLineMs{0};
     QString m_openFailure;
+    QString m_rotationFailure;
+    int m_lockWaits = 0;
+    bool m_lockHolderGivenUp = false;
     mutable QMutex m_mutex;
     QtMessageHandler m_previousHandler = nullptr;
 };

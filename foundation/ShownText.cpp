@@ -3,9 +3,14 @@
 #include "foundation/QzanNoResourceDocument.h"
 
 #include <QCoreApplication>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -32,6 +37,14 @@ int keptLength(const QString &text, int maxChars)
     return end;
 }
 
+// Whether the character sets or ends a direction (LRM, RLM, ALM, the embeddings, overrides and
+// isolates): a format character that joins no letter, so a mark after it begins a letter's marks afresh.
+bool isDirectionControl(uint character)
+{
+    return character == 0x061C || character == 0x200E || character == 0x200F
+        || (character >= 0x202A && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069);
+}
+
 // Whether the character joins the letter before it: a combining mark, or a joiner or other format
 // character, which a run of marks may hold between them.
 bool joinsLetter(uint character)
@@ -39,6 +52,8 @@ bool joinsLetter(uint character)
     // Below the first block of combining marks only the soft hyphen is a format character.
     if (character < 0x300)
         return character == 0xAD;
+    if (isDirectionControl(character))
+        return false;
     switch (QChar::category(character)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
@@ -125,16 +140,108 @@ QString asWritten(const QString &text)
     return QLatin1String("<p style=\"white-space:pre-wrap\">") + escaped + QLatin1String("</p>");
 }
 
-// The document that the first maxChars characters of the markup make, with a last paragraph that
-// says it was cut from a text of that many characters: read without a layout and without loading
-// anything it names.
-QString cutDocument(const QString &html, int maxChars, int wholeCharacters)
+// Pixels of margin that make one level of indentation, as a quote's or a nested list's.
+constexpr double kIndentPixels = 40;
+
+// How deep the tables inside the frame nest.
+int tableDepth(QTextFrame *frame)
 {
-    QzanNoResourceDocument document;
-    document.setHtml(html.left(cutPosition(html, maxChars)));
-    QTextCursor end(document.rootFrame()->lastCursorPosition());
-    end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    int deepest = 0;
+    const QList<QTextFrame *> children = frame->childFrames();
+    for (QTextFrame *child : children)
+        deepest = std::max(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
+
+// The levels a block is indented by: its list's, its own and its margins'.
+int indentLevels(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    const QTextList *list = block.textList();
+    const double margin = std::max(std::abs(format.leftMargin()), std::abs(format.rightMargin()));
+    return std::min(format.indent(), ShownLength::Indents + 1) + (list ? std::min(list->format().indent(), ShownLength::Indents + 1) : 0)
+        + int(std::min(margin / kIndentPixels, double(ShownLength::Indents + 1)));
+}
+
+// Whether the document's structure is within its bound: no more blocks (paragraphs, list items, table
+// cells) than maxBlocks, tables nested and blocks indented no deeper than their bounds. Qt lays out
+// such a document in a time that grows with its blocks; each table in a table doubles the layout of
+// what it holds.
+bool structureWithin(QTextDocument &document, int maxBlocks)
+{
+    if (document.blockCount() > maxBlocks || tableDepth(document.rootFrame()) > ShownLength::TablesNested)
+        return false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (indentLevels(block) > ShownLength::Indents)
+            return false;
+    }
+    return true;
+}
+
+void appendNote(QTextCursor &end, bool newBlock, int wholeCharacters)
+{
+    if (newBlock)
+        end.insertBlock(QTextBlockFormat(), QTextCharFormat());
     end.insertText(cutNote(wholeCharacters));
+}
+
+// The document's text as paragraphs and list items: tables flattened (a cell's paragraphs follow each
+// other, an empty one left out), margins left out and lists indented at most to their bound, each
+// text with its character format. Past maxBlocks a last paragraph says the text was cut.
+QString reducedDocument(const QTextDocument &document, int maxBlocks, int wholeCharacters)
+{
+    QzanNoResourceDocument reduced;
+    QTextCursor cursor(&reduced);
+    int kept = 0;
+    const QTextList *sourceList = nullptr;
+    QTextList *list = nullptr;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.length() <= 1 && QTextCursor(block).currentTable())
+            continue;
+        if (kept == maxBlocks) {
+            appendNote(cursor, kept > 0, wholeCharacters);
+            break;
+        }
+        QTextBlockFormat format;
+        format.setAlignment(block.blockFormat().alignment());
+        format.setHeadingLevel(block.blockFormat().headingLevel());
+        if (kept++ > 0)
+            cursor.insertBlock(format, block.charFormat());
+        else
+            cursor.setBlockFormat(format);
+        const QTextList *itsList = block.textList();
+        if (!itsList) {
+            list = nullptr;
+        } else if (itsList == sourceList && list) {
+            list->add(cursor.block());
+        } else {
+            QTextListFormat listFormat = itsList->format();
+            listFormat.setIndent(std::min(listFormat.indent(), ShownLength::Indents));
+            list = cursor.createList(listFormat);
+        }
+        sourceList = itsList;
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            cursor.insertText(fragment.fragment().text(), fragment.fragment().charFormat());
+    }
+    return reduced.toHtml();
+}
+
+// A document kept to the bound: the first bound.characters characters of its markup, marks past the
+// bound left out, read without a layout and without loading anything it names; a last paragraph says
+// it was cut. A document whose structure is past its bound is reduced. Only the markup kept is read.
+QString shownDocument(const QString &html, TextBound bound)
+{
+    const MarksKept marked = keptMarks(html, bound.marksPerLetter, bound.characters + 1);
+    const bool cut = marked.leftOut || html.size() > bound.characters;
+    const int maxBlocks = bound.characters / CharactersPerLine;
+    QzanNoResourceDocument document;
+    document.setHtml(cut ? marked.text.left(cutPosition(marked.text, bound.characters)) : html);
+    if (!structureWithin(document, maxBlocks))
+        return reducedDocument(document, maxBlocks, int(html.size()));
+    if (!cut)
+        return Qt::mightBeRichText(html) ? html : QLatin1String("<qt>") + html + QLatin1String("</qt>");
+    QTextCursor end(document.rootFrame()->lastCursorPosition());
+    appendNote(end, true, int(html.size()));
     return document.toHtml();
 }
 
@@ -150,12 +257,8 @@ QString shownText(const QString &text, TextKind kind, TextBound bound)
         return asWritten(cutWritten(text, bound));
     case TextKind::Plain:
         return cutWritten(text, bound);
-    case TextKind::Document: {
-        const MarksKept marked = keptMarks(text, bound.marksPerLetter, std::numeric_limits<int>::max());
-        if (marked.leftOut || text.size() > bound.characters)
-            return cutDocument(marked.text, bound.characters, text.size());
-        return Qt::mightBeRichText(text) ? text : QLatin1String("<qt>") + text + QLatin1String("</qt>");
-    }
+    case TextKind::Document:
+        return shownDocument(text, bound);
     }
     return QString();
 }

@@ -33,6 +33,12 @@ constexpr TextBound Line{1000, MarksPerLetter};              // a name, a label'
 constexpr TextBound Message{4000, MarksPerLetter};           // a message box's text, a line of a progress log
 constexpr TextBound MessageDocument{16000, MarksPerLetter};  // a document in a message box, laid out again to fit its box
 constexpr TextBound Document{32000, MarksPerLetter};         // a document in a text view
+// A document's structure: tables nested in tables (each level doubles the layout of what it holds),
+// and levels of indentation of a block (a list in a list, a quote in a quote, 40 pixels of margin).
+// Its blocks (paragraphs, list items, table cells) are bounded as a text's lines: one for every
+// CharactersPerLine characters of the bound.
+constexpr int TablesNested = 3;
+constexpr int Indents = 8;
 // The largest bound of a shown text; a bound past it, in characters or in marks, or below 0, stands for
 // no bound and is refused: the text is kept to nothing, saying so.
 constexpr TextBound Largest = Document;
@@ -45,7 +51,8 @@ constexpr int CharactersPerLine = 20;
 // The text for a widget, a painter, a measure or a menu, kept to the bound. A longer written or plain
 // text keeps its first bound.characters characters (and as many lines as the bound allows), and then
 // "…" and the size of the whole; a longer document keeps what the first characters of its markup show,
-// and then a paragraph that says so. Marks past bound.marksPerLetter on a letter are left out, saying
+// and then a paragraph that says so. A document past the bound of its structure is shown as
+// paragraphs and list items, its tables flattened, and cut after as many blocks as the bound allows. Marks past bound.marksPerLetter on a letter are left out, saying
 // so likewise. A written text Qt would take as markup becomes rich text that shows each of its
 // characters, its line breaks and blanks kept; any other written text stays as it is. A document is
 // taken as rich text, whatever it begins with.

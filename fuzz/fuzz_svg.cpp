@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     image.fill(Qt::white);
     QPainter painter(&image);
     QzanPainterPlayer player(&painter);
-    player.paintElement(&root);
+    player.paintElement(&root, DrawingPaintBound);
     return 0;
 }

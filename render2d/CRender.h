@@ -173,6 +173,9 @@ public:
     static const char *const PartsUnderAPixelText; // "The view shows %1 of the %2 parts of the design: ..."
     // The parts whose groups the last composition made, rather than kept from the one before.
     int composedPartCount() const { return m_composedParts; }
+    // The parts whose kept groups the last composition drew selected: with the wide pen of a part
+    // selected in the 3-D view, or in their own colour while the drawing has a selection.
+    CRocketPartList partsDrawnSelected() const;
 
     // Selection: parts drawn in their own colour while the others take the highlight colour.
     virtual bool isPartSelected(const CRocketPart *part) const;
@@ -235,6 +238,8 @@ public slots:
 signals:
     void render2DPartSelected(CRocketPart *pPart, bool fEditWindow);
     void render2DNoPartSelected();
+    // A click took a measuring point: the view is drawn again to show it and its distance.
+    void measuringClicked();
     // The region of the ejection charge was drawn anew.
     void refreshForEjectCC();
 
@@ -521,6 +526,8 @@ private:
     void drawSideMeasurement(CRocketPart *part);
     void drawBaseMeasurement(CRocketPart *part);
     QString titleLine() const;
+    // The title cut to the width of the view's heading, a note naming the whole's characters after it.
+    QString titleCutToView(const QString &title, int wholeCharacters) const;
     // The lines of the text block as the view's items ask for them, and the preview's note.
     QString headerText();
     QString dimensionLine() const;

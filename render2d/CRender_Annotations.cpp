@@ -50,7 +50,9 @@ void CRender::setIcon(const QString &path, const QzanLength &x, const QzanLength
     m_iconWidth = width;
 }
 
-// The title as given, or the design's name as its file gives it: kept to a line's bound.
+// The title as given, or the design's name as its file gives it, cut once: kept to a line's bound
+// with its note (so that the player, which keeps each line of a document to that bound, shows it as
+// it is) and to the view's width.
 QString CRender::titleLine() const
 {
     QString title;
@@ -60,7 +62,13 @@ QString CRender::titleLine() const
         title = theOrvexGlobal->calculatorPrompt;
     else if (m_rocket)
         title = m_rocket->name();
-    return shownText(title, TextKind::Plain, ShownLength::Line);
+    const int whole = int(title.size());
+    QString kept = shownText(title, TextKind::Plain, ShownLength::Line);
+    if (kept.size() > ShownLength::Line.characters) {
+        const TextBound withNote{ShownLength::Line.characters - int(cutNote(whole).size()), ShownLength::MarksPerLetter};
+        kept = shownText(title, TextKind::Plain, withNote);
+    }
+    return titleCutToView(kept, whole);
 }
 
 QString CRender::dimensionLine() const

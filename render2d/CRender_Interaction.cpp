@@ -98,7 +98,7 @@ void CRender::viewClicked(double x, double y, bool fEditWindow)
     const QPointF click(x, y);
     if (theOrvexGlobal->measureMode) {
         takeMeasuringClick(click);
-        emit render2DNoPartSelected();
+        emit measuringClicked();
         return;
     }
     CRocketPart *best = pickAt(click);

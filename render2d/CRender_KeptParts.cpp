@@ -240,3 +240,18 @@ void CRender::keepGroupsDrawn()
     m_keptDrawingGroup = m_drawingGroup;
     m_keptIn = m_document;
 }
+
+CRocketPartList CRender::partsDrawnSelected() const
+{
+    CRocketPartList parts;
+    if (!m_keptDrawingGroup)
+        return parts;
+    for (const auto &kept : m_keptGroups) {
+        const QzanGroup &group = *kept.second.group;
+        const bool widePen = group.getRuntimeFlag() || group.getStrokeWidth().hasValue();
+        const bool ownColour = hasSelection() && group.getStroke() != m_options.rgbHighlight;
+        if (widePen || ownColour)
+            parts.append(const_cast<CRocketPart *>(kept.first));
+    }
+    return parts;
+}

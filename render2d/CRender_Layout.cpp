@@ -3,6 +3,7 @@
 
 #include "render2d/CRender.h"
 
+#include "foundation/ShownText.h"
 #include "svg/QzanGroup.h"
 #include "svg/QzanSvg.h"
 
@@ -79,6 +80,40 @@ QRectF CRender::iconBoxInView() const
                       lengthPixels(m_iconHeight, m_viewDotsPerInch, height));
     // The rocket's room starts at the box's far edges, so the box reaches back to the view's corner.
     return QRectF(QPointF(0, 0), icon.bottomRight() + QPointF(kIconGapPx, kIconGapPx));
+}
+
+QString CRender::titleCutToView(const QString &title, int wholeCharacters) const
+{
+    if (m_viewSize.isEmpty())
+        return title;
+    QFont font;
+    m_options.renderTextFont.toQFont(font);
+    const double emPixels = lengthPixels(m_options.renderTextFont.size(), m_viewDotsPerInch, m_viewSize.height());
+    font.setPixelSize(std::max(1, int(std::lround(emPixels))));
+    const QFontMetricsF metrics(font);
+    const double room = m_viewSize.width() - 2 * m_viewInset - kHeaderIndentPx;
+    const QStringList lines = title.split(QLatin1Char('\n'));
+    QStringList kept;
+    for (const QString &line : lines) {
+        if (metrics.horizontalAdvance(line) <= room) {
+            kept << line;
+            continue;
+        }
+        // The longest start of the line that fits beside the note, a pair of surrogates not split.
+        const QString note = cutNote(wholeCharacters);
+        const double textRoom = room - metrics.horizontalAdvance(note);
+        int fits = 0;
+        int tooLong = int(line.size());
+        while (tooLong - fits > 1) {
+            const int middle = (fits + tooLong) / 2;
+            (metrics.horizontalAdvance(line.left(middle)) <= textRoom ? fits : tooLong) = middle;
+        }
+        if (fits > 0 && line.at(fits - 1).isHighSurrogate())
+            --fits;
+        kept << line.left(fits) + note;
+        break;
+    }
+    return kept.join(QLatin1Char('\n'));
 }
 
 QRectF CRender::fitHeaderToView()

@@ -157,7 +157,6 @@ void CRender::drawSideMeasurement(CRocketPart *part)
         const double along = std::abs(float(m_measureFirst.x() - m_measureSecond.x())) * L;
         const double across = std::abs(float(m_measureFirst.y() - m_measureSecond.y())) * D;
         global.measureText = QString::number(std::sqrt(along * along + across * across), 'g', 6);
-        emit render2DNoPartSelected();
     }
 }
 
@@ -199,6 +198,5 @@ void CRender::drawBaseMeasurement(CRocketPart *part)
         const double dx = std::abs(float(m_measureFirst.x() - m_measureSecond.x()));
         const double dy = std::abs(float(m_measureFirst.y() - m_measureSecond.y()));
         global.measureText = QString::number(std::sqrt(dx * dx + dy * dy), 'g', 6);
-        emit render2DNoPartSelected();
     }
 }

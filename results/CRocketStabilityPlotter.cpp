@@ -362,7 +362,7 @@ void CRocketStabilityPlotter::print()
             return m_manager.printTo(&printer);
         QzanSvg *document = m_dialog->baseView->document();
         QzanPainterPlayer player;
-        return document && player.print(&printer, document, 0) > 0;
+        return document && player.print(&printer, document, 0, DrawingPaintBound) > 0;
     };
     QString error;
     if (!printThroughCommit(printer, paint, &error))

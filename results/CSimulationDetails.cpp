@@ -172,7 +172,9 @@ void CSimulationDetails::writeLaunchGuide()
     if (s.finalState() == CSimulation::NeverLeftTheGuide) {
         writeList(tr("Launch guide data:"),
                   {lengthLine(tr("Launch guide length"), guideMm, LengthUnit::Millimeter, m_units.length),
-                   tr("The rocket did not leave the launch guide. Try using additional thrust."),
+                   s.everyMotorMisfires()
+                       ? tr("The rocket did not leave the launch guide: every motor misfired.")
+                       : tr("The rocket did not leave the launch guide. Try using additional thrust."),
                    minimumStableVelocityLine()});
         return;
     }
@@ -313,7 +315,11 @@ void CSimulationDetails::writeTimes()
 {
     CSimulation &s = *m_simulation;
     const QString seconds = tr("Sec.");
-    QStringList items{valueLine(tr("Time to burnout"), s.timeToBurnout(), seconds),
+    // With every motor misfired nothing burnt out.
+    const QString burnout = s.everyMotorMisfires()
+                                ? tr("Time to burnout: no motor ignited")
+                                : valueLine(tr("Time to burnout"), s.timeToBurnout(), seconds);
+    QStringList items{burnout,
                       valueLine(tr("Time to apogee"), s.timeToApogee(), seconds),
                       valueLine(tr("Optimal ejection delay"), s.optimalDelay(), seconds)};
     if (s.definition().windStartAltitudeM > 0)

@@ -64,6 +64,15 @@ CriterionValue criterionValue(char kind, const StageBody &stage, const TriggerCo
     }
 }
 
+// A time criterion's moment that a step's time meets within the rounding of the flight clock (its
+// sums of steps) is met at that step.
+constexpr double kClockRoundingS = 1e-9;
+
+bool isTimeKind(char kind)
+{
+    return kind == 'T' || kind == 'I' || kind == 'S';
+}
+
 bool compare(double value, char comparison, double threshold, TriggerMode mode)
 {
     switch (comparison) {
@@ -100,7 +109,12 @@ bool criterionPasses(const StageBody &stage, EventTrigger &trigger, const Trigge
         break;
     }
     const CriterionValue measured = criterionValue(kind, stage, context);
-    return measured.available && compare(measured.value, trigger.comparisons[i], trigger.thresholds[i], mode);
+    if (!measured.available)
+        return false;
+    // "Later than" a moment: at the moment itself on the step that meets it.
+    if (isTimeKind(kind) && trigger.comparisons[i] == '>')
+        return measured.value >= trigger.thresholds[i] - kClockRoundingS;
+    return compare(measured.value, trigger.comparisons[i], trigger.thresholds[i], mode);
 }
 
 Vector3 unit(const Vector3 &v)

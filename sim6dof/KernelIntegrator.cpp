@@ -371,6 +371,12 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
     return true;
 }
 
+bool climbsFromBelowGround(const FlightBodyState &s, double groundM)
+{
+    return ceilToMillimetres(groundM) > ceilToMillimetres(altitudeOf(s.positionM))
+           && verticalSpeed(s.positionM, s.velocityMs) > 0;
+}
+
 StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
                        const StageForces &forces, const MotionRates *startRates, const StepParts &parts,
                        const PartWatch *watch)
@@ -391,7 +397,9 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
         zeroRates(s);
         return result;
     };
-    if (groundCounts && ceilToMillimetres(groundM) > ceilToMillimetres(startHeightM))
+    // The ground is met coming down: a body that climbs from below it passes through.
+    const bool climbsThrough = climbsFromBelowGround(start, groundM);
+    if (groundCounts && !climbsThrough && ceilToMillimetres(groundM) > ceilToMillimetres(startHeightM))
         return land(s.velocityMs, 0);
 
     StepFailure failure = StepFailure::None;
@@ -406,7 +414,7 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
     result.flownS = flownS;
     result.lastPartS = lastPartS;
     const double endHeightM = altitudeOf(s.positionM);
-    if (groundCounts && endHeightM < groundM) {
+    if (groundCounts && !climbsThrough && endHeightM < groundM) {
         const HermiteSpan height{startHeightM, endHeightM, verticalSpeed(start.positionM, start.velocityMs),
                                  verticalSpeed(s.positionM, s.velocityMs), flownS};
         double fraction = height.fractionWhereFallsTo(groundM);

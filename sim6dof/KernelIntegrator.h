@@ -116,11 +116,16 @@ struct StepResult
     double lastPartS = 0;         // the length of its last part
 };
 
+// The body starts below the ground (groundM, the landing zone's altitude) by a millimetre or more
+// and climbs: it passes up through the ground (a zone above the pad) rather than landing on it.
+bool climbsFromBelowGround(const FlightBodyState &s, double groundM);
+
 // The step, then the ground test: the ground counts for a body that was carried down or has
-// separated, or once the rocket has lifted off and cleared the guide. A body that starts the step
-// below the ground lands where it is; one that crosses the ground in the step lands at the crossing,
-// found on the cubic through the start and end heights and vertical speeds. With a watch the step
-// may end early (integrateStep); the ground test is then on the length flown.
+// separated, or once the rocket has lifted off and cleared the guide, and then only for a body
+// coming down to it (climbsFromBelowGround). A body that starts the step below the ground lands
+// where it is; one that crosses the ground in the step lands at the crossing, found on the cubic
+// through the start and end heights and vertical speeds. With a watch the step may end early
+// (integrateStep); the ground test is then on the length flown.
 StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
                        const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
                        const StepParts &parts = DragParts(), const PartWatch *watch = nullptr);

@@ -11,7 +11,7 @@ namespace {
 
 // A rocket that has not moved this far feels no drag on the guide.
 constexpr double kGuideRestM = 0.01;
-// The guide holds a rocket no longer than this.
+// The guide holds a rocket no longer than this after it first moved.
 constexpr double kGuideTimeLimitS = 5.0;
 
 // The velocity of a point fixed to the guide: the wind at its base for a guide that drifts with it.
@@ -63,9 +63,10 @@ double travelAlongGuideM(const GuideGeometry &guide, const Vector3 &positionM)
     return vectorDot(positionM - guide.baseM, guide.direction);
 }
 
-bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS)
+bool isHeldByGuide(double travelledM, double guideLengthM, double sinceFirstMovementS)
 {
-    return travelledM <= 0 || (travelledM < std::max(guideLengthM, kGuideRestM) && flightTimeS <= kGuideTimeLimitS);
+    return travelledM <= 0
+           || (travelledM < std::max(guideLengthM, kGuideRestM) && sinceFirstMovementS <= kGuideTimeLimitS);
 }
 
 bool isOnPad(const FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions)
@@ -125,10 +126,13 @@ double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const Lau
         body.motors[0].thrustN = s.axisDirection * alignedN;
 
     // The weight's component along the guide: negative, down the guide.
-    double alongGuideN =
+    const double alongGuideN =
         -s.massKg * UnitConstant::standardGravity * std::cos(conditions.guideElevationDeg * KernelConst::degToRad);
-    if (travelledM <= 0 && alignedN + alongGuideN < 0)
-        alongGuideN = -alignedN;
     s.gravityForceN = guide.direction * alongGuideN;
+    // Resting at its start, to the guide's tolerance, the rocket stands on the pad, which carries the
+    // weight the thrust does not lift: the two cancel exactly, so that no rounding of the forces
+    // moves a held rocket, nor lifts it off the pad within a step.
+    if (travelledM <= kGuideToleranceM && alignedN + alongGuideN < 0)
+        s.gravityForceN = body.motorCount > 0 ? -body.motors[0].thrustN : Vector3();
     return std::fabs(alignedN);
 }

@@ -29,10 +29,11 @@ void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchCond
 double travelAlongGuideM(const GuideGeometry &guide, const Vector3 &positionM);
 
 // While the guide still holds the rocket: it has travelled less than the guide's length, and no more
-// than 5 s have passed. The pad holds it for its first centimetre whatever the guide's length, and
-// a rocket at its start rests on it whatever the time: without the thrust to lift it, it stays on
-// the pad.
-bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS);
+// than 5 s have passed since it first moved (a motor lit late, a stage lit on the pad, waits at rest
+// without using up the guide's time). The pad holds it for its first centimetre whatever the guide's
+// length, and a rocket at its start rests on it whatever the time: without the thrust to lift it, it
+// stays on the pad.
+bool isHeldByGuide(double travelledM, double guideLengthM, double sinceFirstMovementS);
 
 // How far along the guide (m), and how fast along it (m/s), the rounding of the earth-fixed
 // coordinates may move a rocket at rest: the guide's tolerance.
@@ -48,14 +49,15 @@ bool stopOnPad(FlightBody &body, const GuideGeometry &guide, const LaunchConditi
 // The travel (m) at which the guide's hold next changes, for a rocket that has travelled
 // travelledM: the end of its first centimetre, then the end of the guide.
 double nextGuideChangeM(double travelledM, double guideLengthM);
-// The flight time after which the guide holds no rocket.
+// How long after its first movement the guide holds a rocket at most.
 double guideTimeLimitS();
 
 // Replaces the forces by their guided form: no normal force; the weight's component along the
 // guide from the first step; no drag before the rocket has moved 1 cm; the thrust of all motors as
 // the first motor's thrust along the axis, acting at the centre of gravity. Before the rocket has
-// moved at all (or below its start), the pad carries the weight the thrust does not lift: the force
-// along the guide is never below 0. Returns the aligned thrust (N).
+// moved beyond the guide's tolerance (or below its start), the pad carries the weight the thrust does
+// not lift: the force along the guide is never below 0, and exactly 0 while the pad holds it.
+// Returns the aligned thrust (N).
 // dragTravelM: the travel that decides whether the drag acts, when not the rocket's own (a step that
 // ends at the first centimetre holds the drag it started with).
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,

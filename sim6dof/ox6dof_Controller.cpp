@@ -78,9 +78,10 @@ void ox6dof_Controller::clearFlightState()
     m_flightState = 0;
     m_currentBody = 0;
     m_deployedCount = 0;
+    // No height yet: the first one taken is no top, whatever the ground (a zone above the pad).
     for (double &altitudeM : m_trackAltitudeM)
-        altitudeM = 0;
-    m_apogeeBodyAltitudeM = 0;
+        altitudeM = -std::numeric_limits<double>::infinity();
+    m_apogeeBodyAltitudeM = -std::numeric_limits<double>::infinity();
     m_results = FlightResults();
     for (LandingPoint &landing : m_landings)
         landing = LandingPoint();
@@ -558,9 +559,10 @@ void ox6dof_Controller::startFlight()
 
     m_deployedCount = 0;
     m_results = FlightResults();
+    // No height yet: the first one taken is no top, whatever the ground (a zone above the pad).
     for (double &altitudeM : m_trackAltitudeM)
-        altitudeM = 0;
-    m_apogeeBodyAltitudeM = 0;
+        altitudeM = -std::numeric_limits<double>::infinity();
+    m_apogeeBodyAltitudeM = -std::numeric_limits<double>::infinity();
     if (continued) {
         // The parent has flown the guide and passed its apogee.
         m_flightState =
@@ -910,8 +912,10 @@ void ox6dof_Controller::updateGuide(StageBody &stage)
             emit simProgress(2);
         }
         m_flightState |= FlightFlag::LiftedOff;
+    } else if (!(m_flightState & FlightFlag::LiftedOff)) {
+        m_pass.restedUntilS = m_flightTimeS;
     }
-    if (isHeldByGuide(travelledM, conditions.guideLengthM, m_flightTimeS))
+    if (isHeldByGuide(travelledM, conditions.guideLengthM, m_flightTimeS - m_pass.restedUntilS))
         return;
     if (!(m_flightState & FlightFlag::LiftedOff))
         return;
@@ -1045,8 +1049,9 @@ double ox6dof_Controller::guideChangeStepS()
 }
 
 // The next flight time at which something is due: a point of a thrust curve, the burnout, a part
-// drop, a time criterion of a staging or recovery trigger, the guide's time limit. Each lies a
-// hair past its moment, so that the criteria that compare "later than" pass there.
+// drop, a time criterion of a staging or recovery trigger, the guide's time limit once the rocket
+// has moved. Each lies a hair past its moment, so that the criteria that compare "later than" pass
+// there.
 double ox6dof_Controller::nextScheduledTimeS() const
 {
     const double nowS = m_flightTimeS;
@@ -1100,8 +1105,8 @@ double ox6dof_Controller::nextScheduledTimeS() const
             if (!device.deployed && opensADevice(device))
                 considerTrigger(stage, device.trigger);
     }
-    if (!(m_flightState & FlightFlag::GuideCleared))
-        consider(guideTimeLimitS());
+    if ((m_flightState & FlightFlag::LiftedOff) && !(m_flightState & FlightFlag::GuideCleared))
+        consider(m_pass.restedUntilS + guideTimeLimitS());
     consider(kFlightTimeLimitS);
     return nextS;
 }
@@ -1239,7 +1244,8 @@ bool ox6dof_Controller::partHoldsEvent(int k, FlightBody &body, const FlightBody
         return true;
     const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
     const bool groundCounts = s.carriedDown || s.separated || (m_flightState & guided) == guided;
-    if (groundCounts && altitudeOf(s.positionM) < m_pass.conditions.landingAltitudeM)
+    const double groundM = m_pass.conditions.landingAltitudeM;
+    if (groundCounts && !climbsFromBelowGround(partStart, groundM) && altitudeOf(s.positionM) < groundM)
         return true;
     // The criteria on the air read the air at the part's end.
     updateAtmosphere(body, m_pass.siteAir);

@@ -423,6 +423,11 @@ public:
     void setMaxRange(double metres) { m_own.maxRangeM = metres; }
     int32_t compStateMask() const { return m_own.compStateMask; }
     void setCompStateMask(int32_t mask) { m_own.compStateMask = mask; }
+    // CompStateMask bits of the random launch conditions: a motor misfires; in every stage that has
+    // motors, every motor misfires.
+    static constexpr int32_t SomeMotorMisfires = 1;
+    static constexpr int32_t EveryMotorMisfires = 2;
+    bool everyMotorMisfires() const { return (m_own.compStateMask & EveryMotorMisfires) != 0; }
     QString simulationName() const { return m_own.simulationName; }
     void setSimulationName(const QString &name) { m_own.simulationName = name; }
     int32_t weatherCocking() const { return m_own.weatherCocking; }

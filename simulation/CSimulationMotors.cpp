@@ -19,10 +19,6 @@
 
 namespace {
 
-// CompStateMask bits of the random conditions.
-constexpr int32_t kSomeMotorMisfires = 1;
-constexpr int32_t kEveryMotorMisfires = 2;
-
 // The pod holding the mount leaves the rocket in flight.
 bool inDetachablePod(const CRocket &rocket, const CRocketPart &mount)
 {
@@ -196,7 +192,7 @@ void CSimulation::setRandomSeedSource(std::function<uint32_t()> source)
 
 int CSimulation::setUpRandomConditions()
 {
-    m_own.compStateMask &= ~(kSomeMotorMisfires | kEveryMotorMisfires);
+    m_own.compStateMask &= ~(SomeMotorMisfires | EveryMotorMisfires);
     // The run's seed is kept with the simulation and seeds the program's generator, from which the
     // perturbed flights draw, so that a flight flown anew repeats them.
     const uint32_t seed = m_replayRandomConditions ? static_cast<uint32_t>(m_own.compRandSeed) : freshRunSeed();
@@ -237,9 +233,9 @@ int CSimulation::applyRandomMotorFailures()
         everyStageFails = everyStageFails && misfires == loadouts.size();
     }
     if (anyMisfire) {
-        m_own.compStateMask |= kSomeMotorMisfires;
+        m_own.compStateMask |= SomeMotorMisfires;
         if (everyStageFails)
-            m_own.compStateMask |= kEveryMotorMisfires;
+            m_own.compStateMask |= EveryMotorMisfires;
     }
     return RunSucceeded;
 }

@@ -20,6 +20,8 @@ constexpr double kLowestAltitudeM = -5000;
 // The longest launch guide the recommended-motor search flies (25 m), the bound of every guide.
 constexpr double kLongestGuideMm = 25000;
 constexpr double kBigValue = 1000000;
+// The horizon's angle from the vertical: a guide beyond it points into the ground.
+constexpr double kHorizonDeg = 90;
 // The perturbed runs of a dispersion series: each flies a whole flight and adds a record to each
 // landing-point file.
 constexpr double kMostPerturbedRuns = 10000;
@@ -42,7 +44,8 @@ std::vector<LaunchConditionRange> makeRanges()
          VALUE(d.launchStartRollRateDegS)},
         {"LaunchGuideLen", TR("Launch guide length"), Length, LengthUnit::Millimeter, 0, kLongestGuideMm,
          VALUE(d.launchGuideLenMm)},
-        {"LaunchEl", TR("Launch guide angle from vertical"), Angle, AngleUnit::Degree, -180, 180,
+        // A guide that points at or above the horizon, leaning either way.
+        {"LaunchEl", TR("Launch guide angle from vertical"), Angle, AngleUnit::Degree, -kHorizonDeg, kHorizonDeg,
          VALUE(d.launchGuideElevationDeg)},
         {"LaunchAz", TR("Launch guide azimuth angle"), Angle, AngleUnit::Degree, -180, 180.999,
          VALUE(d.launchGuideAzimuthDeg)},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -30,7 +31,12 @@ struct Size
     qint64 width = 0;
     qint64 height = 0;
 
-    qint64 pixels() const { return width * height; }
+    // At most the largest count a qint64 holds: two sizes of 32 bits multiply past it.
+    qint64 pixels() const
+    {
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        return width > 0 && height > most / width ? most : width * height;
+    }
 };
 
 const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
@@ -147,7 +153,9 @@ Size gifSize(const Bytes &b)
 
 // The largest image of an icon directory. An entry's image is a PNG, decoded at its own size, or a
 // bitmap without file header, decoded at the entry's size or, where the entry says 0 (256 or more),
-// at the bitmap's (whose height counts both masks); the larger of both is taken.
+// at the bitmap's (whose height counts both masks); the larger of both is taken. The decoder reads as
+// many bytes as an entry says its image takes before it looks at them, so an image must lie within
+// the bytes.
 Size iconSize(const Bytes &b)
 {
     const int count = b.le16(4);
@@ -157,6 +165,8 @@ Size iconSize(const Bytes &b)
         if (!b.has(entry, 16))
             return {};
         const qint64 offset = quint32(b.le32(entry + 12));
+        if (!b.has(offset, quint32(b.le32(entry + 8))))
+            return {};
         Size image;
         if (b.startsAt(offset, kPngSignature, kPngSignatureLength)) {
             image = pngSize(b, offset);

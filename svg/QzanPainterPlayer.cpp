@@ -71,6 +71,47 @@ QPolygon roundedPolygon(const Qzan2DPointArray &points)
     return polygon;
 }
 
+// The length of the lines through the points, back to the first when closed.
+double lengthOf(const QPoint *points, int count, bool closed)
+{
+    double length = 0;
+    for (int i = 1; i < count; ++i)
+        length += std::hypot(double(points[i].x()) - points[i - 1].x(), double(points[i].y()) - points[i - 1].y());
+    if (closed && count > 2)
+        length += std::hypot(double(points[0].x()) - points[count - 1].x(), double(points[0].y()) - points[count - 1].y());
+    return length;
+}
+
+// The smallest box holding the points; none for none.
+QRectF boxOf(const QPoint *points, int count)
+{
+    if (count <= 0)
+        return QRectF();
+    QPoint least = points[0];
+    QPoint most = points[0];
+    for (int i = 1; i < count; ++i) {
+        least = QPoint(std::min(least.x(), points[i].x()), std::min(least.y(), points[i].y()));
+        most = QPoint(std::max(most.x(), points[i].x()), std::max(most.y(), points[i].y()));
+    }
+    return QRectF(least, most);
+}
+
+// The outline of a box: an ellipse in it is no longer.
+double outlineOf(const QRectF &box)
+{
+    return 2 * (box.width() + box.height());
+}
+
+// The pixels of a box of the device that lie on it; no number where the box is none.
+double coveredPixels(const QRectF &box, double deviceWidth, double deviceHeight)
+{
+    if (std::isnan(box.left()) || std::isnan(box.top()) || std::isnan(box.right()) || std::isnan(box.bottom()))
+        return std::nan("");
+    const double width = std::min(box.right(), deviceWidth) - std::max(box.left(), 0.0);
+    const double height = std::min(box.bottom(), deviceHeight) - std::max(box.top(), 0.0);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
 // QFont weights of the font-weight keywords that name a weight.
 struct FontWeight
 {
@@ -198,7 +239,7 @@ bool QzanPainterPlayer::leaveElement(bool pushed)
 
 // ---- The walk -----------------------------------------------------------------------------------
 
-int32_t QzanPainterPlayer::paintElement(QzanSvgBase *element)
+int32_t QzanPainterPlayer::paintElement(QzanSvgBase *element, const QzanPaintBound &bound)
 {
     if (!element)
         return QzanResult::NullPointer;
@@ -208,14 +249,18 @@ int32_t QzanPainterPlayer::paintElement(QzanSvgBase *element)
     if (currentState() || currentTextState())
         return paintNode(*element);
     forgetReferences();
+    m_work.start(bound, deviceWidth(), deviceHeight());
     keepCascade(true);
     const int32_t result = paintNode(*element);
     keepCascade(false);
-    return result;
+    // A refusal inside a marker or a text shows in no result of its own.
+    return m_work.isRefused() ? int32_t(QzanResult::OutOfRange) : result;
 }
 
 int32_t QzanPainterPlayer::paintNode(QzanSvgBase &element)
 {
+    if (!m_work.countElement())
+        return QzanResult::OutOfRange;
     switch (element.elementKind()) {
     case ElementKind::Svg:
     case ElementKind::Group: {
@@ -279,25 +324,51 @@ int32_t QzanPainterPlayer::paintShape(QzanSvgBase &element)
 {
     applyStyle(element);
     const bool pushed = enterElement(element);
+    const int32_t result = drawShape(element);
+    leaveElement(pushed);
+    return result;
+}
+
+// Each shape is counted before it is drawn: what its box, outline and brush paint.
+int32_t QzanPainterPlayer::drawShape(QzanSvgBase &element)
+{
+    constexpr int32_t refused = QzanResult::OutOfRange;
     if (auto *circle = dynamic_cast<const QzanCircle *>(&element)) {
         const double cx = toUserX(circle->getCx());
         const double cy = toUserY(circle->getCy());
         const double r = toUserLength(circle->getR());
-        m_painter->drawEllipse(QzanPathGeometry::roundedBox(cx - r, cy - r, 2 * r, 2 * r));
+        const QRect box = QzanPathGeometry::roundedBox(cx - r, cy - r, 2 * r, 2 * r);
+        if (!countShape(box, outlineOf(box), true))
+            return refused;
+        m_painter->drawEllipse(box);
     } else if (auto *ellipse = dynamic_cast<const QzanEllipse *>(&element)) {
         const double cx = toUserX(ellipse->getCx());
         const double cy = toUserY(ellipse->getCy());
         const double rx = toUserLength(ellipse->getRx());
         const double ry = toUserY(ellipse->getRy());
-        m_painter->drawEllipse(QzanPathGeometry::roundedBox(cx - rx, cy - ry, 2 * rx, 2 * ry));
+        const QRect box = QzanPathGeometry::roundedBox(cx - rx, cy - ry, 2 * rx, 2 * ry);
+        if (!countShape(box, outlineOf(box), true))
+            return refused;
+        m_painter->drawEllipse(box);
     } else if (auto *line = dynamic_cast<const QzanLine *>(&element)) {
-        m_painter->drawLine(QPoint(roundToInt(toUserX(line->getX1())), roundToInt(toUserY(line->getY1()))),
-                            QPoint(roundToInt(toUserX(line->getX2())), roundToInt(toUserY(line->getY2()))));
+        const QPoint from(roundToInt(toUserX(line->getX1())), roundToInt(toUserY(line->getY1())));
+        const QPoint to(roundToInt(toUserX(line->getX2())), roundToInt(toUserY(line->getY2())));
+        if (!countShape(QRectF(from, to).normalized(), std::hypot(double(to.x()) - from.x(), double(to.y()) - from.y()),
+                        false))
+            return refused;
+        m_painter->drawLine(from, to);
     } else if (auto *polygon = dynamic_cast<const QzanPolygon *>(&element)) {
         // A closed outline, filled with the brush and outlined with the pen.
-        m_painter->drawPolygon(roundedPolygon(polygon->getPoints()));
+        const QPolygon points = roundedPolygon(polygon->getPoints());
+        if (!countShape(boxOf(points.constData(), points.size()), lengthOf(points.constData(), points.size(), true), true))
+            return refused;
+        m_painter->drawPolygon(points);
     } else if (auto *polyline = dynamic_cast<const QzanPolyline *>(&element)) {
-        m_painter->drawPolyline(roundedPolygon(polyline->getPoints()));
+        const QPolygon points = roundedPolygon(polyline->getPoints());
+        if (!countShape(boxOf(points.constData(), points.size()), lengthOf(points.constData(), points.size(), false),
+                        false))
+            return refused;
+        m_painter->drawPolyline(points);
     } else if (auto *rect = dynamic_cast<const QzanRect *>(&element)) {
         const double x = toUserX(rect->getX());
         const double y = toUserY(rect->getY());
@@ -305,6 +376,8 @@ int32_t QzanPainterPlayer::paintShape(QzanSvgBase &element)
         const double height = toUserY(rect->getHeight());
         if (width > 0 && height > 0) {
             const QRect box = QzanPathGeometry::roundedBox(x, y, width, height);
+            if (!countShape(box, outlineOf(box), true))
+                return refused;
             // A new rect holds rx and ry of 0: a radius of 0 counts as not given, and takes the other.
             const double rx = rect->getRx().hasValue() ? toUserLength(rect->getRx()) : 0;
             const double ry = rect->getRy().hasValue() ? toUserY(rect->getRy()) : 0;
@@ -316,7 +389,6 @@ int32_t QzanPainterPlayer::paintShape(QzanSvgBase &element)
             }
         }
     }
-    leaveElement(pushed);
     return QzanResult::Ok;
 }
 
@@ -327,7 +399,12 @@ int32_t QzanPainterPlayer::paintImage(QzanSvgBase &element)
     if (image && image->isLoaded()) {
         const double x = image->getX().hasValue() ? toUserX(image->getX()) : 0;
         const double y = image->getY().hasValue() ? toUserY(image->getY()) : 0;
-        m_painter->drawPixmap(QPoint(roundToInt(x), roundToInt(y)), image->picture());
+        const QPoint at(roundToInt(x), roundToInt(y));
+        if (!countCovered(m_painter->worldTransform().mapRect(QRectF(QRect(at, image->picture().size()))))) {
+            leaveElement(pushed);
+            return QzanResult::OutOfRange;
+        }
+        m_painter->drawPixmap(at, image->picture());
         if (!m_keepsPictures)
             image->dropPicture();
     }
@@ -345,6 +422,10 @@ int32_t QzanPainterPlayer::paintPath(QzanPath &path)
     applyStyle(path);
     pathToPolygons(path, cache);
     const QPoint *points = cache.points.constData();
+    if (!countPath(cache)) {
+        leaveElement(pushed);
+        return QzanResult::OutOfRange;
+    }
     if (m_painter->brush().style() != Qt::NoBrush) {
         // Each subpath is a polygon of its own, so rings keep their holes and no edge joins them.
         QPainterPath outline;
@@ -369,6 +450,22 @@ int32_t QzanPainterPlayer::paintPath(QzanPath &path)
         paintMarkers(path);
     leaveElement(pushed);
     return QzanResult::Ok;
+}
+
+// A path's subpaths as one shape: the box of all their points, the length of all their lines.
+bool QzanPainterPlayer::countPath(const QzanPathPoints &cache)
+{
+    const QPoint *points = cache.points.constData();
+    const int count = std::min(cache.count, int(cache.points.size()));
+    double length = 0;
+    int previous = 0;
+    for (int start : cache.subpathStarts) {
+        const int end = std::min(start, count);
+        if (end > previous)
+            length += lengthOf(points + previous, end - previous, false);
+        previous = std::max(previous, end);
+    }
+    return count == 0 || countShape(boxOf(points, count), length, true);
 }
 
 void QzanPainterPlayer::paintMarkers(const QzanPath &path)
@@ -827,6 +924,10 @@ void QzanPainterPlayer::drawTextRun(bool measureOnly, double &distance, double &
 void QzanPainterPlayer::drawGlyph(const QString &glyph, double x, double y, double angle)
 {
     const QTransform matrix = m_painter->worldTransform();
+    // Turned any way about its place, a glyph stays within an em of it.
+    const double em = QFontMetricsF(m_painter->font(), m_painter->device()).height();
+    if (!countCovered(matrix.mapRect(QRectF(x - em, baselineShiftY(y) - em, 2 * em, 2 * em))))
+        return;
     m_painter->translate(x, baselineShiftY(y));
     m_painter->rotate(angle * 57.29577950560105);
     m_painter->drawText(QPointF(0, 0), glyph);
@@ -844,14 +945,43 @@ void QzanPainterPlayer::drawRun(const QString &run, double x, double y)
     const int scaledSize = roundToInt(std::hypot(matrix.m21(), matrix.m22()) * pixelSize);
     if (scaledSize <= 0)
         return;
+    // No glyph is wider than two of the size nor taller than one and a half.
+    const QPointF at = matrix.map(QPointF(anchor));
+    if (!countCovered(QRectF(at.x(), at.y() - scaledSize, 2.0 * scaledSize * run.size(), 1.5 * scaledSize)))
+        return;
     QFont scaled = font;
     scaled.setPixelSize(scaledSize);
     m_painter->setWorldMatrixEnabled(false);
     m_painter->setFont(scaled);
-    m_painter->drawText(matrix.map(QPointF(anchor)), run);
+    m_painter->drawText(at, run);
     m_painter->setWorldMatrixEnabled(true);
     m_painter->setWorldTransform(matrix);
     m_painter->setFont(font);
+}
+
+// ---- Work ---------------------------------------------------------------------------------------
+
+bool QzanPainterPlayer::countShape(const QRectF &box, double outlineLength, bool filled)
+{
+    const QTransform matrix = m_painter->worldTransform();
+    const QRectF mapped = matrix.mapRect(box);
+    double pixels = 0;
+    if (filled && m_painter->brush().style() != Qt::NoBrush)
+        pixels += coveredPixels(mapped, deviceWidth(), deviceHeight());
+    const QPen pen = m_painter->pen();
+    if (pen.style() != Qt::NoPen) {
+        // Lengths scale by the root of the matrix's area scale; a line is a pixel wide at least.
+        const double scale = std::sqrt(std::abs(matrix.determinant()));
+        const double width = std::max(1.0, pen.isCosmetic() ? pen.widthF() : pen.widthF() * scale);
+        const QRectF reached = mapped.adjusted(-width / 2, -width / 2, width / 2, width / 2);
+        pixels += std::min(outlineLength * scale * width, coveredPixels(reached, deviceWidth(), deviceHeight()));
+    }
+    return m_work.countArea(pixels);
+}
+
+bool QzanPainterPlayer::countCovered(const QRectF &deviceBox)
+{
+    return m_work.countArea(coveredPixels(deviceBox, deviceWidth(), deviceHeight()));
 }
 
 // ---- Printing -----------------------------------------------------------------------------------
@@ -870,7 +1000,7 @@ double tileCount(double extent, double size)
 
 } // namespace
 
-int QzanPainterPlayer::print(QPrinter *printer, QzanSvg *root, double marginMm)
+int QzanPainterPlayer::print(QPrinter *printer, QzanSvg *root, double marginMm, const QzanPaintBound &bound)
 {
     if (!printer || !root || !beginPrint(printer, marginMm)) {
         endPrint();
@@ -886,7 +1016,9 @@ int QzanPainterPlayer::print(QPrinter *printer, QzanSvg *root, double marginMm)
         root->getTransform() = transforms;
         root->getTransform().appendTranslate(m_pages.front().x - page.x, m_pages.front().y - page.y);
         drawRegistrationMarks(page);
-        paintElement(root);
+        paintElement(root, bound);
+        if (m_work.isRefused())
+            break;
         drawPageCaption(*root, page, i + 1);
         if (i + 1 < count)
             printer->newPage();
@@ -894,7 +1026,7 @@ int QzanPainterPlayer::print(QPrinter *printer, QzanSvg *root, double marginMm)
     root->getTransform() = transforms;
     removeDecorations(*root);
     endPrint();
-    return count;
+    return m_work.isRefused() ? 0 : count;
 }
 
 namespace {

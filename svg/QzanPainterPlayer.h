@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/QzanColor.h"
+#include "svg/QzanPaintWork.h"
 #include "svg/QzanPlayerBase.h"
 #include "svg/QzanPrintPage.h"
 
@@ -35,8 +36,12 @@ public:
     // Attaches a painter (the caller's) and takes its device's size and resolution.
     void setPainter(QPainter *painter);
     QPainter *painter() const { return m_painter; }
-    // Paints the element and its subtree; 1056 without a painter, 1047 without an element.
-    int32_t paintElement(QzanSvgBase *element);
+    // Paints the element and its subtree within the bound of its work; 1056 without a painter, 1047
+    // without an element, 1031 once the work passes its bound (refusal names which). A paint
+    // inside a paint counts on the bound of the outer one.
+    int32_t paintElement(QzanSvgBase *element, const QzanPaintBound &bound);
+    // Why the last paint stopped short of its end: the bound its work passed; empty when it did not.
+    QString refusal() const { return m_work.refusal(); }
 
     // Whether an image element keeps its picture once painted (it does unless told otherwise): a
     // player that paints a document once lets each picture go as soon as it is drawn.
@@ -66,8 +71,9 @@ public:
     // Prints the document on the printer, tiled at full scale when it does not fit one page, each page
     // with its caption and, when there are several, corner registration marks. The painter the print
     // begins is ended before the call returns, so the printed file is complete. Returns the number of
-    // pages, 0 when nothing could be printed (also for a drawing that would take more than 10000 pages).
-    int print(QPrinter *printer, QzanSvg *root, double marginMm);
+    // pages, 0 when nothing could be printed (also for a drawing that would take more than 10000 pages,
+    // and for one whose page passes the bound of a paint's work).
+    int print(QPrinter *printer, QzanSvg *root, double marginMm, const QzanPaintBound &bound);
     // The part of the printer's page a print paints a root of 100 % onto: the page less the margin
     // on each side, in device pixels.
     static QSizeF printArea(const QPrinter &printer, double marginMm);
@@ -84,8 +90,10 @@ private:
     int32_t paintNode(QzanSvgBase &element);
     int32_t paintChildren(QzanSvgBase &element);
     int32_t paintShape(QzanSvgBase &element);
+    int32_t drawShape(QzanSvgBase &element);
     int32_t paintImage(QzanSvgBase &element);
     int32_t paintPath(QzanPath &path);
+    bool countPath(const QzanPathPoints &cache);
     void paintMarkers(const QzanPath &path);
     void paintMarker(QzanMarker *marker, const QPoint &from, const QPoint &to, const QPoint *third,
                      const QPoint &at);
@@ -96,6 +104,12 @@ private:
     QzanTextState *enterSpan(const QzanSvgBase &span);
     void drawGlyph(const QString &glyph, double x, double y, double angle);
     void drawRun(const QString &run, double x, double y);
+    // Counts the device pixels a shape of the box (user units) paints: the box where it is filled, the
+    // outline's length by the pen's width where it is stroked, within the device; false once the
+    // paint is refused.
+    bool countShape(const QRectF &box, double outlineLength, bool filled);
+    // Counts the pixels of a box of the device within it; false once the paint is refused.
+    bool countCovered(const QRectF &deviceBox);
 
     void applyStyle(const QzanSvgBase &element);
     void applyStroke(const QzanSvgBase &element);
@@ -125,4 +139,5 @@ private:
     bool m_keepsPictures = true;
     // The use elements being painted, so that a use that reaches itself again stops.
     QSet<const QzanUse *> m_activeUses;
+    QzanPaintWork m_work;
 };

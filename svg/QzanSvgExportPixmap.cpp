@@ -87,11 +87,11 @@ int32_t QzanSvgExportPixmap::exportFile()
     image.fill(Qt::white);
     QPainter painter(&image);
     QzanPainterPlayer player(&painter);
-    const int32_t painted = player.paintElement(document());
+    const int32_t painted = player.paintElement(document(), DrawingPaintBound);
     painter.end();
     if (painted != QzanResult::Ok) {
         setErrorText(QObject::tr("The svg graphics cannot be created.\nFile: %1\nError: %2")
-                         .arg(file, QzanErrors::message(painted)));
+                         .arg(file, player.refusal().isEmpty() ? QzanErrors::message(painted) : player.refusal()));
         return painted;
     }
 

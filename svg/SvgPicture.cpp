@@ -111,10 +111,10 @@ QImage draw(const QByteArray &document, qint64 maxPixels, QString &reason)
     QPainter painter(&picture);
     QzanPainterPlayer player(&painter);
     player.setKeepsPictures(false);
-    const int32_t painted = player.paintElement(&root);
+    const int32_t painted = player.paintElement(&root, PaintBound);
     painter.end();
     if (painted != QzanResult::Ok) {
-        reason = QzanErrors::message(painted);
+        reason = player.refusal().isEmpty() ? QzanErrors::message(painted) : player.refusal();
         return QImage();
     }
     return picture;

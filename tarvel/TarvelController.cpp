@@ -62,6 +62,9 @@ void TarvelController::attach(QApplication *application, MainScreen *window)
     m_userDataPath = TarvelPaths::userDataPath();
     m_vendorDatabase.setFileName(vendorFilePath());
     connectUI();
+    if (!m_unreadSettingsNotice.isEmpty())
+        QzanPromptService::current()->message(window, QzanPromptService::Information, tr("Tarvel"),
+                                              m_unreadSettingsNotice);
     QTimer::singleShot(120, this, &TarvelController::startupProcess);
 }
 

@@ -201,6 +201,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Puts the settings file that was not read aside, and keeps what the start tells the user of it.
+    void keepUnreadSettings(const QString &path);
     // Names each field that holds a text that is not a number, and refuses the save; false when
     // there is none.
     bool refusesTypedTexts();
@@ -314,4 +316,6 @@ private:
     CEngineVendorDatabase m_vendorDatabase;
     QString m_installRootPath;
     QString m_userDataPath;
+    // Which settings file was not read, why, and where it is kept; empty when it was read.
+    QString m_unreadSettingsNotice;
 };

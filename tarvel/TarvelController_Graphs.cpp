@@ -193,9 +193,21 @@ void TarvelController::HandleGraphPaperEvents(int nNotificationCode)
         takeCursor();
         break;
     case GraphPaper::PointMoved: {
-        takeCursor();
+        // A click that selected a point moved nothing; a drag moves it only along the axes the
+        // pointer moved along, the other coordinate kept as the motor holds it.
+        const Qt::Orientations axes = m_thrustGraph->draggedAxes();
         const int index = m_thrustGraph->hitIndex();
-        m_thrustGraph->selectWhenAdded(mouse.x, mouse.y);
+        const CEngineDataPoint *point = m_workingEngine ? m_workingEngine->pointAt(index) : nullptr;
+        const GPoint *shown = m_thrustGraph->hitPoint();
+        if (!axes || !point || !shown)
+            break;
+        takeCursor();
+        if (!(axes & Qt::Horizontal))
+            m_thrustCursor[0] = point->time();
+        if (!(axes & Qt::Vertical))
+            m_thrustCursor[1] = point->thrust();
+        m_thrustGraph->selectWhenAdded(axes & Qt::Horizontal ? mouse.x : shown->x,
+                                       axes & Qt::Vertical ? mouse.y : shown->y);
         // The first point stays at (0, 0); a move refused leaves the curve, and the graph shows it again.
         if (index <= 0 || refusedOutOfBounds(MotorBounds::Quantity::PointTime, m_thrustCursor[0])
             || refusedOutOfBounds(MotorBounds::Quantity::PointThrust, m_thrustCursor[1])
@@ -237,7 +249,8 @@ void TarvelController::curveGraphEvent(int code, bool cg)
     if (code == GraphPaper::CursorMoved && paper->dataWidth() > 0 && paper->dataHeight() > 0) {
         cursor[0] = paper->mousePoint().x;
         cursor[1] = stored;
-    } else if (code == GraphPaper::PointMoved) {
+    } else if (code == GraphPaper::PointMoved && (paper->draggedAxes() & Qt::Vertical)) {
+        // Only a drag along the value changes the point's value.
         cursor[1] = stored;
         setPointValue(paper->hitIndex(), stored, cg);
     }

@@ -62,10 +62,11 @@ bool TarvelController::loadSettings(const QString &fileName)
     m_settings = std::make_unique<QzanConfigFile>(path, QStringLiteral("TarvelSettings"));
     // The path settings default to the folder of the vendor file.
     const QString dataFolder = TarvelPaths::dataFolderPath(m_userDataPath);
+    m_unreadSettingsNotice.clear();
     if (!m_settings->load()) {
         // A file that is there but was not read is put aside before the exit writes the settings.
         if (QFileInfo::exists(path))
-            m_settings->keepUnreadFile(path + QStringLiteral(".bak"));
+            keepUnreadSettings(path);
         return false;
     }
 
@@ -89,6 +90,17 @@ bool TarvelController::loadSettings(const QString &fileName)
     s.getString(kFileSplit, QStringLiteral("Delimiter2"), QStringLiteral("_"), splitDelimiter2);
     s.getInt(kFileSplit, QStringLiteral("FileType"), 1, splitFileType);
     return true;
+}
+
+void TarvelController::keepUnreadSettings(const QString &path)
+{
+    const QString loadError = m_settings->errorString();
+    QString refusal;
+    const QString kept = m_settings->keepUnreadFile(path + QStringLiteral(".bak"), &refusal);
+    const QString where =
+        kept.isEmpty() ? tr("It could not be put aside (%1), so no settings are written over it in this run.").arg(refusal)
+                       : tr("It is kept, as it was, as %1.").arg(kept);
+    m_unreadSettingsNotice = tr("The settings file %1 was not read: %2\n%3").arg(path, loadError, where);
 }
 
 bool TarvelController::saveSettings()

@@ -1037,7 +1037,10 @@ bool GraphPaper::dropGrabbedPoint(const GPoint &mouse)
     target.setScreenPos(mouse.screenX + m_hitPoint->grabScreenX - m_hitPoint->grabX,
                         mouse.screenY + m_hitPoint->grabScreenY - m_hitPoint->grabY);
     pixelToPaper(target, true);
-    m_hitPoint->setPosition(target.x, target.y);
+    // Along an axis the pointer did not move, the point keeps its place to the last digit.
+    const Qt::Orientations axes = axesMoved(*m_hitPoint, mouse.screenX, mouse.screenY);
+    m_hitPoint->setPosition(axes & Qt::Horizontal ? target.x : m_hitPoint->x,
+                            axes & Qt::Vertical ? target.y : m_hitPoint->y);
     return !(m_hitPoint->lockX && m_hitPoint->lockY);
 }
 
@@ -1049,11 +1052,23 @@ void GraphPaper::setMousePoint(const QPoint &pixel, bool snap)
     pixelToPaper(m_mousePoint, snap);
 }
 
+Qt::Orientations GraphPaper::axesMoved(const GPoint &grabbed, int px, int py)
+{
+    Qt::Orientations axes;
+    if (px != grabbed.grabX)
+        axes |= Qt::Horizontal;
+    if (py != grabbed.grabY)
+        axes |= Qt::Vertical;
+    return axes;
+}
+
 void GraphPaper::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         m_leftDown = true;
+        m_draggedAxes = {};
+    }
     if (!m_plotRect.contains(event->pos()))
         return;
     setMousePoint(event->pos(), true);
@@ -1143,8 +1158,9 @@ void GraphPaper::mouseReleaseEvent(QMouseEvent *event)
     bool droppedInside = false;
     if (m_dragging) {
         // Released where it was pressed: a click, which moves nothing.
-        const bool moved = m_hitPoint && (event->x() != m_hitPoint->grabX || event->y() != m_hitPoint->grabY);
-        if (inside && moved) {
+        const Qt::Orientations axes = m_hitPoint ? axesMoved(*m_hitPoint, event->x(), event->y()) : Qt::Orientations();
+        if (inside && axes) {
+            m_draggedAxes = axes;
             if (m_pointsMovable) {
                 dropGrabbedPoint(m_mousePoint);
                 refresh(true);

@@ -236,6 +236,10 @@ public:
     virtual bool dropGrabbedPoint(const GPoint &mouse);
     bool isDragging() const { return m_dragging; }
     bool isPanning() const { return m_panning; }
+    // The axes along which the pointer moved from its press to its release in the drag that moved a
+    // point last; none since a press that moved nothing (a click on a point with Shift, Control or
+    // Alt held reports code 7 all the same). A drop moves the point only along these axes.
+    Qt::Orientations draggedAxes() const { return m_draggedAxes; }
 
     virtual void notifyChange(int code);
 
@@ -301,6 +305,8 @@ private:
     GPoint *predecessor(int index) const;
     int pixelOffset(double offset) const;
     void setMousePoint(const QPoint &pixel, bool snap);
+    // The axes along which the pixel lies off the point's grab pixel.
+    static Qt::Orientations axesMoved(const GPoint &grabbed, int px, int py);
     void pressOnPoint(Qt::KeyboardModifiers modifiers);
     void pressOnPaper(Qt::KeyboardModifiers modifiers);
     void deferredClick();
@@ -400,4 +406,5 @@ private:
     bool m_pendingSelect = false;
     QList<GPoint *> m_grabList;
     bool m_dragging = false;
+    Qt::Orientations m_draggedAxes;
 };

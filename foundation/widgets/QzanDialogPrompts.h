@@ -2,10 +2,15 @@
 
 #include "foundation/QzanPromptService.h"
 
+#include <QSize>
+
 // The prompt service of the running program: asks the user with Qt's standard dialogs.
 class QzanDialogPrompts : public QzanPromptService
 {
 public:
+    // A message box fits the room of a screen of that size; by default of the screen it is on.
+    explicit QzanDialogPrompts(const QSize &room = QSize());
+
     void message(QObject *parent, Severity severity, const QString &title, const QString &text) override;
     void document(QObject *parent, Severity severity, const QString &title, const QString &html) override;
     int choice(QObject *parent, const QString &title, const QString &text, const QStringList &buttons,
@@ -32,4 +37,7 @@ public:
     bool chooseFont(QObject *parent, QFont &font, const QString &title) override;
     // Qt's print dialog on the printer.
     bool printSetup(QObject *parent, QPrinter *printer, const QString &title) override;
+
+private:
+    QSize m_room;
 };

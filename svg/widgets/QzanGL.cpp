@@ -5,6 +5,7 @@
 #include "svg/QzanSvg.h"
 #include "svg/QzanSvg_File.h"
 
+#include <QDebug>
 #include <QObject>
 #include <QPainter>
 
@@ -45,16 +46,21 @@ void QzanGL::replaceDocument(std::unique_ptr<QzanSvg> document)
 {
     m_player.forgetReferences();
     m_document = std::move(document);
+    m_paintRefusal.clear();
 }
 
-int32_t QzanGL::paint(QPainter *painter)
+int32_t QzanGL::paint(QPainter *painter, const QzanPaintBound &bound)
 {
     if (!m_document)
         return QzanResult::MissingSvgRoot;
     if (!painter)
         return QzanResult::NullPainter;
     m_player.setPainter(painter);
-    const int32_t result = m_player.paintElement(m_document.get());
+    const int32_t result = m_player.paintElement(m_document.get(), bound);
     m_player.setPainter(nullptr);
+    if (!m_player.refusal().isEmpty() && m_player.refusal() != m_paintRefusal) {
+        m_paintRefusal = m_player.refusal();
+        qWarning().noquote() << QObject::tr("The drawing is shown only in part: %1").arg(m_paintRefusal);
+    }
     return result;
 }

@@ -26,8 +26,9 @@ public:
     // Reads the file into a new document that replaces the held one; a file that fails to read leaves
     // the held document as it was and its message in errorText. Returns the reader's code.
     virtual int32_t readFile(const QString &fileName);
-    // 1055 without a document, 1056 without a painter, else the player's result.
-    virtual int32_t paint(QPainter *painter);
+    // 1055 without a document, 1056 without a painter, else the player's result within the bound. A
+    // paint of the document stopped at its bound is warned of once.
+    virtual int32_t paint(QPainter *painter, const QzanPaintBound &bound);
     // Replaces the held document by a new empty root and returns it.
     virtual QzanSvg *newDocument();
 
@@ -45,4 +46,6 @@ private:
     QString m_errorText;
     QzanPainterPlayer m_player;
     QString m_fileName;
+    // The refusal of a paint of the document last warned of.
+    QString m_paintRefusal;
 };

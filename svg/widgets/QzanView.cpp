@@ -81,7 +81,7 @@ void QzanView::paintEvent(QPaintEvent *)
             m_cache.fill(Qt::white);
             QPainter cachePainter(&m_cache);
             cachePainter.setFont(font());
-            paint(&cachePainter);
+            paint(&cachePainter, DrawingPaintBound);
             cachePainter.end();
             m_cacheStale = false;
         }
@@ -89,7 +89,7 @@ void QzanView::paintEvent(QPaintEvent *)
         return;
     }
     painter.fillRect(QRect(QPoint(0, 0), m_lastSize), Qt::white);
-    paint(&painter);
+    paint(&painter, DrawingPaintBound);
 }
 
 void QzanView::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,7 @@
 #include "common/OutsideTools.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/QzanLog.h"
 #include "motors/CEngineDatabase.h"
 
 #include <QCryptographicHash>
@@ -233,14 +234,18 @@ private slots:
         QVERIFY(QFile::exists(downloads + QLatin1Char('/') + kept));
     }
 
-    // The start-up removes the temporary files an earlier run left in the user data, database and
-    // designs folders, and keeps the user's files of like names, whatever their letters.
+    // The start-up removes the temporary files an earlier run left in the user data, database,
+    // designs, log, simulation output and import folders, and keeps the user's files of like names,
+    // whatever their letters.
     void theStartUpRemovesTheTemporaryFilesOfAnEarlierRun()
     {
         ControllerFixture f;
         const QString home = f.global->userDataFolder;
         const QStringList removed = {"Data/XTDATA.CSV.orvex-tmp-a1b2c3d4", "designs/mine.rkt.orvex-tmp-0000zzzz",
-                                     "notes.csv.orvex-tmp-q1w2e3r4", "designs/gone.rkt.orvex-tmp-k9k9k9k9"};
+                                     "notes.csv.orvex-tmp-q1w2e3r4", "designs/gone.rkt.orvex-tmp-k9k9k9k9",
+                                     "logs/logsettings.cfg.orvex-tmp-l0g5l0g5",
+                                     "sim_output/SIM_SPLASH.KML.orvex-tmp-s1m0ut00",
+                                     "DataImport/BTDATA.CSV.orvex-tmp-1mp0rt00"};
         const QStringList files = QStringList{"Data/XTDATA.CSV", "Data/XTDATA.TMP", "Data/XTDATA.TMP.txt",
                                               "Data/NOTES.TMP", "designs/mine.rkt", "designs/mine.rkt.aBcDeF",
                                               "designs/mine.rkt.myCopy", "designs/mine.rkt.backup", "notes.csv",
@@ -360,6 +365,38 @@ private slots:
     // the reset or the exit writes anything; the box after No says why it was not read and where it is.
     // In a folder that lets nobody change it (made read-only: root too is refused) it cannot be put
     // aside, and then nothing is written over it in that run.
+    // Where the program speaks of the log, it also says why the log could not be rotated.
+    void theSettingsMessageSaysWhyTheLogCannotBeRotated()
+    {
+        ControllerFixture f;
+        const QString folder = orvextest::scratchDir(QStringLiteral("unread settings, log not rotated"));
+        f.global->userDataFolder = folder + QLatin1Char('/');
+        for (const char *made : {"Data", "DataImport", "sim_output", "UpdateDownloads", "designs", "logs/orvex.log.1"})
+            QVERIFY(QDir(folder).mkpath(made));
+        const QString logs = folder + "/logs";
+        QzanConfigFile settings(logs + "/logsettings.cfg", "LogSettings");
+        settings.setString("config", "filePrefix", "orvex");
+        settings.setString("config", "maxLogFileSize", "100");
+        QVERIFY(settings.save());
+        QVERIFY(orvextest::putFileBytes(logs + "/orvex.log", QByteArray(95, 'c') + "\n"));
+        QzanLog *log = QzanLog::create(logs, "orvex", "", true);
+        log->logTrace("a line past the bound");
+        const QString failure = log->rotationFailure();
+        QVERIFY(failure.contains(logs + "/orvex.log.1"));
+        const QString path = folder + "/OrvexSettings.dat";
+        QVERIFY(orvextest::putFileBytes(path, "<OrvexSettings><damaged"));
+        f.prompts.answer(QzanPromptService::No);
+        ScriptedUpdateController &controller = f.start();
+        const QStringList messages = f.prompts.texts("message");
+        QCOMPARE(messages.size(), 1);
+        const QString start = QString("Look at the latest log file in: %1logs\nfor information on your global settings "
+                                      "file errors.\n%2\n\nThe file was not read: ")
+                                  .arg(f.global->userDataFolder, failure);
+        QVERIFY2(messages.first().startsWith(start), qPrintable(messages.first()));
+        controller.fileExit();
+        QzanLog::destroy();
+    }
+
     void aSettingsFileThatWasNotReadIsKeptWhole_data()
     {
         QTest::addColumn<QByteArray>("bytes");

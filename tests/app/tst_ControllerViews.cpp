@@ -181,8 +181,10 @@ private slots:
         controller.partSelected(part, false);
         QCOMPARE(part->highlight(), 1);
         QVERIFY(!controller.hasUnsavedChanges());
+        // A click on nothing leaves the component tree's selection, which the views show.
         controller.partLostFocus();
-        QCOMPARE(part->highlight(), 0);
+        QCOMPARE(part->highlight(), 1);
+        QVERIFY(!controller.hasUnsavedChanges());
     }
 
     // A part picked in the tree redraws the views once the pick is done; a delete, which selects on

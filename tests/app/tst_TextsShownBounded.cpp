@@ -3,6 +3,7 @@
 #include "UpdateFixture.h"
 #include "common/LaidOutText.h"
 #include "common/OutsideTools.h"
+#include "common/ShapedText.h"
 
 #include "app/COXUpdateController.h"
 #include "app/COXUpdateDlg.h"
@@ -22,6 +23,11 @@ constexpr int kViewCharacters = 40000;
 constexpr int kViewBlocks = 4000;
 constexpr int kTipCharacters = 5000;
 constexpr int kTipBlocks = 300;
+// The blocks of a change list whose markup nests or holds many cells: one for every 20 characters
+// of the 32,000 kept, and the note.
+constexpr int kNestedViewBlocks = 32000 / 20 + 1;
+// The shaper is no longer called past this many characters: a layout without a bound ends at once.
+constexpr qint64 kShapedCeiling = 2000000;
 
 // The places that show a text of the update server or of a file.
 enum class Place {
@@ -103,6 +109,60 @@ private slots:
             changeListIsShownCut(at, bytes);
         else
             pluginTextIsShownCut(at, bytes);
+    }
+
+    // A change list of markup that nests (tables in tables, lists in lists, quotes in quotes) or holds
+    // 10,000 table cells is shown within a bound of its structure, counted before anything is laid out:
+    // the blocks, the tables in tables and the levels of indentation of the view's document. Shown, the
+    // dialog's layout hands the shaper each character a few times at most.
+    void aNestedChangeListIsLaidOutBounded_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("text"); // shown, in order
+        const QByteArray item = "Faster fin flutter check";
+        // 740 bytes: 28 tables, each in a cell of the one before.
+        const QByteArray tables = "<h2>Orvex 11.0.2</h2>" + QByteArray("<table border=1><tr><td>").repeated(28) + "<b>" + item
+            + "</b> for the Kestrel, the Wrenfield Starter and every club rocket of the season";
+        QTest::newRow("28 nested tables") << tables << QString("Orvex 11.0.2\n" + item);
+        QTest::newRow("nested lists") << ("<ul><li>" + item).repeated(4000) << QString(item + "\n" + item);
+        QTest::newRow("nested quotes") << ("<blockquote>" + item).repeated(4000) << QString(item + "\n" + item);
+        const QByteArray row = "<tr>" + QByteArray("<td>K</td>").repeated(10) + "</tr>";
+        QTest::newRow("10,000 cells") << "<table>" + row.repeated(1000) + "</table>" << QString("K\nK\nK");
+    }
+    void aNestedChangeListIsLaidOutBounded()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, text);
+        QTemporaryDir dir(orvextest::scratchDir("updatetexts") + "/XXXXXX");
+        LoopbackUpdateServer server;
+        publishRelease(server);
+        server.serve(kChangesPath, page);
+        COrvexGlobal global;
+        global.installRoot = dir.path() + "/Orvex/";
+        global.userDataFolder = dir.path() + "/user/";
+        global.updateDownloadURL = server.host();
+        QDir().mkpath(global.userDataFolder + "UpdateDownloads");
+        writeFile(global.installRoot + "orvexpro.version", stampXml(11, 0, 1, 7));
+        COXUpdateController controller;
+        controller.checkForUpdates();
+        QVERIFY(controller.updateAvailable());
+        COXUpdateDlg &dialog = *controller.dialog();
+        QTextDocument &shown = *dialog.changeListText->document();
+        const laidout::Work work = laidout::ofDocument(shown);
+        QString why;
+        QVERIFY2(laidout::within(work, kViewCharacters, kNestedViewBlocks, why), qPrintable(why));
+        const laidout::Nesting nesting = laidout::nestingOf(shown);
+        QVERIFY2(nesting.tables <= 3 && nesting.indents <= 8,
+                 qPrintable(QStringLiteral("tables %1 deep, indented %2 levels").arg(nesting.tables).arg(nesting.indents)));
+        QVERIFY2(work.shown.contains(text), qPrintable(work.shown.left(300)));
+        const shaped::Count count(kShapedCeiling);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage image = dialog.grab().toImage();
+        QVERIFY2(count.characters() <= 4 * work.characters + 20000,
+                 qPrintable(QStringLiteral("%1 characters shaped for %2").arg(count.characters()).arg(work.characters)));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-');
+        QVERIFY(orvextest::saveScreenshot(image, QStringLiteral("ChangeListNested-%1.png").arg(tag)));
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "design/CClusterWizardController.h"
 #include "design/CComponentEditor.h"
 #include "design/CRocketDesignController.h"
+#include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
 #include "mainwindow/applicationSettingsDlg.h"
 #include "model/CBodyTube.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHoverEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -50,6 +52,8 @@ QString sourceData()
 
 // The shipped example the commands run on, unless a row names a test design.
 const QString kExample = QStringLiteral("dual_deploy_high_power.rkt");
+// A row's design named with this folder first is a shipped example, not a test design.
+const QString kExamplesFolder = QStringLiteral("examples/");
 
 // Runs what is waiting: posted events, deferred deletes and the timers due.
 void settle()
@@ -84,12 +88,19 @@ struct TreeFixture : ControllerFixture
         shown.mainTabForm->setCurrentWidget(shown.findChild<QWidget *>(QStringLiteral("components")));
         shown.show();
         QApplication::setActiveWindow(&shown);
-        controller->fileRead(testDesign ? ControllerFixture::design(QLatin1String(testDesign))
-                                        : sourceData() + QStringLiteral("examples/") + kExample);
+        controller->fileRead(designPath(testDesign));
         // Every node expanded by the user, and the tree tall and wide enough to show them all.
         tree().setMinimumSize(520, 640);
         tree().expandAll();
         settle();
+    }
+
+    static QString designPath(const char *testDesign)
+    {
+        const QString name = QLatin1String(testDesign);
+        if (!testDesign)
+            return sourceData() + kExamplesFolder + kExample;
+        return name.startsWith(kExamplesFolder) ? sourceData() + name : ControllerFixture::design(name);
     }
 
     CRocketDesignController &design() { return *controller->designController(); }
@@ -246,7 +257,9 @@ struct CommandRow
 {
     const char *name;
     Command run;
-    const char *testDesign = nullptr; // of tests/data/designs; the shipped example when null
+    // Of tests/data/designs, or a shipped example named with kExamplesFolder first; the shipped
+    // dual deploy example when null.
+    const char *testDesign = nullptr;
 };
 
 // The next modal dialog is closed as its Cancel or Close closes it.
@@ -636,6 +649,47 @@ const CommandRow kAddedRecoveryAndMasses[] = {
     {"Streamer", addedFromCatalogue("Payload tube", "comp_streamer")},
 };
 
+const char *const kTwoStages = "examples/two_stage.rkt";
+
+// The part cut with the tree's focus by the Edit menu.
+Command cutByMenu(const char *part)
+{
+    return [part](TreeFixture &f) {
+        f.select(QString::fromLatin1(part));
+        f.focusTree();
+        f.trigger("editCutAction");
+        QVERIFY(!f.part(QString::fromLatin1(part)));
+    };
+}
+
+// The part deleted, with the question answered Yes.
+Command deletedAfterQuestion(const char *part)
+{
+    return [part](TreeFixture &f) {
+        f.global->setOption(OrvexOption::PromptOnDelete, true);
+        f.select(QString::fromLatin1(part));
+        f.prompts.answer(QzanPromptService::Yes);
+        f.click("comp_delete");
+        QVERIFY(!f.part(QString::fromLatin1(part)));
+    };
+}
+
+// The first and the last part of each stage's list of the two-stage example cut or deleted.
+const CommandRow kStageEnds[] = {
+    {"Sustainer's first part cut", cutByMenu("Nose cone"), kTwoStages},
+    {"Sustainer's first part deleted", deletedAfterQuestion("Nose cone"), kTwoStages},
+    {"Sustainer's last part cut", cutByMenu("Sustainer tube"), kTwoStages},
+    {"Sustainer's last part deleted", deletedAfterQuestion("Sustainer tube"), kTwoStages},
+    {"Booster's first part cut", cutByMenu("Booster tube"), kTwoStages},
+    {"Booster's first part deleted", deletedAfterQuestion("Booster tube"), kTwoStages},
+    {"Sustainer's first part cut in the tree's menu",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Nose cone"));
+         f.contextMenu(QStringLiteral("Cut"));
+     },
+     kTwoStages},
+};
+
 // A user's action, the views redrawn once for it, and the most parts the 2-D view composes anew for
 // it (the others kept, moved or restyled; -1: any). Each row starts counting as the action starts.
 struct ActionRow
@@ -817,7 +871,7 @@ QImage painted(QzanSvg &root, const QWidget &view)
     painter.setFont(view.font());
     QzanPainterPlayer player;
     player.setPainter(&painter);
-    player.paintElement(&root);
+    player.paintElement(&root, DrawingPaintBound);
     player.setPainter(nullptr);
     return image;
 }
@@ -865,6 +919,30 @@ void compareWithDrawingComposedAnew(TreeFixture &f, const QString &command)
     QVERIFY(shownPicture == anewPicture);
 }
 
+// The part of the tree's current node, or none for a stage node: the 2-D view draws it selected, when
+// it draws it at all, and no other part; the parts are counted from the groups the drawing keeps.
+void compareSelectionWithTree(TreeFixture &f)
+{
+    settle();
+    const int viewType = f.rocket().viewType();
+    if (viewType != OX::ViewSide && viewType != OX::ViewTop && viewType != OX::ViewBase)
+        return;
+    const auto *node = static_cast<CRocketPartNode *>(f.tree().currentItem());
+    CRocketPart *selected = node ? node->part() : nullptr;
+    const CRender &drawing = f.drawing();
+    const auto named = [](const CRocketPart *part) {
+        return QStringLiteral("%1 (%2)").arg(part->name()).arg(part->serialNo());
+    };
+    QStringList inTree;
+    if (selected && (drawing.partOutlines().contains(selected) || drawing.partCircles().contains(selected)))
+        inTree << named(selected);
+    QStringList drawnSelected;
+    for (const CRocketPart *part : drawing.partsDrawnSelected())
+        drawnSelected << named(part);
+    drawnSelected.sort();
+    QCOMPARE(drawnSelected, inTree);
+}
+
 // The row's command run on the open example, then the tree compared with the tree built anew and the
 // 2-D view with the drawing composed anew.
 template <size_t N> void runAndCompare(const CommandRow (&rows)[N])
@@ -879,7 +957,28 @@ template <size_t N> void runAndCompare(const CommandRow (&rows)[N])
         compareWithTreeBuiltAnew(f, QString::fromLatin1(rows[row].name));
 }
 
+// Every table of commands, with its row count.
+std::vector<std::pair<const CommandRow *, size_t>> allCommandTables()
+{
+    return {{kSelections, std::size(kSelections)},
+            {kRocketMenu, std::size(kRocketMenu)},
+            {kMaterialAndTubeCatalogues, std::size(kMaterialAndTubeCatalogues)},
+            {kOtherCatalogues, std::size(kOtherCatalogues)},
+            {kEditMenu, std::size(kEditMenu)},
+            {kTreeMenu, std::size(kTreeMenu)},
+            {kDesignPages, std::size(kDesignPages)},
+            {kEditorOverrides, std::size(kEditorOverrides)},
+            {kEditorSizes, std::size(kEditorSizes)},
+            {kAddedOuterParts, std::size(kAddedOuterParts)},
+            {kAddedGroups, std::size(kAddedGroups)},
+            {kAddedInnerParts, std::size(kAddedInnerParts)},
+            {kAddedRecoveryAndMasses, std::size(kAddedRecoveryAndMasses)},
+            {kStageEnds, std::size(kStageEnds)}};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(const CommandRow *)
 
 // After every command that changes the design or the selection the component tree shows it as a tree
 // built anew from it would, masses, texts, tips and pictures included, and the 2-D view as a drawing
@@ -912,6 +1011,72 @@ private slots:
                      qPrintable(QString::number(f.drawing().composedPartCount())));
         compareWithDrawingComposedAnew(f, QString::fromLatin1(kActions[row].name));
     }
+    // After every command, and after a cut or a delete of a stage's first or last part, the 2-D view
+    // draws selected the part the tree selects and no other.
+    void theViewSelectsWhatTheTreeSelects_data()
+    {
+        QTest::addColumn<const CommandRow *>("command");
+        for (const auto &[rows, count] : allCommandTables()) {
+            for (size_t row = 0; row < count; ++row)
+                QTest::newRow(rows[row].name) << &rows[row];
+        }
+    }
+    void theViewSelectsWhatTheTreeSelects()
+    {
+        QFETCH(const CommandRow *, command);
+        TreeFixture f(command->testDesign);
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        command->run(f);
+        if (!QTest::currentTestFailed())
+            compareSelectionWithTree(f);
+    }
+
+    // A part cut with the Edit menu, its question answered Yes, pastes back with Edit > Paste where the
+    // tree then stands (the stage of the stage's first or last part), also when the pointer passed over
+    // the 2-D view on its way from the question to the menu, which gives the view the focus.
+    void aCutPartPastesBack_data()
+    {
+        QTest::addColumn<bool>("overTheView");
+        QTest::addColumn<QString>("part");
+        // The stage as its node counts it: 1 the sustainer, 2 the booster.
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<int>("index");
+        for (const bool overTheView : {false, true}) {
+            const char *way = overTheView ? ", the pointer over the view" : "";
+            QTest::addRow("sustainer's nose cone%s", way) << overTheView << QStringLiteral("Nose cone") << 1 << 0;
+            QTest::addRow("sustainer's tube%s", way) << overTheView << QStringLiteral("Sustainer tube") << 1 << 1;
+            QTest::addRow("booster's tube%s", way) << overTheView << QStringLiteral("Booster tube") << 2 << 0;
+        }
+    }
+    void aCutPartPastesBack()
+    {
+        QFETCH(bool, overTheView);
+        QFETCH(QString, part);
+        QFETCH(int, stage);
+        QFETCH(int, index);
+        TreeFixture f(kTwoStages);
+        f.global->setOption(OrvexOption::PromptOnDelete, true);
+        const int partsBefore = f.rocket().stagePartsByNumber(stage).size();
+        f.select(part);
+        f.focusTree();
+        f.prompts.answer(QzanPromptService::Yes);
+        f.trigger("editCutAction");
+        QVERIFY(!f.part(part));
+        if (overTheView) {
+            QHoverEvent hover(QEvent::HoverMove, QPointF(20, 20), QPointF(19, 19));
+            QCoreApplication::sendEvent(&f.view2D(), &hover);
+            settle();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&f.view2D()));
+        }
+        f.trigger("editPasteAction");
+        QCOMPARE(f.prompts.texts(QStringLiteral("message")), QStringList());
+        const CRocketPartList &list = f.rocket().stagePartsByNumber(stage);
+        QCOMPARE(list.size(), partsBefore);
+        QCOMPARE(list.at(index)->name(), part);
+        compareSelectionWithTree(f);
+        compareWithDrawingComposedAnew(f, QStringLiteral("paste back of ") + part);
+    }
+
     void rocketMenu_data() { addRows(kRocketMenu); }
     void rocketMenu() { runAndCompare(kRocketMenu); }
     void materialAndTubeCatalogues_data() { addRows(kMaterialAndTubeCatalogues); }
@@ -936,6 +1101,8 @@ private slots:
     void addedInnerParts() { runAndCompare(kAddedInnerParts); }
     void addedRecoveryAndMasses_data() { addRows(kAddedRecoveryAndMasses); }
     void addedRecoveryAndMasses() { runAndCompare(kAddedRecoveryAndMasses); }
+    void stageEnds_data() { addRows(kStageEnds); }
+    void stageEnds() { runAndCompare(kStageEnds); }
 };
 
 ORVEX_TEST(TestViewsAfterCommands)

@@ -5,7 +5,14 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QString>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
 
 // The work Qt's text layout does with a text a widget shows, counted without laying anything out:
 // the characters and the blocks (the lines of a plain text, the paragraphs, list items and cells of a
@@ -23,6 +30,36 @@ struct Work
 inline Work ofDocument(const QTextDocument &document)
 {
     return {document.characterCount(), document.blockCount(), document.toPlainText()};
+}
+
+// How deep a document's tables nest and its blocks are indented (levels of a list in a list, of a
+// block's own indent, and of 40 pixels of margin, as a quote's): each table in a table doubles the
+// layout of what it holds.
+struct Nesting
+{
+    int tables = 0;
+    int indents = 0;
+};
+
+inline int tablesIn(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = std::max(deepest, tablesIn(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
+
+inline Nesting nestingOf(QTextDocument &document)
+{
+    Nesting nesting;
+    nesting.tables = tablesIn(document.rootFrame());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        const int list = block.textList() ? block.textList()->format().indent() : 0;
+        const int margins = int(std::max(std::abs(format.leftMargin()), std::abs(format.rightMargin())) / 40);
+        nesting.indents = std::max(nesting.indents, format.indent() + list + margins);
+    }
+    return nesting;
 }
 
 // A text as a widget in the format lays it out (Qt::AutoText: as Qt guesses).

@@ -263,6 +263,49 @@ private slots:
         QCOMPARE(positions(paper)[2], QPointF(80, 60));
     }
 
+    // A point off the pixel grid dragged straight along one axis keeps its other coordinate to the
+    // last digit; the paper names the axes the pointer moved along, none after a press that moved
+    // nothing.
+    void dropMovesOnlyAlongThePointersAxes_data()
+    {
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<int>("axes");
+        QTest::newRow("down") << QPoint(0, 20) << int(Qt::Vertical);
+        QTest::newRow("across") << QPoint(20, 0) << int(Qt::Horizontal);
+        QTest::newRow("both") << QPoint(20, 20) << int(Qt::Horizontal | Qt::Vertical);
+    }
+    void dropMovesOnlyAlongThePointersAxes()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(int, axes);
+        GraphPaper paper;
+        QVERIFY(showPlain(paper));
+        // 2 pixels per unit: (30.3, 40.3) lies 0.6 pixels off the grid both ways.
+        const QPointF point(30.3, 40.3);
+        paper.addPointAt(point.x(), point.y());
+        paper.refresh(true);
+        paper.setPointsMovable(true);
+        const QPoint from(paper.points()[0]->screenX, paper.points()[0]->screenY);
+        press(paper, from, Qt::LeftButton, Qt::ShiftModifier);
+        release(paper, from);
+        QCOMPARE(int(paper.draggedAxes()), 0);
+        press(paper, from);
+        move(paper, from + offset);
+        release(paper, from + offset);
+        QCOMPARE(int(paper.draggedAxes()), axes);
+        const QPointF moved = positions(paper)[0];
+        // Down the screen is down the paper; a pixel is half a unit.
+        const QPointF expected = point + QPointF(offset.x() / 2.0, -offset.y() / 2.0);
+        if (axes & Qt::Horizontal)
+            QVERIFY2(qAbs(moved.x() - expected.x()) <= 0.5, qPrintable(QString::number(moved.x())));
+        else
+            QCOMPARE(moved.x(), point.x());
+        if (axes & Qt::Vertical)
+            QVERIFY2(qAbs(moved.y() - expected.y()) <= 0.5, qPrintable(QString::number(moved.y())));
+        else
+            QCOMPARE(moved.y(), point.y());
+    }
+
     void dropThatMovesNothing_data()
     {
         QTest::addColumn<bool>("movable");

@@ -6,11 +6,14 @@
 #include "foundation/QzanFileSet.h"
 #include "foundation/QzanXmlFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -180,6 +183,31 @@ private slots:
             QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
     }
 
+    // A program killed while it wrote a file beside a user's file leaves its temporary file there: a
+    // later save into that folder takes it once it is a minute old, however many saves of this
+    // program went there before.
+    void aKilledWritersLeftoverGoesAtALaterSave()
+    {
+        QTemporaryDir dir;
+        const QString design = dir.filePath("design.rkt");
+        QVERIFY(saveWholeFile(design, "<first/>\n"));
+        QProcess killed;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVEX_TEST_KILLED_WRITER_FILE", design);
+        killed.setProcessEnvironment(environment);
+        killed.setProcessChannelMode(QProcess::MergedChannels);
+        killed.start(QCoreApplication::applicationFilePath(), {"--class", "KilledWriterProbe", "writeAndDie"});
+        QVERIFY(killed.waitForFinished(-1));
+        QVERIFY2(killed.exitStatus() == QProcess::CrashExit, killed.readAll().constData());
+        const QStringList left = othersThan(dir.path(), "design.rkt");
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(OwnTemporaryFiles::isTemporaryName(left.first()), qPrintable(left.first()));
+        QVERIFY(writtenAt(dir.filePath(left.first()), QDateTime::currentDateTimeUtc().addSecs(-120)));
+        QVERIFY(saveWholeFile(design, "<second/>\n"));
+        QCOMPARE(filesOf(dir.path()), QStringList{"design.rkt"});
+        QCOMPARE(orvextest::fileBytes(design), QByteArray("<second/>\n"));
+    }
+
     // A leftover dated a day ahead (written before the clock was set back) goes too: no program
     // running now wrote it. One written since the start stays.
     void aLeftoverDatedInTheFutureGoes()
@@ -280,5 +308,21 @@ private slots:
     }
 };
 
+// A program writing a file beside a user's file that is killed before the file is in place.
+class KilledWriterProbe : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writeAndDie()
+    {
+        QzanCommitFile file(qEnvironmentVariable("ORVEX_TEST_KILLED_WRITER_FILE"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(writeWhole(file, "<half"));
+        QVERIFY(file.flush());
+        ::raise(SIGKILL);
+    }
+};
+
 ORVEX_TEST(TestOwnTemporaryFiles)
+ORVEX_TEST_PROBE(KilledWriterProbe)
 #include "tst_OwnTemporaryFiles.moc"

@@ -1,5 +1,6 @@
 #include "PathCallCount.h"
 #include "common/TestMain.h"
+#include "common/UnprivilegedUser.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanLog.h"
@@ -21,8 +22,12 @@
 #include <numeric>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +81,49 @@ QString fullLogFolder(const QString &name, const QList<QPair<QString, QString>> 
     return folder;
 }
 
+// Every entry of a folder, links not followed: name, kind, mode and size, and a file's bytes.
+QStringList entriesOf(const QString &folder)
+{
+    QStringList entries;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                      QDir::Name)) {
+        const QString path = folder + "/" + name;
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+            entries << name + " gone";
+            continue;
+        }
+        QString entry = QString("%1 mode %2 size %3").arg(name).arg(info.st_mode, 0, 8).arg(info.st_size);
+        if (S_ISLNK(info.st_mode))
+            entry += " -> " + QFile::symLinkTarget(path);
+        else if (S_ISREG(info.st_mode))
+            entry += " bytes " + QString::fromLatin1(readFile(path).toHex());
+        entries << entry;
+    }
+    return entries;
+}
+
+// Lines of an earlier run, dated and levelled as the log writes them.
+QByteArray earlierLines(const QStringList &texts)
+{
+    QByteArray bytes;
+    for (const QString &text : texts)
+        bytes += "2001-02-03 04:05:06.7 Trace " + text.toUtf8() + "\n";
+    return bytes;
+}
+
+// The texts of a log's lines without their date and level.
+QStringList textsOf(const QString &path)
+{
+    const QRegularExpression line("^" + kDateAndLevel + "[A-Za-z]+ (.*)$");
+    QStringList texts;
+    for (const QString &text : linesOf(path)) {
+        const QRegularExpressionMatch match = line.match(text);
+        texts << (match.hasMatch() ? match.captured(1) : "not a line of the log: " + text);
+    }
+    return texts;
+}
+
 // The file-system calls under the folder of a logger started there that writes one line.
 int callsOfOneLine(const QString &folder)
 {
@@ -99,6 +147,49 @@ QStringList logFilesOldestFirst(const QString &folder, const QString &logName)
     }
     return files << folder + "/" + logName;
 }
+
+// Another program that takes the log folder's lock and is stopped (SIGSTOP) while it holds it: a
+// child process, gone (killed) when the object goes.
+class StoppedLockHolder
+{
+public:
+    explicit StoppedLockHolder(const QString &folder)
+    {
+        const QByteArray path = QFile::encodeName(folder);
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            const int handle = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const char held = handle >= 0 && ::flock(handle, LOCK_EX) == 0 ? 1 : 0;
+            if (::write(ready[1], &held, 1) == 1)
+                ::raise(SIGSTOP);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char held = 0;
+        const bool told = m_child > 0 && ::read(ready[0], &held, 1) == 1;
+        ::close(ready[0]);
+        int status = 0;
+        m_stoppedHolding = told && held == 1 && ::waitpid(m_child, &status, WUNTRACED) == m_child && WIFSTOPPED(status);
+    }
+    ~StoppedLockHolder()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+    StoppedLockHolder(const StoppedLockHolder &) = delete;
+    StoppedLockHolder &operator=(const StoppedLockHolder &) = delete;
+
+    bool isStoppedHoldingTheLock() const { return m_stoppedHolding; }
+
+private:
+    pid_t m_child = -1;
+    bool m_stoppedHolding = false;
+};
 
 QStringList g_handled;
 void recordingHandler(QtMsgType, const QMessageLogContext &, const QString &text)
@@ -520,6 +611,201 @@ private slots:
         ::close(held);
         writer->wait();
         QVERIFY(linesOf(folder + "/orvex.log").last().endsWith("Trace while held"));
+    }
+
+    // A program stopped while it holds the log folder's lock costs another writer one wait for it, not
+    // one a line, and no line is lost. Once that program is gone the writer takes the lock again, so a
+    // program stopped later costs one more wait.
+    void aStoppedHolderOfTheLockCostsOneWait()
+    {
+        const QString folder = folderWithSettings("stopped holder", {{"filePrefix", "orvex"}});
+        QzanLog tarvel(folder, "tarvel", "", true);
+        tarvel.logTrace("before");
+        QStringList expected = {"before"};
+        {
+            const StoppedLockHolder orvex(folder);
+            QVERIFY(orvex.isStoppedHoldingTheLock());
+            for (int i = 0; i < 100; ++i) {
+                expected << QString("while stopped %1").arg(i);
+                tarvel.logTrace(expected.last());
+            }
+            QCOMPARE(tarvel.lockWaits(), 1);
+        }
+        expected << "after";
+        tarvel.logTrace(expected.last());
+        QCOMPARE(tarvel.lockWaits(), 1);
+        {
+            const StoppedLockHolder later(folder);
+            QVERIFY(later.isStoppedHoldingTheLock());
+            for (int i = 0; i < 10; ++i) {
+                expected << QString("while stopped again %1").arg(i);
+                tarvel.logTrace(expected.last());
+            }
+            QCOMPARE(tarvel.lockWaits(), 2);
+        }
+        QStringList written;
+        const QRegularExpression line("^" + kDateAndLevel + "Trace (.*)$");
+        for (const QString &text : linesOf(folder + "/orvex.log"))
+            written << line.match(text).captured(1);
+        QCOMPARE(written, expected);
+    }
+
+    // Another program rotated the log away and wrote as many bytes into the new one as the old one
+    // holds: a writer that had the old file open writes into the file the log's name holds now.
+    void aWriterWhoseFileWasRotatedAwayTellsItByItsIdentity()
+    {
+        const QString folder = folderWithSettings("rotated alike", {{"filePrefix", "orvex"}});
+        const QString path = folder + "/orvex.log";
+        QzanLog tarvel(folder, "tarvel", "", true);
+        tarvel.logTrace("first");
+        const QByteArray old = readFile(path);
+        QCOMPARE(::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + ".1").constData()), 0);
+        const QByteArray dated = earlierLines({""});
+        const QString text(old.size() - dated.size(), 'o');
+        writeFile(path, earlierLines({text}));
+        QCOMPARE(QFileInfo(path).size(), old.size());
+        tarvel.logTrace("second");
+        QCOMPARE(readFile(path + ".1"), old);
+        QCOMPARE(textsOf(path), QStringList{text} << "second");
+    }
+
+    // No rotation renames, copies or makes a file through a link standing for a backup, whether it
+    // names nothing or a file of the user's, nor changes the link: nothing outside the log folder is
+    // made or changed. The log then cannot be rotated: its oldest lines make room for new ones, said
+    // once in the log.
+    void noRotationFollowsALink_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::addColumn<bool>("asRoot");
+        QTest::newRow("links to nothing, as root") << true << true;
+        QTest::newRow("links to a user's file, as root") << false << true;
+        QTest::newRow("links to nothing, as a user") << true << false;
+        QTest::newRow("links to a user's file, as a user") << false << false;
+    }
+    void noRotationFollowsALink()
+    {
+        QFETCH(bool, dangling);
+        QFETCH(bool, asRoot);
+        if (!asRoot) {
+            RUN_AS_UNPRIVILEGED_USER_WHEN_ROOT();
+        }
+        const orvextest::UnprivilegedFolder home;
+        QVERIFY(home.isValid());
+        const QString folder = home.filePath("logs");
+        const QString user = home.filePath("user");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(user));
+        QzanConfigFile settings(folder + "/logsettings.cfg", "LogSettings");
+        settings.setString("config", "filePrefix", "orvex");
+        settings.setString("config", "maxLogFileSize", "2000");
+        QVERIFY(settings.save());
+        writeFile(user + "/notes.txt", "the user's notes\n");
+        QStringList old;
+        for (int i = 0; i < 40; ++i)
+            old << QString("old line %1 ").arg(i, 2, 10, QLatin1Char('0')) + QString(10, 'x');
+        writeFile(folder + "/orvex.log", earlierLines(old));
+        for (int n = 1; n <= 11; ++n) {
+            const QString target = dangling ? user + QString("/notthere-%1.txt").arg(n) : user + "/notes.txt";
+            QVERIFY(QFile::link(target, folder + QString("/orvex.log.%1").arg(n)));
+        }
+        const QStringList userBefore = entriesOf(user);
+        QStringList links;
+        for (const QString &entry : entriesOf(folder)) {
+            if (entry.contains(" -> "))
+                links << entry;
+        }
+        QCOMPARE(links.size(), 11);
+        QStringList run;
+        QString failure;
+        {
+            QzanLog log(folder, "ignored", "", true);
+            for (int i = 0; i < 20; ++i) {
+                run << QString("run line %1").arg(i);
+                log.logTrace(run.last());
+                QVERIFY(QFileInfo(folder + "/orvex.log").size() <= 2000);
+            }
+            failure = log.rotationFailure();
+        }
+        QCOMPARE(entriesOf(user), userBefore);
+        for (const QString &link : qAsConst(links))
+            QVERIFY2(entriesOf(folder).contains(link), qPrintable(link));
+        QVERIFY2(failure.contains(folder + "/orvex.log.1") && failure.contains("a link"), qPrintable(failure));
+        QStringList texts = textsOf(folder + "/orvex.log");
+        QCOMPARE(texts.count(failure), 1);
+        texts.removeOne(failure);
+        QCOMPARE(texts.mid(texts.size() - run.size()), run);
+        const QStringList kept = texts.mid(0, texts.size() - run.size());
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(kept, old.mid(old.size() - kept.size()));
+    }
+
+    // A rotation that cannot take place (backup 1's name is a folder's) keeps the log within its
+    // bound: its oldest lines make room, every line of the run is written, and why is said once.
+    void aLogThatCannotBeRotatedKeepsEveryLineOfTheRun()
+    {
+        const int limit = 40000;
+        const QString folder =
+            folderWithSettings("folder as backup", {{"filePrefix", "orvex"}, {"maxLogFileSize", QString::number(limit)}});
+        QStringList old;
+        for (int i = 0; earlierLines(old).size() < limit - 1000; ++i)
+            old << QString("old line %1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(40, 'x');
+        writeFile(folder + "/orvex.log", earlierLines(old));
+        QVERIFY(QDir().mkpath(folder + "/orvex.log.1"));
+        QStringList run;
+        QString failure;
+        {
+            QzanLog log(folder, "orvex", "", true);
+            for (int i = 0; i < 300; ++i) {
+                run << QString("run line %1").arg(i);
+                log.logTrace(run.last());
+                QVERIFY(QFileInfo(folder + "/orvex.log").size() <= limit);
+            }
+            failure = log.rotationFailure();
+        }
+        QVERIFY2(failure.contains(folder + "/orvex.log.1") && failure.contains("a folder"), qPrintable(failure));
+        QStringList texts = textsOf(folder + "/orvex.log");
+        QCOMPARE(texts.count(failure), 1);
+        texts.removeOne(failure);
+        QCOMPARE(texts.mid(texts.size() - run.size()), run);
+        const QStringList kept = texts.mid(0, texts.size() - run.size());
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(kept, old.mid(old.size() - kept.size()));
+        QVERIFY(QFileInfo(folder + "/orvex.log.1").isDir());
+        QVERIFY(QDir(folder + "/orvex.log.1").isEmpty());
+    }
+
+    // A log folder made read-only is left as it is, root too, whether its settings file is there or
+    // not: no entry is made, renamed, removed or changed (names, sizes, modes).
+    void aReadOnlyLogFolderTakesNoNewEntry_data()
+    {
+        QTest::addColumn<bool>("settings");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("settings, full log") << true << true;
+        QTest::newRow("settings, no log") << true << false;
+        QTest::newRow("no settings, full log") << false << true;
+        QTest::newRow("no settings, no log") << false << false;
+    }
+    void aReadOnlyLogFolderTakesNoNewEntry()
+    {
+        QFETCH(bool, settings);
+        QFETCH(bool, full);
+        const QString folder = fullLogFolder(QString("log/read-only entries/%1").arg(QTest::currentDataTag()));
+        if (!full)
+            QVERIFY(QFile::remove(folder + "/orvex.log"));
+        // Without settings the log's bound is the default one.
+        if (!settings) {
+            QVERIFY(QFile::remove(folder + "/logsettings.cfg"));
+            if (full)
+                writeFile(folder + "/orvex.log", QByteArray(1000000 - 10, 'c') + "\n");
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        const QStringList before = entriesOf(folder);
+        {
+            QzanLog log(folder, "orvex", "", true);
+            log.logTrace(QString(200, 'n'));
+        }
+        const QStringList after = entriesOf(folder);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QCOMPARE(after, before);
     }
 
     // A rotation or a new log changes the log folder, whose permissions are honoured as every writer

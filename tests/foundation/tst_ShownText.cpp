@@ -1,8 +1,11 @@
+#include "common/LaidOutText.h"
 #include "common/MarkupTexts.h"
+#include "common/ShapedText.h"
 #include "common/TestMain.h"
 
 #include "foundation/ShownText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QTest>
 #include <QTextBlock>
@@ -237,6 +240,17 @@ private slots:
         QTest::newRow("marks before any letter") << int(TextKind::Plain) << acute.repeated(20) + "a" << 1 << acute + "a";
         QTest::newRow("written, cut") << int(TextKind::Written) << "<b>" + acute.repeated(50) << 8
                                       << "<b>" + acute.repeated(8);
+        // A direction control is no mark: after a letter's eight marks it keeps the name whole, and the
+        // marks after it are counted afresh.
+        const QString named = "a" + acute.repeated(8) + QChar(0x202E) + "Kestrel Dart" ;
+        QTest::newRow("an override after eight marks") << int(TextKind::Plain) << named << 8 << named;
+        for (const ushort control : {0x200E, 0x200F, 0x061C, 0x202A, 0x202C, 0x2066, 0x2069}) {
+            const QString text = "a" + acute.repeated(8) + QChar(control) + acute.repeated(8) + "b";
+            QTest::addRow("U+%04X after eight marks", control) << int(TextKind::Plain) << text << 8 << text;
+        }
+        QTest::newRow("an override between marks, written") << int(TextKind::Written)
+                                                             << "<b>" + acute.repeated(8) + QChar(0x202E) + acute.repeated(9)
+                                                             << 8 << "<b>" + acute.repeated(8) + QChar(0x202E) + acute.repeated(8);
     }
     void marksAreBoundedOnEachLetter()
     {
@@ -255,6 +269,60 @@ private slots:
         document.setHtml(shownText(html, TextKind::Document, TextBound{ShownLength::Document.characters, 8}));
         const QString read = document.toPlainText();
         QVERIFY2(read.startsWith("a" + QString(QChar(0x0301)).repeated(8) + QString::fromUtf8("\n…")), qPrintable(read.left(40)));
+    }
+
+    // A document of a server or a file, however its markup nests, is laid out within a bound of its
+    // structure: no table nested in a table nested past the bound, no block indented past it, and no
+    // more blocks than the bound's characters allow; its text is still there to read. The layout's
+    // work is counted in the characters the shaper is handed.
+    void aDocumentIsLaidOutWithinItsStructure_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text"); // shown, in order
+        QTest::addColumn<bool>("reduced");
+        const QString item = "Faster fin flutter check";
+        QString tables = "<h2>Orvex 11.0.2</h2>";
+        for (int level = 0; level < 28; ++level)
+            tables += "<table border=1><tr><td>";
+        tables += "<b>" + item + "</b> for the Kestrel and the Wrenfield Starter";
+        QTest::newRow("28 nested tables") << tables << "Orvex 11.0.2\n" + item << true;
+        QString lists;
+        while (lists.size() < 32000)
+            lists += "<ul><li>" + item;
+        QTest::newRow("nested lists") << lists << item + "\n" + item << true;
+        QString quotes;
+        while (quotes.size() < 32000)
+            quotes += "<blockquote>" + item;
+        QTest::newRow("nested quotes") << quotes << item + "\n" + item << true;
+        const QString row = "<tr>" + QString("<td>K</td>").repeated(10) + "</tr>";
+        QTest::newRow("10,000 cells") << "<table>" + row.repeated(1000) + "</table>" << "K\nK\nK" << true;
+        QTest::newRow("a table in a table")
+            << "<table><tr><td><table><tr><td>" + item + "</td></tr></table></td></tr></table>" << item << false;
+        QTest::newRow("a list in a list") << "<ul><li>Kestrel<ul><li>" + item + "</li></ul></li></ul>"
+                                          << "Kestrel\n" + item << false;
+    }
+    void aDocumentIsLaidOutWithinItsStructure()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QFETCH(bool, reduced);
+        const TextBound bound = ShownLength::Document;
+        const QString shown = shownText(html, TextKind::Document, bound);
+        QzanNoResourceDocument document;
+        document.setHtml(shown);
+        const laidout::Nesting nesting = laidout::nestingOf(document);
+        QVERIFY2(nesting.tables <= 3, qPrintable(QString::number(nesting.tables)));
+        QVERIFY2(nesting.indents <= 8, qPrintable(QString::number(nesting.indents)));
+        // The blocks the bound's characters allow, one for every 20, and the note's.
+        QVERIFY2(document.blockCount() <= bound.characters / 20 + 1, qPrintable(QString::number(document.blockCount())));
+        QVERIFY2(document.toPlainText().contains(text), qPrintable(document.toPlainText().left(200)));
+        QCOMPARE(shown == html, !reduced);
+        // Laid out at the change list's width, each character is shaped a few times at most.
+        const shaped::Count count(20 * document.characterCount() + 10000);
+        document.setTextWidth(560);
+        QVERIFY(document.documentLayout()->documentSize().height() > 0);
+        QVERIFY2(count.characters() <= 4 * document.characterCount() + 1000,
+                 qPrintable(QStringLiteral("%1 shaped for %2").arg(count.characters()).arg(document.characterCount())));
     }
 
 private:

@@ -52,7 +52,7 @@ struct Picture
         QPainter painter(&image);
         QzanPainterPlayer player;
         player.setPainter(&painter);
-        player.paintElement(&root);
+        player.paintElement(&root, DrawingPaintBound);
     }
     void save(const QString &name) const
     {
@@ -369,6 +369,7 @@ private slots:
         picture.paint(root);
         QSignalSpy none(&render, &CRender::render2DNoPartSelected);
         QSignalSpy selected(&render, &CRender::render2DPartSelected);
+        QSignalSpy measuring(&render, &CRender::measuringClicked);
 
         // Two points on the axis 25 mm apart, in front of the mount: the body is measured.
         const QPointF first = picture.side(50, 0);
@@ -387,9 +388,10 @@ private slots:
         // √((Δf·L)² + (Δg·D)²) with Δf = 25/200 of the 200 mm tube and Δg = 0.
         QCOMPARE(g.global.measureText, QString::number(std::sqrt(std::pow(25.0 / 200 * 200, 2)), 'g', 6));
         QCOMPARE(g.global.measureText, QStringLiteral("25"));
+        // A measuring click selects nothing and leaves the selection as it is; each asks for a redraw.
         QCOMPARE(selected.count(), 0);
-        // One per click and one when the measurement closes.
-        QCOMPARE(none.count(), 3);
+        QCOMPARE(none.count(), 0);
+        QCOMPARE(measuring.count(), 2);
         picture.paint(root);
         picture.save(QStringLiteral("measuring-%1.png").arg(serial));
     }

@@ -148,7 +148,7 @@ void keepPicture(QzanSvg &root, const QSize &size, const QString &name)
     image.fill(Qt::white);
     QPainter painter(&image);
     QzanPainterPlayer player(&painter);
-    QCOMPARE(player.paintElement(&root), 0);
+    QCOMPARE(player.paintElement(&root, DrawingPaintBound), 0);
     painter.end();
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);

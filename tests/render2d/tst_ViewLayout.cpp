@@ -6,6 +6,7 @@
 #include "render2d/CRender.h"
 #include "svg/QzanPainterPlayer.h"
 #include "svg/QzanSvg.h"
+#include "svg/QzanTspan.h"
 
 #include <QDir>
 #include <QImage>
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace pixelboxes;
+using drawingtest::findById;
 
 QString designPath(const QString &name)
 {
@@ -61,7 +63,7 @@ QImage paintView(CRender &render, bool baseView, const QSize &size, bool fitToVi
     image.fill(Qt::white);
     QPainter painter(&image);
     QzanPainterPlayer player(&painter);
-    player.paintElement(&document);
+    player.paintElement(&document, DrawingPaintBound);
     painter.end();
     QzanPainterPlayer::setAntialiasing(true);
     return image;
@@ -180,6 +182,64 @@ private slots:
         QVERIFY(!rocketBox.isEmpty());
         QVERIFY2(!text.intersects(rocketBox),
                  qPrintable(QStringLiteral("text %1 over the rocket %2").arg(describe(text), describe(rocketBox))));
+    }
+
+    // A long name heads the view cut once, to the view's width, its note naming the characters of the
+    // whole name; the drawing keeps the scale it has under a short name. Without a view (an export) the
+    // name and its note are kept to a line's bound, which the player then draws as it is.
+    void aLongNameIsCutOnceToTheView_data()
+    {
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<QSize>("view");
+        QTest::newRow("2,000 characters") << 2000 << QSize(900, 500);
+        QTest::newRow("800,000 characters") << 800000 << QSize(900, 500);
+        QTest::newRow("2,000 characters, narrow") << 2000 << QSize(420, 700);
+    }
+    void aLongNameIsCutOnceToTheView()
+    {
+        QFETCH(int, characters);
+        QFETCH(QSize, view);
+        COrvexDoc document;
+        QString errorText;
+        QCOMPARE(document.openFile(designPath(QStringLiteral("single_stage_three_fins.rkt")), errorText), 0);
+        CRocket &rocket = document.rocket();
+        const uint32_t items = CRenderOptions::TextBlock | CRenderOptions::Dimensions | CRenderOptions::Mass;
+        CRender render(&rocket, layoutOptions(items), LengthUnit::Millimeter, MassUnit::Gram);
+        rocket.setName(QStringLiteral("Kestrel Dart"));
+        const QImage shortName = paintView(render, false, view);
+        const QString name = QStringLiteral("KestrelDart WrenfieldStarter ").repeated(characters / 29 + 1).left(characters);
+        rocket.setName(name);
+        const QImage longName = paintView(render, false, view);
+        saveScreenshot(longName, QStringLiteral("long-name-%1.png")
+                                     .arg(QString::fromLatin1(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-')));
+        const QRect drawn = boxOf(longName, bluish);
+        const QRect drawnUnderShortName = boxOf(shortName, bluish);
+        QVERIFY(!drawn.isEmpty());
+        QVERIFY2(std::abs(drawn.width() - drawnUnderShortName.width()) <= 1
+                     && std::abs(drawn.height() - drawnUnderShortName.height()) <= 1,
+                 qPrintable(QStringLiteral("%1 under the long name, %2 under a short one")
+                                .arg(describe(drawn), describe(drawnUnderShortName))));
+        // The heading whole in the view, in the letters of the short name's heading.
+        const QRect inner = QRect(QPoint(0, 0), view).adjusted(1, 1, -1, -1);
+        const QRect heading = boxOf(longName, reddish);
+        const QRect headingOfShortName = boxOf(shortName, reddish);
+        QVERIFY2(inner.contains(heading), qPrintable(describe(heading)));
+        QVERIFY2(std::abs(heading.height() - headingOfShortName.height()) <= 2,
+                 qPrintable(QStringLiteral("%1 under the long name, %2 under a short one")
+                                .arg(describe(heading), describe(headingOfShortName))));
+        const QString note = QStringLiteral("… (cut: the whole text holds %1 characters)").arg(characters);
+        for (const QSize fitted : {view, QSize()}) {
+            render.setViewSize(fitted, kDotsPerInch);
+            QzanSvg drawing;
+            render.renderSideView(false, &drawing);
+            QzanSvgBase *header = findById(&drawing, QStringLiteral("header"));
+            QVERIFY(header && !header->getChildren().empty());
+            const auto *title = static_cast<QzanTspan *>(header->getChildren().front()->getChildren().front().get());
+            const QString line = title->getContent();
+            QVERIFY2(line.endsWith(note), qPrintable(line.right(80)));
+            QVERIFY2(name.startsWith(line.left(line.size() - note.size())), qPrintable(line.left(80)));
+            QVERIFY2(line.size() <= 1000, qPrintable(QString::number(line.size())));
+        }
     }
 
     void theStabilityGraphLabelsLieInsideTheView_data()

@@ -622,6 +622,36 @@ private slots:
                                          : "CSimulationDetails-did-not-leave-the-guide");
     }
 
+    // A rocket whose every motor misfired is told so: no thrust to add, and no burnout to time.
+    void aRocketWhoseEveryMotorMisfiredIsToldSo()
+    {
+        ReportFixture f;
+        f.simulation.setFinalState(3);
+        f.simulation.setCompStateMask(1 | 2);
+        f.simulation.setTimeToBurnout(0);
+        const QString text = report(f);
+        const QStringList guide = items(section(text, "Launch guide data:"));
+        QVERIFY2(guide.contains("The rocket did not leave the launch guide: every motor misfired."),
+                 qPrintable(guide.join('\n')));
+        QVERIFY(!text.contains("additional thrust"));
+        const QStringList times = items(section(text, "Time data"));
+        QVERIFY2(times.contains("Time to burnout: no motor ignited"), qPrintable(times.join('\n')));
+        saveScreenshot(text, "CSimulationDetails-every-motor-misfired");
+    }
+
+    // Some motors misfired and the others could not lift the rocket: more thrust is the advice.
+    void aRocketWithSomeMotorsLeftIsToldToAddThrust()
+    {
+        ReportFixture f;
+        f.simulation.setFinalState(3);
+        f.simulation.setCompStateMask(1);
+        f.simulation.setTimeToBurnout(1.75);
+        const QString text = report(f);
+        QVERIFY(items(section(text, "Launch guide data:"))
+                    .contains("The rocket did not leave the launch guide. Try using additional thrust."));
+        QVERIFY(items(section(text, "Time data")).contains("Time to burnout: 1.750 Sec."));
+    }
+
     // A flight still in the air when its time ran out says so under "Landing data", with the
     // rocket's altitude then when it is known (a design read from its file knows none), and no
     // landing.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "components/CFinSet.h"
+#include "components/CLaunchLug.h"
+#include "components/CMassObject.h"
+#include "components/CRing.h"
 #include "foundation/NoseShapeProfiles.h"
 #include "motors/CEngineSet.h"
 #include "sim6dof/FlightOutputRecorder.h"
@@ -17,7 +20,7 @@
 // Dispersion series of the reference designs as the flight benchmark flies them: the nominal flight
 // and perturbed ones with the benchmark's spreads, from a given seed, through the recorder every
 // simulation flies with, noting each flight's steps wherever it flew: the one-stage reference design,
-// a small C-class rocket and the high-power example.
+// a small C-class rocket, the high-power example and a small cardboard rocket on a spiky C motor.
 namespace referenceseries {
 
 using namespace designflight;
@@ -99,7 +102,7 @@ struct Series
     QMap<int, int> steps;
 };
 
-enum class Reference { OneStage, SmallC, HighPower };
+enum class Reference { OneStage, SmallC, HighPower, CardboardC };
 
 template <class Part> Part *addPart(CRocket &rocket, int32_t type, CRocketPartList &list, const char *name)
 {
@@ -168,6 +171,95 @@ inline void buildSmallC(CRocket &rocket)
     rocket.reconcileDesignEvents();
 }
 
+// A small cardboard rocket of 25 mm on an 18 mm C motor of 24.2 g: a hollow 100 mm ogive nose,
+// a 300 mm body tube, three cardboard fins flush with its end, a launch lug, a 75 mm inner mount
+// with an engine block and two centering rings, a 300 mm canopy and two small masses.
+inline void buildCardboardC(CRocket &rocket)
+{
+    CRocketPartList &parts = rocket.stage3Parts();
+    auto *nose = addPart<CNoseCone>(rocket, PartType::NoseCone, parts, "Nose cone");
+    nose->setShapeCode(NoseShape::Ogive);
+    nose->setLen(100);
+    nose->setBaseDia(25);
+    nose->setConstructionType(1);
+    nose->setWallThickness(2);
+    nose->setShoulderLen(20);
+    nose->setShoulderOD(23);
+    nose->setMaterial(QStringLiteral("Polystyrene"));
+    nose->setDensity(1050);
+    auto *body = addPart<CBodyTube>(rocket, PartType::BodyTube, parts, "Body tube");
+    body->setOD(25);
+    body->setID(23);
+    body->setLen(300);
+    body->setMaterial(QStringLiteral("Cardboard"));
+    body->setDensity(680);
+    auto *fins = addPart<CFinSet>(rocket, PartType::FinSet, body->attachedParts(), "Fins");
+    fins->setFinCount(3);
+    fins->setRootChord(50.8);
+    fins->setTipChord(50.8);
+    fins->setSemiSpan(30);
+    fins->setSweepDistance(25.4);
+    fins->updateSweepAngle();
+    fins->setThickness(2);
+    fins->setTipShapeCode(1);
+    fins->setMaterial(QStringLiteral("Cardboard"));
+    fins->setDensity(680);
+    fins->setLocationMode(LocationMode::FromParentBase);
+    auto *lug = addPart<CLaunchLug>(rocket, PartType::LaunchLug, body->attachedParts(), "Launch lug");
+    lug->setOD(7);
+    lug->setID(5);
+    lug->setLen(35);
+    lug->setMaterial(QStringLiteral("Paper"));
+    lug->setDensity(800);
+    lug->setXb(150);
+    lug->setRadialAngle(M_PI / 3);
+    auto *mount = addPart<CBodyTube>(rocket, PartType::BodyTube, body->attachedParts(), "Motor mount");
+    mount->setOD(19);
+    mount->setID(18);
+    mount->setLen(75);
+    mount->setMaterial(QStringLiteral("Paper"));
+    mount->setDensity(800);
+    mount->setIsMotorMount(true);
+    mount->setMotorDia(18);
+    mount->setLastKnownID(18);
+    mount->setLocationMode(LocationMode::FromParentBase);
+    mount->setXb(-5);
+    auto *block = addPart<CRing>(rocket, PartType::Ring, mount->attachedParts(), "Engine block");
+    block->setUsageCode(RingUsage::EngineBlock);
+    block->setAutoSize(true);
+    block->setLen(5);
+    block->setMaterial(QStringLiteral("Paper"));
+    block->setDensity(800);
+    for (const double xb : {5.0, 60.0}) {
+        auto *ring = addPart<CRing>(rocket, PartType::Ring, body->attachedParts(), "Centering ring");
+        ring->setUsageCode(RingUsage::CenteringRing);
+        ring->setAutoSize(true);
+        ring->setLen(3);
+        ring->setMaterial(QStringLiteral("Cardboard"));
+        ring->setDensity(680);
+        ring->setLocationMode(LocationMode::FromParentBase);
+        ring->setXb(xb);
+    }
+    auto *chute = addPart<CParachute>(rocket, PartType::Parachute, body->attachedParts(), "Parachute");
+    chute->setMaterial(QStringLiteral("Rip-stop nylon"));
+    chute->setDia(300);
+    chute->setSideCount(6);
+    chute->setShroudLineCount(6);
+    chute->setShroudLineLen(300);
+    chute->setDragCoefficient(0.8);
+    chute->setXb(30);
+    for (const auto &[name, grams, xb] : {std::tuple{"Shock cord mass", 0.72, 40.0}, std::tuple{"Clay", 2.0, 10.0}}) {
+        auto *mass = addPart<CMassObject>(rocket, PartType::MassObject, body->attachedParts(), name);
+        mass->setKnownMass(grams);
+        mass->setXb(xb);
+    }
+    rocket.updateParts(UpdateStep::AssignOwner);
+    rocket.updateParts(UpdateStep::InsideTubes);
+    rocket.updateParts(UpdateStep::Recalculate);
+    rocket.updateParts(UpdateStep::Recalculate);
+    rocket.reconcileDesignEvents();
+}
+
 // At sea level at 45 degrees of latitude, from a vertical guide of 1 m, in a light breeze.
 inline void launchAtSeaLevel(CSimulation &simulation)
 {
@@ -179,6 +271,16 @@ inline void launchAtSeaLevel(CSimulation &simulation)
     d.launchBarometerMmHg = 760;
     d.launchTemperatureC = 15;
     d.launchGuideLenMm = 1000;
+}
+
+// At sea level at 45 degrees of latitude, from a vertical guide of 1 m heading east, in still air.
+inline void launchInStillAir(CSimulation &simulation)
+{
+    launchAtSeaLevel(simulation);
+    SimulationDefinition &d = simulation.definition();
+    d.launchGuideAzimuthDeg = 90;
+    d.windTable.speedMs[0] = 0;
+    d.windTable.directionDeg[0] = 0;
 }
 
 // A series of a reference design with the shipped motors and those of the reference designs, from
@@ -198,7 +300,8 @@ struct ReferenceSeries
         defaults.settings.outputFolder = folder.path() + QLatin1Char('/');
         const QString data = QStringLiteral(ORVEX_TEST_SOURCE "/../../data/");
         QStringList motorFiles = {designFolder() + QStringLiteral("/reference_motors.eng"),
-                                  designFolder() + QStringLiteral("/small_c_motor.eng")};
+                                  designFolder() + QStringLiteral("/small_c_motor.eng"),
+                                  designFolder() + QStringLiteral("/cardboard_c_motor.eng")};
         for (const QString &name : QDir(data).entryList({QStringLiteral("*.oxe")}))
             motorFiles << data + name;
         motors.loadFiles(motorFiles);
@@ -212,6 +315,11 @@ struct ReferenceSeries
             loaded = loaded && simulation;
             if (loaded)
                 simulation->setDesignRocket(&document.rocket());
+        } else if (reference == Reference::CardboardC) {
+            buildCardboardC(document.rocket());
+            flyOneStage("KV-C6", 5, 300);
+            if (loaded)
+                launchInStillAir(*simulation);
         } else if (reference == Reference::SmallC) {
             buildSmallC(document.rocket());
             flyOneStage("WX-C4", 7, 300);

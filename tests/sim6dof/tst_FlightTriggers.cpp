@@ -1,4 +1,5 @@
 #include "common/LanguageSetting.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/FlightEvents.h"
 #include "sim6dof/KernelGeodesy.h"
@@ -68,14 +69,14 @@ private slots:
 
     void relativeCriterionCountsFromWhenItIsFirstTested()
     {
-        // t > 2 waited for from 3.1 s passes at the first step after 5.1 s.
+        // t > 2 waited for from 3.1 s passes at the step that meets 5.1 s.
         EventTrigger trigger;
         setTrigger(trigger, "Tt+", ">> ", 3.05, 2, 0);
         QVector<Probe> probes;
         for (int i = 0; i <= 80; ++i)
             probes.append({2.0 + 0.1 * i, 10});
         const double fired = firstFiring(trigger, TriggerMode::Recovery, probes);
-        QVERIFY2(fired > 5.1 && fired < 5.25, qPrintable(QString::number(fired)));
+        QVERIFY_ABSOLUTE(fired, 5.1, 1e-9);
     }
 
     // A relative criterion's letter means the same under every language setting: under Turkish the
@@ -95,7 +96,7 @@ private slots:
         QFETCH(QByteArray, language);
         SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
         // Waited for from 3.1 s, "> 2 s" of flight time or of time since ignition (the body is
-        // active from 0 s) passes at the first step after 5.1 s.
+        // active from 0 s) passes at the step that meets 5.1 s.
         EventTrigger trigger;
         const char kinds[] = {'T', kind, '+', 0};
         setTrigger(trigger, kinds, ">> ", 3.05, 2, 0);
@@ -103,7 +104,7 @@ private slots:
         for (int i = 0; i <= 80; ++i)
             probes.append({2.0 + 0.1 * i, 10});
         const double fired = firstFiring(trigger, TriggerMode::Recovery, probes);
-        QVERIFY2(fired > 5.1 && fired < 5.25, qPrintable(QString::number(fired)));
+        QVERIFY_ABSOLUTE(fired, 5.1, 1e-9);
     }
 
     void comparisonMeansTheSameInBothModes_data()

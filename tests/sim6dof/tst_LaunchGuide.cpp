@@ -1,5 +1,6 @@
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
+#include "sim6dof/KernelForces.h"
 #include "sim6dof/KernelGeodesy.h"
 #include "sim6dof/FlightRecorder.h"
 #include "sim6dof/LaunchGuide.h"
@@ -266,6 +267,46 @@ private slots:
                  qPrintable(QString::number(vectorDot(net, guide.direction))));
     }
 
+    // The pad holds a rocket at rest exactly: no force at all is left to move it, however the guide
+    // leans and whatever the rounding has moved it by (within the guide's tolerance), so that no
+    // stage of a step lifts it off the pad or drops it through.
+    void thePadHoldsARestingRocketExactly_data()
+    {
+        QTest::addColumn<double>("elevationDeg");
+        QTest::addColumn<double>("azimuthDeg");
+        QTest::addColumn<double>("massKg");
+        QTest::addColumn<double>("thrustN");
+        QTest::addColumn<double>("travelledM");
+        for (const double travelM : {0.0, 1e-12, 5e-7}) {
+            QTest::addRow("upright, a small rocket lighting, %g m up", travelM) << 0.0 << 90.0 << 0.0649642389 << 0.015073193
+                                                                               << travelM;
+            QTest::addRow("leaning 1.3 deg, %g m up", travelM) << 1.3 << 91.7 << 0.0649642389 << 0.30146386 << travelM;
+            QTest::addRow("leaning 30 deg, %g m up", travelM) << 30.0 << 217.0 << 0.4 << 2.0 << travelM;
+            QTest::addRow("no thrust, %g m up", travelM) << 4.0 << 10.0 << 0.1 << 0.0 << travelM;
+        }
+    }
+    void thePadHoldsARestingRocketExactly()
+    {
+        QFETCH(double, elevationDeg);
+        QFETCH(double, azimuthDeg);
+        QFETCH(double, massKg);
+        QFETCH(double, thrustN);
+        QFETCH(double, travelledM);
+        const LaunchConditions conditions = site(elevationDeg, azimuthDeg);
+        GeodesyState geodesy;
+        const GuideGeometry guide = guideGeometry(geodesy, conditions, 0);
+        FlightBody body;
+        placeOnGuide(body, guide, conditions, 0);
+        body.state.massKg = massKg;
+        FlightMotor motor;
+        motor.thrustN = body.state.axisDirection * thrustN;
+        body.addMotor(motor);
+        applyGuidedForces(body, guide, conditions, travelledM);
+        const Vector3 net = totalForce(body);
+        QVERIFY2(net.x == 0 && net.y == 0 && net.z == 0,
+                 qPrintable(QStringLiteral("%1 %2 %3 N").arg(net.x).arg(net.y).arg(net.z)));
+    }
+
     void thePadStopsARocketComingBackToItsStart_data()
     {
         QTest::addColumn<double>("travelM");
@@ -459,7 +500,7 @@ private slots:
         QTest::newRow("fast enough") << 1.0 << 10.0 << 1;
         QTest::newRow("too slow") << 1.0 << 100.0 << -1;
         QTest::newRow("no guide") << 0.0 << 0.01 << 1;
-        QTest::newRow("longer than five seconds of flight") << 5000.0 << 10.0 << 1;
+        QTest::newRow("longer than five seconds from its first movement") << 5000.0 << 10.0 << 1;
     }
     void leavingTheGuide()
     {
@@ -482,7 +523,11 @@ private slots:
         QCOMPARE(simulation.velocityGuideSafe(), verdict);
         const double freeS = simulation.timeToFreeFlight();
         if (guideM > 100) {
-            QVERIFY(freeS > 5 && freeS < 5.002);
+            // Five seconds after it first moved: when the thrust, rising linearly to its first point,
+            // first outweighs the rocket along the guide.
+            const MotorCurve motor = motorE();
+            const double liftOffS = 0.116 * kStandardGravity / motor.thrustN[0] * motor.timeS[0];
+            QVERIFY_ABSOLUTE(freeS, liftOffS + 5, 0.002);
         } else if (guideM == 0) {
             // It leaves the pad once it has risen a centimetre.
             QVERIFY(freeS > 0 && freeS < 0.1);

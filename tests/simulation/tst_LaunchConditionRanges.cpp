@@ -15,7 +15,8 @@ using Setter = std::function<void(SimulationDefinition &, double)>;
 // Every field with a range, as the set-up's binding table gives it (stored units), except where the
 // range is where the flights can go: the altitudes are those of the standard atmosphere's layers
 // (-5000 m to 84.852 km of geopotential height), the guide the longest the motor search flies (25 m),
-// the humidity a percentage, the rate of a fixed step that of the engine's shortest step (10 µs; 0
+// the humidity a percentage, the guide's angle from the vertical one that does not point below the
+// horizon, the rate of a fixed step that of the engine's shortest step (10 µs; 0
 // is the calculated step), the perturbed runs a count of whole runs.
 struct Field
 {
@@ -42,7 +43,7 @@ const Field kFields[] = {
     {"LaunchStartVelocity", 0, 1e6, SET(launchStartVelocityMs)},
     {"LaunchStartRoll", -1e6, 1e6, SET(launchStartRollRateDegS)},
     {"LaunchGuideLen", 0, 25000, SET(launchGuideLenMm)},
-    {"LaunchEl", -180, 180, SET(launchGuideElevationDeg)},
+    {"LaunchEl", -90, 90, SET(launchGuideElevationDeg)},
     {"LaunchAz", -180, 180.999, SET(launchGuideAzimuthDeg)},
     {"LaunchAltitude", -5000, kAtmosphereTopM, SET(launchAltitudeM)},
     {"LaunchLandingAlt", -5000, kAtmosphereTopM, SET(launchLandingAltitudeM)},
@@ -165,6 +166,12 @@ private slots:
         // 20 K; the range -40 to 100 C is 233.15 to 373.15 K.
         QTest::newRow("20 K") << fieldIndex("LaunchTemp") << 20 - 273.15 << int(TemperatureUnit::Kelvin)
                               << "Temperature: 20 Deg. K is outside its range, 233.15 to 373.15 Deg. K";
+        QTest::newRow("a guide pointing into the ground")
+            << fieldIndex("LaunchEl") << 120.0 << -1
+            << "Launch guide angle from vertical: 120 Deg. is outside its range, -90 to 90 Deg.";
+        QTest::newRow("a guide pointing down, leaning south")
+            << fieldIndex("LaunchEl") << -180.0 << -1
+            << "Launch guide angle from vertical: -180 Deg. is outside its range, -90 to 90 Deg.";
         QTest::newRow("the humidity") << fieldIndex("LaunchRH") << 101.0 << -1 << "Relative humidity (%): 101 is outside its range, 0 to 100";
         // Held in radians, shown in degrees: 7 rad is 401.07 degrees.
         QTest::newRow("a fin cant uncertainty")

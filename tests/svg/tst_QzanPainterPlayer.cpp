@@ -49,7 +49,7 @@ QImage render(QzanSvg &root, const QSize &size = QSize(200, 120))
     QImage image = blank(size);
     QPainter painter(&image);
     QzanPainterPlayer player(&painter);
-    if (player.paintElement(&root) != 0)
+    if (player.paintElement(&root, DrawingPaintBound) != 0)
         qFatal("painting failed");
     return image;
 }
@@ -484,7 +484,7 @@ private slots:
     {
         QzanSvg root;
         QzanPainterPlayer player;
-        QCOMPARE(player.paintElement(&root), int32_t(QzanResult::NullPainter));
+        QCOMPARE(player.paintElement(&root, DrawingPaintBound), int32_t(QzanResult::NullPainter));
     }
 
     // Rebuilding a drawing between two paints leaves the player nothing of the old tree.
@@ -496,7 +496,7 @@ private slots:
         QImage image = blank(QSize(200, 120));
         QPainter painter(&image);
         QzanPainterPlayer player(&painter);
-        QCOMPARE(player.paintElement(root.get()), 0);
+        QCOMPARE(player.paintElement(root.get(), DrawingPaintBound), 0);
         // The defs element's fill comes first for every element, the marker's square included.
         QVERIFY2(same(image.pixel(105, 55), Qt::blue), qPrintable(describe(image.pixel(105, 55))));
 
@@ -522,7 +522,7 @@ private slots:
 
         image.fill(Qt::white);
         player.setPainter(&painter);
-        QCOMPARE(player.paintElement(root.get()), 0);
+        QCOMPARE(player.paintElement(root.get(), DrawingPaintBound), 0);
         QVERIFY2(same(image.pixel(105, 95), Qt::green), qPrintable(describe(image.pixel(105, 95))));
     }
 
@@ -692,7 +692,7 @@ private slots:
         for (QImage *image : {&first, &second}) {
             QPainter painter(image);
             player.setPainter(&painter);
-            QCOMPARE(player.paintElement(root.get()), 0);
+            QCOMPARE(player.paintElement(root.get(), DrawingPaintBound), 0);
         }
         QVERIFY(!inkBounds(first).isNull());
         QCOMPARE(inkBounds(second), inkBounds(first));

@@ -139,7 +139,7 @@ private slots:
         const std::size_t children = root->getChildren().size();
 
         QzanPainterPlayer player;
-        QCOMPARE(player.print(&printer, root.get(), 10), 6);
+        QCOMPARE(player.print(&printer, root.get(), 10, DrawingPaintBound), 6);
 
         // The file is complete when print returns, and the drawing is as it was.
         QCOMPARE(pageCount(pdf), 6);
@@ -194,7 +194,7 @@ private slots:
         const Layout layout = a4Layout(first);
         auto root = drawing(1.5 * layout.pageWidth, 0.5 * layout.pageHeight);
         addRect(*root, 0, 0, 20, 20, "yellow");
-        QCOMPARE(player.print(&first, root.get(), 10), 2);
+        QCOMPARE(player.print(&first, root.get(), 10, DrawingPaintBound), 2);
 
         root->clear(true);
         root->setWidth(2.5 * layout.pageWidth);
@@ -203,7 +203,7 @@ private slots:
         addRect(*root, 0, 0, 20, 20, "yellow");
         QPrinter second;
         setUp(second, folder + "/second.pdf");
-        QCOMPARE(player.print(&second, root.get(), 10), 3);
+        QCOMPARE(player.print(&second, root.get(), 10, DrawingPaintBound), 3);
         QCOMPARE(pageCount(folder + "/second.pdf"), 3);
         QCOMPARE(root->getChildren().size(), std::size_t(1));
         QVERIFY(darkNear(pageImage(folder + "/second.pdf", 3), layout.margin + 0.5 * layout.pageWidth,
@@ -221,7 +221,7 @@ private slots:
         auto root = drawing(200, 100);
         addRect(*root, 0, 0, 200, 100, "yellow");
         QzanPainterPlayer player;
-        QCOMPARE(player.print(&printer, root.get(), 10), 1);
+        QCOMPARE(player.print(&printer, root.get(), 10, DrawingPaintBound), 1);
         QCOMPARE(pageCount(pdf), 1);
         QCOMPARE(pageText(pdf, 1), QString("Unknown svg drawing Page 1 of 1"));
         const QImage image = pageImage(pdf, 1);
@@ -241,7 +241,7 @@ private slots:
         root->setDesc("Drawing");
         QzanPainterPlayer player;
         player.setPrintPageCaption(false);
-        QCOMPARE(player.print(&printer, root.get(), 0), 1);
+        QCOMPARE(player.print(&printer, root.get(), 0, DrawingPaintBound), 1);
         QCOMPARE(pageText(pdf, 1), QString());
     }
 
@@ -255,7 +255,7 @@ private slots:
         auto root = drawing(600, 600);
         addRect(*root, 0, 0, 60, 60, "blue");
         QzanPainterPlayer player;
-        QCOMPARE(player.print(&printer, root.get(), 10), 1);
+        QCOMPARE(player.print(&printer, root.get(), 10, DrawingPaintBound), 1);
         const QImage image = pageImage(pdf, 1);
         const double edge = 72 * 10 / 25.4;
         const QRgb inside = image.pixel(int(edge) + 2, int(edge) + 2);
@@ -272,7 +272,7 @@ private slots:
         auto root = drawing(200, 100);
         QzanPainterPlayer player;
         QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-        QCOMPARE(player.print(&printer, root.get(), 10), 0);
+        QCOMPARE(player.print(&printer, root.get(), 10, DrawingPaintBound), 0);
         QVERIFY(!QFile::exists("/nonexistent-folder/x.pdf"));
     }
 

@@ -97,12 +97,12 @@ private slots:
         QzanGL holder;
         QImage image(10, 10, QImage::Format_RGB32);
         QPainter painter(&image);
-        QCOMPARE(holder.paint(&painter), int32_t(QzanResult::MissingSvgRoot));
+        QCOMPARE(holder.paint(&painter, DrawingPaintBound), int32_t(QzanResult::MissingSvgRoot));
         QzanSvg *root = holder.newDocument();
         QCOMPARE(holder.document(), root);
         QVERIFY(root->getChildren().empty());
-        QCOMPARE(holder.paint(nullptr), int32_t(QzanResult::NullPainter));
-        QCOMPARE(holder.paint(&painter), 0);
+        QCOMPARE(holder.paint(nullptr, DrawingPaintBound), int32_t(QzanResult::NullPainter));
+        QCOMPARE(holder.paint(&painter, DrawingPaintBound), 0);
     }
 
     void readingLinksTheTree()

@@ -84,12 +84,26 @@ QVector<QVector<double>> pointsOf(const CEngine &motor)
     return points;
 }
 
-void mouse(GraphPaper *paper, QEvent::Type type, const QPoint &pixel, Qt::MouseButtons buttons)
+void mouse(GraphPaper *paper, QEvent::Type type, const QPoint &pixel, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, pixel, paper->mapToGlobal(pixel), button, buttons, Qt::NoModifier);
+    QMouseEvent event(type, pixel, paper->mapToGlobal(pixel), button, buttons, modifiers);
     QCoreApplication::sendEvent(paper, &event);
 }
+
+// The graphs of the main window by their index in the test tables: thrust, mass, CG.
+GraphPaper *graphOf(MainScreen &window, int graph)
+{
+    GraphPaper *papers[] = {window.m_GraphPaperControl, window.m_massCurveGraph, window.m_cgCurveGraph};
+    QWidget *tabs[] = {window.basicInfoTab, window.massCurveTab, window.TabPage};
+    // The graph's tab is shown, so that the paper has its size.
+    window.tabData->setCurrentWidget(tabs[graph]);
+    QCoreApplication::processEvents();
+    return papers[graph];
+}
+
+const char *const kGraphNames[] = {"thrust", "mass", "CG"};
 
 } // namespace
 
@@ -347,6 +361,99 @@ private slots:
         QVERIFY(clicked >= 4);
         QVERIFY(!editor->isFileChanged());
         QCOMPARE(prompts.titles(), QStringList());
+    }
+
+    // A click with Shift or Control held exactly on a point of any graph selects it and moves nothing:
+    // the curve and the file stay as they were, and nothing is asked.
+    void aModifiedClickOnAPointChangesNothing_data()
+    {
+        QTest::addColumn<int>("graph");
+        QTest::addColumn<int>("modifiers");
+        for (int graph = 0; graph < 3; ++graph) {
+            QTest::addRow("%s, Shift", kGraphNames[graph]) << graph << int(Qt::ShiftModifier);
+            QTest::addRow("%s, Control", kGraphNames[graph]) << graph << int(Qt::ControlModifier);
+        }
+    }
+    void aModifiedClickOnAPointChangesNothing()
+    {
+        QFETCH(int, graph);
+        QFETCH(int, modifiers);
+        const QString path = writeFile(freshDir("modclick") + "/tamsin.oxe", kTamsinMotor);
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        const QVector<QVector<double>> before = pointsOf(*editor->workingEngine());
+        GraphPaper *paper = graphOf(*editor.window, graph);
+        QVERIFY2(paper->plotRect().height() > 40, qPrintable(QString::number(paper->plotRect().height())));
+        int clicked = 0;
+        for (int i = 0; i < paper->points().size(); ++i) {
+            const QPoint pixel = pixelOf(paper, paper->points().at(i)->x, paper->points().at(i)->y);
+            if (!paper->plotRect().contains(pixel))
+                continue;
+            ++clicked;
+            const auto held = Qt::KeyboardModifiers(modifiers);
+            mouse(paper, QEvent::MouseMove, pixel, Qt::NoButton, held);
+            mouse(paper, QEvent::MouseButtonPress, pixel, Qt::LeftButton, held);
+            mouse(paper, QEvent::MouseButtonRelease, pixel, Qt::NoButton, held);
+            QCOMPARE(paper->selectedIndex(), i);
+            QCOMPARE(pointsOf(*editor->workingEngine()), before);
+        }
+        QVERIFY(clicked >= 4);
+        QVERIFY(!editor->isFileChanged());
+        QCOMPARE(prompts.titles(), QStringList());
+    }
+
+    // A drag of the point at 0.036 s and 2.389 N changes only the coordinate the pointer moved along:
+    // straight down its thrust (mass, CG), straight across its time, which the mass and CG graphs do
+    // not change; every other number of the curve stays.
+    void aDragChangesOnlyTheCoordinateThePointerMoved_data()
+    {
+        QTest::addColumn<int>("graph");
+        QTest::addColumn<QPoint>("offset");
+        for (int graph = 0; graph < 3; ++graph) {
+            QTest::addRow("%s, down", kGraphNames[graph]) << graph << QPoint(0, 12);
+            QTest::addRow("%s, across", kGraphNames[graph]) << graph << QPoint(12, 0);
+        }
+    }
+    void aDragChangesOnlyTheCoordinateThePointerMoved()
+    {
+        QFETCH(int, graph);
+        QFETCH(QPoint, offset);
+        const QString path = writeFile(freshDir("drag") + "/tamsin.oxe", kTamsinMotor);
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        const QVector<QVector<double>> before = pointsOf(*editor->workingEngine());
+        GraphPaper *paper = graphOf(*editor.window, graph);
+        const GPoint shown = *paper->points().at(1);
+        const QPoint from = pixelOf(paper, shown.x, shown.y);
+        const QPoint to = from + offset;
+        QVERIFY(paper->plotRect().contains(from) && paper->plotRect().contains(to));
+        mouse(paper, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(paper, QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(paper, QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QCOMPARE(prompts.titles(), QStringList());
+
+        QVector<QVector<double>> expected = before;
+        const QVector<QVector<double>> after = pointsOf(*editor->workingEngine());
+        QCOMPARE(after.size(), before.size());
+        if (offset.y() != 0) {
+            // The value at the pixel the pointer went down to, in the graph's unit, within a pixel.
+            const double shownAfter = shown.y - offset.y() / paper->scaleY();
+            const double tolerance = 1 / paper->scaleY();
+            const int column = graph + 1;
+            const double storedPerShown = before[1][column] / shown.y;
+            QVERIFY2(qAbs(after[1][column] / storedPerShown - shownAfter) <= tolerance,
+                     qPrintable(QStringLiteral("%1 against %2").arg(after[1][column] / storedPerShown).arg(shownAfter)));
+            expected[1][column] = after[1][column];
+        } else if (graph == 0) {
+            const double timeAfter = shown.x + offset.x() / paper->scaleX();
+            QVERIFY2(qAbs(after[1][0] - timeAfter) <= 1 / paper->scaleX(),
+                     qPrintable(QStringLiteral("%1 against %2").arg(after[1][0]).arg(timeAfter)));
+            expected[1][0] = after[1][0];
+        }
+        QCOMPARE(after, expected);
+        QCOMPARE(editor->isFileChanged(), after != before);
     }
 
     // No edit leaves two points at one time: a drag onto another point's time, a double click at it

@@ -114,6 +114,28 @@ private slots:
         QVERIFY(screenshot(&box, QStringLiteral("NoMotorFormat-") + QTest::currentDataTag()));
     }
 
+    // A settings file the editor cannot read is kept aside whole, and the start says so: which file,
+    // why it was not read and where it is kept, as the main program says it.
+    void anUnreadSettingsFileIsNamedWhereItIsKept()
+    {
+        const QByteArray damaged = "<TarvelSettings><MainFrame><TopPanelSize>12";
+        QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+        QFile::remove(settingsPath() + ".bak");
+        QVERIFY(writeFile(settingsPath(), damaged) == settingsPath());
+        ScriptedPrompts prompts;
+        {
+            Started program({QStringLiteral("tarvel")});
+            QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Tarvel")});
+            QCOMPARE(prompts.texts(QStringLiteral("message")),
+                     QStringList{QStringLiteral("The settings file %1 was not read: %2\nIt is kept, as it was, as %3.")
+                                     .arg(settingsPath(), "ConfigFile - Could not parse the input file.",
+                                          settingsPath() + ".bak")});
+            QVERIFY(program.window->isVisible());
+        }
+        QCOMPARE(readFile(settingsPath() + ".bak"), damaged);
+        QFile::remove(settingsPath() + ".bak");
+    }
+
     // A file past the size limit is named with the limit; the editor starts with nothing open.
     void aMotorFilePastTheSizeLimitIsNamedAndTheEditorStarts()
     {
