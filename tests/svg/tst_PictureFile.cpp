@@ -1,3 +1,4 @@
+#include "FileIdentitySeam.h"
 #include "common/HeapPeak.h"
 #include "common/PictureSamples.h"
 #include "common/TestMain.h"
@@ -350,6 +351,24 @@ private slots:
             QCOMPARE(red.pixelColor(4, 4), QColor(Qt::red));
             QCOMPARE(blue.pixelColor(4, 4), QColor(Qt::blue));
         }
+    }
+
+    // Two pictures of one size on two file systems, whose node numbers and times agree, are each their own.
+    void picturesOfTwoFileSystemsAreEachTheirOwn()
+    {
+        const QString folder = scratchDir("picture twins");
+        const QStringList files = {folder + "/red.svg", folder + "/blue.svg"};
+        QVERIFY(QFile::copy(QStringLiteral(":/swatches/red.svg"), files[0]));
+        QVERIFY(QFile::copy(QStringLiteral(":/swatches/blue.svg"), files[1]));
+        QCOMPARE(QFileInfo(files[0]).size(), QFileInfo(files[1]).size());
+        fileidentity::makeTwins(files);
+        QString reason;
+        const QImage red = readPictureFile(files[0], kMostPixels, reason);
+        const QImage blue = readPictureFile(files[1], kMostPixels, reason);
+        fileidentity::stop();
+        QVERIFY2(!red.isNull() && !blue.isNull(), qPrintable(reason));
+        QCOMPARE(red.pixelColor(4, 4), QColor(Qt::red));
+        QCOMPARE(blue.pixelColor(4, 4), QColor(Qt::blue));
     }
 
     // An SVG picture is drawn again when a file it names changed, though the SVG file did not.
