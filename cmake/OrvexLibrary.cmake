@@ -11,6 +11,15 @@ function(orvex_autogen_follows_sources target sources)
   file(WRITE ${list_file} "${sources}")
 endfunction()
 
+# The forms' compiler of every target with forms: Qt's uic, whose setupUi and retranslateUi stay
+# functions of their own at every optimisation (cmake/uic-forms.sh.in).
+get_target_property(ORVEX_QT_UIC Qt5::uic IMPORTED_LOCATION)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/uic-forms.sh.in ${PROJECT_BINARY_DIR}/uic-forms.sh @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+function(orvex_forms_out_of_line target)
+  set_target_properties(${target} PROPERTIES AUTOUIC_EXECUTABLE ${PROJECT_BINARY_DIR}/uic-forms.sh)
+endfunction()
+
 # orvex_library(<target> [DIR <folder>] [LINKS <targets>...])
 # A static library of every source directly inside <folder> (default: the current folder).
 # Sources are gathered by glob so that adding a class needs no edit here.
@@ -28,6 +37,7 @@ function(orvex_library target)
   # A header of a form class includes its generated ui_*.h, so users of the library need that folder.
   if(sources MATCHES "\\.ui(;|$)")
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
+    orvex_forms_out_of_line(${target})
   endif()
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   # A library that links widgets, ours or Qt's, compiles with the widgets' precompiled headers.

@@ -1,3 +1,4 @@
+#include "FolderLockWatch.h"
 #include "PathCallCount.h"
 #include "common/TestMain.h"
 #include "common/UnprivilegedUser.h"
@@ -134,6 +135,15 @@ int callsOfOneLine(const QString &folder)
     }
     pathcalls::stop();
     return pathcalls::calls();
+}
+
+// "12 -1": the sizes as the lock watch writes them.
+QString sizesText(const QVector<qint64> &sizes)
+{
+    QStringList numbers;
+    for (const qint64 bytes : sizes)
+        numbers << QString::number(bytes);
+    return numbers.join(' ');
 }
 
 // The log and its numbered backups, the oldest first.
@@ -648,6 +658,27 @@ private slots:
         for (const QString &text : linesOf(folder + "/orvex.log"))
             written << line.match(text).captured(1);
         QCOMPARE(written, expected);
+    }
+
+    // Each line is checked, rotated and written while its writer holds the log folder's lock: as the
+    // lock is taken the log and its backup are as they were before the line, as it is given back as
+    // they are after it. The third line rotates the log.
+    void eachLineIsWrittenUnderTheFolderLock()
+    {
+        const QString folder = folderWithSettings("under the lock", {{"filePrefix", "orvex"}, {"maxLogFileSize", "300"}});
+        const QStringList files = {folder + "/orvex.log", folder + "/orvex.log.1"};
+        QzanLog orvex(folder, "orvex", "", true);
+        folderlocks::watch(folder, files);
+        for (const char letter : {'a', 'b', 'c', 'd'}) {
+            const QVector<qint64> before = folderlocks::sizesOf(files);
+            orvex.logTrace(QString(100, QLatin1Char(letter)));
+            const QStringList expected = {"taken: " + sizesText(before),
+                                          "given back: " + sizesText(folderlocks::sizesOf(files))};
+            QCOMPARE(folderlocks::take(), expected);
+        }
+        folderlocks::stop();
+        QCOMPARE(textsOf(files[1]), QStringList({QString(100, 'a'), QString(100, 'b')}));
+        QCOMPARE(textsOf(files[0]), QStringList({QString(100, 'c'), QString(100, 'd')}));
     }
 
     // Another program rotated the log away and wrote as many bytes into the new one as the old one

@@ -21,7 +21,6 @@ import argparse
 import concurrent.futures
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
@@ -70,10 +69,11 @@ class Links:
         return symbol in self.symbols or symbol.startswith(self.prefixes)
 
 
-def undefined_symbols(nm, path):
-    """{member: [demangled name]} of an archive, {"": [...]} of an object; None when nm fails."""
+def nm_lines(nm, path, *options):
+    """{member: [(kind, name)]} of nm's listing of an archive ({"": [...]} of an object), in the
+    order of each symbol table; None when nm fails."""
     try:
-        run = subprocess.run([nm, "-C", "--undefined-only", path], capture_output=True, text=True)
+        run = subprocess.run([nm, "--no-sort", *options, path], capture_output=True, text=True)
     except OSError:
         return None
     if run.returncode != 0:
@@ -84,9 +84,32 @@ def undefined_symbols(nm, path):
         if line.endswith(":") and not line.startswith(" "):
             member = line[:-1]
             members.setdefault(member, [])
-        elif line.strip().startswith("U "):
-            members.setdefault(member, []).append(line.strip()[2:].strip())
+        elif line.strip():
+            fields = line.split(None, 2) if not line.startswith(" ") else [""] + line.split(None, 1)
+            if len(fields) == 3:
+                members.setdefault(member, []).append((fields[1], fields[2]))
     return members
+
+
+class Symbols:
+    """The symbols of an object, named as nm demangles them: the undefined ones, and the demangled
+    name of each mangled one, so that a caller is named as the functions it calls are."""
+
+    def __init__(self, mangled, demangled):
+        self.undefined = [name for kind, name in demangled if kind == "U"]
+        self.names = {m: d for (_, m), (_, d) in zip(mangled, demangled)}
+
+
+def symbol_tables(nm, path):
+    """{member: Symbols} of an archive, {"": Symbols} of an object; None when nm fails or its two
+    listings do not pair."""
+    mangled = nm_lines(nm, path)
+    demangled = nm_lines(nm, path, "-C")
+    if mangled is None or demangled is None or mangled.keys() != demangled.keys():
+        return None
+    if any(len(mangled[m]) != len(demangled[m]) for m in mangled):
+        return None
+    return {member: Symbols(mangled[member], demangled[member]) for member in mangled}
 
 
 def archive_member(path, wanted):
@@ -191,17 +214,6 @@ class ElfObject:
         return f"(data of {c_string(self.data, self.section_names + self.sections[section][0])})"
 
 
-def demangled(names):
-    """{name: demangled name}, through c++filt where there is one."""
-    names = sorted(names)
-    cxxfilt = shutil.which("c++filt")
-    if not names or not cxxfilt:
-        return {n: n for n in names}
-    run = subprocess.run([cxxfilt], input="\n".join(names) + "\n", capture_output=True, text=True)
-    lines = run.stdout.splitlines()
-    return dict(zip(names, lines)) if len(lines) == len(names) else {n: n for n in names}
-
-
 def form_classes(root):
     """The classes of the forms (.ui files) of the tree's program sources."""
     classes = set()
@@ -231,50 +243,52 @@ def object_name(build, path, member):
 
 
 def listed_calls(links, build, objects, nm, faults):
-    """{(path, member): [symbol of the links called]} of the objects, by nm."""
+    """{(path, member): [symbol of the links called]} of the objects, and {(path, member): Symbols}
+    of those that call one, by nm."""
     listed = {}
+    tables = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
-        runs = {path: pool.submit(undefined_symbols, nm, path) for path in objects if os.path.exists(path)}
+        runs = {path: pool.submit(symbol_tables, nm, path) for path in objects if os.path.exists(path)}
         for path in objects:
             if path not in runs:
                 faults.append(f"{os.path.relpath(path, build)}: not built")
             elif runs[path].result() is None:
                 faults.append(f"{os.path.relpath(path, build)}: {nm} cannot read it")
             else:
-                for member, names in runs[path].result().items():
-                    hits = sorted({n for n in names if links.names(n)})
+                for member, symbols in runs[path].result().items():
+                    hits = sorted({n for n in symbols.undefined if links.names(n)})
                     if hits:
                         listed[(path, member)] = hits
-    return listed
+                        tables[(path, member)] = symbols
+    return listed, tables
 
 
-def callers_of(suspects):
-    """{(path, member): {symbol: {caller}}} of the symbols each object calls, demangled; an object
-    that cannot be read has none, so its calls are named without their callers."""
-    parsed = {}
-    for path, member in suspects:
+def callers_of(suspects, tables):
+    """{(path, member): {symbol: {caller}}} of the symbols each object calls, named as nm names
+    them; an object that cannot be read has none, so its calls are named without their callers."""
+    found = {}
+    for key, hits in suspects.items():
+        path, member = key
         data = archive_member(path, member) if member else open(path, "rb").read()
         try:
-            parsed[(path, member)] = ElfObject(data) if data is not None else None
+            elf = ElfObject(data) if data is not None else None
         except (ValueError, StopIteration, struct.error, IndexError):
-            parsed[(path, member)] = None
-    names = demangled({n for elf in parsed.values() if elf for n in elf.undefined.values()})
-    found = {}
-    for key, elf in parsed.items():
-        wanted = {n for n in (elf.undefined.values() if elf else ()) if names[n] in suspects[key]}
-        found[key] = elf.callers(wanted) if elf else {}
-    names.update(demangled({c for calls in found.values() for cs in calls.values() for c in cs}))
-    return {key: {names[symbol]: {names[c] for c in callers} for symbol, callers in calls.items()}
-            for key, calls in found.items()}
+            elf = None
+        names = tables[key].names
+        wanted = {n for n in (elf.undefined.values() if elf else ()) if names.get(n, n) in hits}
+        calls = elf.callers(wanted) if elf else {}
+        found[key] = {names.get(symbol, symbol): {names.get(c, c) for c in callers}
+                      for symbol, callers in calls.items()}
+    return found
 
 
 def check(links, build, root, objects, nm):
     faults = []
-    listed = listed_calls(links, build, objects, nm, faults)
+    listed, tables = listed_calls(links, build, objects, nm, faults)
     suspects = {key: hits for key, hits in listed.items()
                 if object_name(build, *key) not in links.allowed}
     forms = form_classes(root) if links.forms else set()
-    callers = callers_of(suspects)
+    callers = callers_of(suspects, tables)
     for key, hits in sorted(suspects.items()):
         for symbol in hits:
             by = callers[key].get(symbol)

@@ -333,6 +333,40 @@ private slots:
         if (!picture.isEmpty())
             keepPicture(window.root, window.render.viewSize(), picture);
     }
+
+    // A part a pixel long or a pixel high is drawn, however thin it is the other way: a hundred rings
+    // 0.1 mm long and 40 mm high side by side, and three rods 0.4 mm thick and 100 mm long inside the
+    // body at one place, drawn about one pixel to the millimetre.
+    void aPartAPixelLongOrHighIsDrawn_data()
+    {
+        QTest::addColumn<bool>("rods");
+        QTest::newRow("rings as high as the body") << false;
+        QTest::newRow("rods inside the body") << true;
+    }
+    void aPartAPixelLongOrHighIsDrawn()
+    {
+        QFETCH(bool, rods);
+        CRocket rocket;
+        rocket.setName(QStringLiteral("Thin"));
+        CBodyTube *body = tube(40, 39, 1000, QStringLiteral("Body"));
+        for (int n = 1; n <= (rods ? 3 : 100); ++n) {
+            if (rods) {
+                CBodyTube *rod = tube(0.4, 0.2, 100, QStringLiteral("rod %1").arg(n));
+                rod->setXb(400);
+                body->attachedParts() << rod;
+            } else {
+                rocket.stage3Parts() << tube(40, 39, 0.1, QStringLiteral("ring %1").arg(n));
+            }
+        }
+        rocket.stage3Parts() << body;
+        settle(rocket);
+        Window window(rocket, QSize(1050, 200));
+        window.compose(View::Side);
+        const int parts = rods ? 4 : 101;
+        QCOMPARE(window.render.shownPartCount(), parts);
+        QCOMPARE(window.render.drawnPartCount(), parts);
+        QCOMPARE(window.render.partsLeftOutText(), QString());
+    }
 };
 
 ORVEX_TEST(TestKeptParts)

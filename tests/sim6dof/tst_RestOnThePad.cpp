@@ -161,6 +161,21 @@ private slots:
         if (aMotorWorks) {
             // It flew.
             QVERIFY(failed.results.maxVelocityMs > 10);
+            // A stage whose motor failed with every motor below it separates on the pad and stays
+            // there: it comes to rest as it separates, where it stood on the stack, while the stages
+            // above it fly.
+            for (int k = 0; k < flight.engine->bodyCount() - 1 && (failing & (1 << k)); ++k) {
+                const StageBody &spent = ends.bodies[k];
+                QVERIFY(spent.body.state.separated && spent.body.state.landed);
+                QCOMPARE(spent.touchdownTimeS, spent.separationTimeS);
+                QCOMPARE(vectorLength(spent.body.state.velocityMs), 0.0);
+                QVERIFY(altitudeOf(spent.body.state.positionM) >= ends.conditions.launchAltitudeM - 1e-6);
+                const LandingPoint &standing = failed.landings[k];
+                QVERIFY(standing.landed);
+                QVERIFY2(standing.distanceM < 1e-3, qPrintable(QStringLiteral("stage %1 %2 m from the pad")
+                                                                   .arg(k)
+                                                                   .arg(standing.distanceM)));
+            }
             return;
         }
         // At rest where it stood: not lifted off, no speed, every body at or above the pad, and the

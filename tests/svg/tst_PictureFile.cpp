@@ -1,3 +1,4 @@
+#include "FileIdentitySeam.h"
 #include "common/CraftedPictures.h"
 #include "common/HeapPeak.h"
 #include "common/PictureSamples.h"
@@ -411,6 +412,11 @@ private slots:
         QTest::newRow("XPM") << PictureBytes([] { return savedAs(colouredPicture(4, 4, Qt::red), "XPM"); }) << named.arg("XPM");
         QTest::newRow("XBM") << PictureBytes([] { return savedAs(colouredPicture(4, 4, Qt::red), "XBM"); }) << named.arg("XBM");
         QTest::newRow("PPM") << PictureBytes([] { return savedAs(colouredPicture(4, 4, Qt::red), "PPM"); }) << named.arg("PPM");
+        // A TIFF header of either byte order, its first directory right after it.
+        QTest::newRow("TIFF, little-endian")
+            << PictureBytes([] { return QByteArray("II*\0", 4) + le32(8) + le16(0) + le32(0); }) << named.arg("TIFF");
+        QTest::newRow("TIFF, big-endian")
+            << PictureBytes([] { return QByteArray("MM\0*\0\0\0\x08\0\0\0\0\0\0", 14); }) << named.arg("TIFF");
         QTest::newRow("compressed SVG") << PictureBytes([] { return QByteArray("\x1f\x8b\x08\x00", 4) + QByteArray(60, 'x'); })
                                         << named.arg("compressed SVG (SVGZ)");
         QTest::newRow("text") << PictureBytes([] { return QByteArray("no picture at all\n"); })
@@ -450,6 +456,38 @@ private slots:
         // A smaller bound refuses the picture it holds.
         QVERIFY(readPictureFile(path, 64 * 63, reason).isNull());
         QCOMPARE(reason, QStringLiteral("The picture holds 64 x 64 pixels, more than the 4032 that are read."));
+    }
+
+    // Each of the program's own pictures is its own, however many are read and in whichever order.
+    void eachResourcePictureIsItsOwn()
+    {
+        QString reason;
+        for (int round = 0; round < 2; ++round) {
+            const QImage red = readPictureFile(QStringLiteral(":/swatches/red.svg"), kMostPixels, reason);
+            QVERIFY2(!red.isNull(), qPrintable(reason));
+            const QImage blue = readPictureFile(QStringLiteral(":/swatches/blue.svg"), kMostPixels, reason);
+            QVERIFY2(!blue.isNull(), qPrintable(reason));
+            QCOMPARE(red.pixelColor(4, 4), QColor(Qt::red));
+            QCOMPARE(blue.pixelColor(4, 4), QColor(Qt::blue));
+        }
+    }
+
+    // Two pictures of one size on two file systems, whose node numbers and times agree, are each their own.
+    void picturesOfTwoFileSystemsAreEachTheirOwn()
+    {
+        const QString folder = scratchDir("picture twins");
+        const QStringList files = {folder + "/red.svg", folder + "/blue.svg"};
+        QVERIFY(QFile::copy(QStringLiteral(":/swatches/red.svg"), files[0]));
+        QVERIFY(QFile::copy(QStringLiteral(":/swatches/blue.svg"), files[1]));
+        QCOMPARE(QFileInfo(files[0]).size(), QFileInfo(files[1]).size());
+        fileidentity::makeTwins(files);
+        QString reason;
+        const QImage red = readPictureFile(files[0], kMostPixels, reason);
+        const QImage blue = readPictureFile(files[1], kMostPixels, reason);
+        fileidentity::stop();
+        QVERIFY2(!red.isNull() && !blue.isNull(), qPrintable(reason));
+        QCOMPARE(red.pixelColor(4, 4), QColor(Qt::red));
+        QCOMPARE(blue.pixelColor(4, 4), QColor(Qt::blue));
     }
 
     // An SVG picture is drawn again when a file it names changed, though the SVG file did not.

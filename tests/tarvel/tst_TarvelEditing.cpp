@@ -494,6 +494,34 @@ private slots:
         QVERIFY(!editor->isFileChanged());
     }
 
+    // A point dragged straight up or down keeps its own time and takes the thrust: its own time is no
+    // other point's.
+    void aPointDraggedUpKeepsItsTime()
+    {
+        const QString path = writeFile(freshDir("upright") + "/tamsin.oxe", kTamsinMotor);
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        GraphPaper *paper = editor.window->m_GraphPaperControl;
+        const double dx = 1 / paper->scaleX();
+        const double dy = 1 / paper->scaleY();
+        const CEngine &motor = *editor->workingEngine();
+        for (const double thrustN : {3.5, 1.0}) {
+            const QPoint from = pixelOf(paper, motor.pointAt(2)->time(), motor.pointAt(2)->thrust());
+            const QPoint to = pixelOf(paper, motor.pointAt(2)->time(), thrustN);
+            QVERIFY(qAbs(to.y() - from.y()) > 4);
+            mouse(paper, QEvent::MouseButtonPress, from, Qt::LeftButton);
+            mouse(paper, QEvent::MouseMove, to, Qt::LeftButton);
+            mouse(paper, QEvent::MouseButtonRelease, to, Qt::NoButton);
+            QCOMPARE(prompts.texts("message"), QStringList());
+            QCOMPARE(motor.points().size(), 6);
+            QVERIFY2(qAbs(motor.pointAt(2)->time() - 0.1) <= dx, qPrintable(QString::number(motor.pointAt(2)->time())));
+            QVERIFY2(qAbs(motor.pointAt(2)->thrust() - thrustN) <= dy,
+                     qPrintable(QString::number(motor.pointAt(2)->thrust())));
+        }
+        QVERIFY(editor->isFileChanged());
+    }
+
     void aGraphWithoutRangeRefusesADoubleClick()
     {
         ScriptedPrompts prompts;

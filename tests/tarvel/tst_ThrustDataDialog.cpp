@@ -287,6 +287,25 @@ private slots:
         QCOMPARE(f.prompts.titles(), QStringList{QStringLiteral("Invalid data - Tarvel")});
     }
 
+    // A point's own time typed again, written another way, is its own: nothing is refused or moved.
+    void aPointsOwnTimeTypedAgainIsKept_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.5 for 0.500") << 2 << "0.5";
+        QTest::newRow("1.0000 for 1.000") << 3 << "1.0000";
+    }
+    void aPointsOwnTimeTypedAgainIsKept()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        Fixture f;
+        const QList<QList<double>> before = pointValues(f.motor());
+        f.type(row, 0, text);
+        QCOMPARE(f.prompts.texts(QStringLiteral("message")), QStringList());
+        QCOMPARE(pointValues(f.motor()), before);
+    }
+
     void typingATimeKeepsThePointsInOrder()
     {
         Fixture f;

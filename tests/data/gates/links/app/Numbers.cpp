@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <sstream>
 #include <string>
@@ -30,6 +31,11 @@ double wideNumber(const wchar_t *text)
 int wholeNumber(const std::string &text)
 {
     return std::stoi(text);
+}
+
+double leadingNumber(const char *text)
+{
+    return std::strtod(text, nullptr);
 }
 
 double scannedNumber(const char *text)

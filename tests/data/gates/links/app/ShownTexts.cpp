@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include <functional>
 
@@ -38,6 +39,11 @@ void errorShown(QErrorMessage *box, const QString &reply)
 void toolTip(QWidget *widget, const QString &text)
 {
     widget->setToolTip(text);
+}
+
+void tipShown(QWidget *widget, const QString &reply)
+{
+    QToolTip::showText(widget->mapToGlobal(QPoint()), reply, widget);
 }
 
 void warned(QWidget *parent, const QString &reply)
