@@ -7,7 +7,8 @@
 // pasting a part; deleting one; and scaling the design by a factor; at 1,000, 2,000 and 10,000
 // parts (the design file's bound: the adds start one part short of the count); and showing the 3-D
 // view. The window is that of a 1280 x 1024 screen as the program lays it out, the whole design in
-// the 2-D view. Goals at the bound, in CPU time of the whole process: opening under 2 s, the 3-D view
+// the 2-D view: run with QT_QPA_PLATFORM=xcb under xvfb-run -s '-screen 0 1280x1024x24' (on a
+// smaller screen, such as the offscreen one, the runs are skipped). Goals at the bound, in CPU time of the whole process: opening under 2 s, the 3-D view
 // under 15 s, every other step under 0.2 s. "peakAboveStartMB" is the largest rise
 // of the peak resident size over a timed step; "parts" the design's parts after it; "drawn2D" and
 // "composed2D" the parts the main 2-D view draws and composed anew in the last step, "view2DWidth"
@@ -43,6 +44,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -65,6 +67,8 @@
 
 namespace {
 
+// The screen of the user's window.
+const QSize kScreenSize(1280, 1024);
 // The height the program asks for its views' dock; the window gives it what the tabs leave.
 constexpr int kDockHeight = 1000;
 
@@ -144,7 +148,7 @@ public:
         // The window of a 1280 x 1024 screen, its views' dock as tall as the program makes it, the
         // component tree's page shown for the clicks on its nodes.
         OrvexMainWindow &window = *m_controller->mainWindow();
-        window.resize(1280, 1024);
+        window.resize(kScreenSize);
         for (int page = 0; page < window.mainTabForm->count(); ++page) {
             if (window.mainTabForm->widget(page)->isAncestorOf(window.rocket_comp_tree))
                 window.mainTabForm->setCurrentIndex(page);
@@ -168,6 +172,13 @@ public:
     // failed, when it cannot.
     bool open(benchmark::State &state, int shortParts = 0)
     {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen || screen->availableGeometry().width() < kScreenSize.width()
+            || screen->availableGeometry().height() < kScreenSize.height()) {
+            state.SkipWithError("The window needs a 1280 x 1024 screen: QT_QPA_PLATFORM=xcb under "
+                                "xvfb-run -s '-screen 0 1280x1024x24'.");
+            return false;
+        }
         QString errorText;
         const QString path =
             largedesign::file(int(state.range(0)) - shortParts, errorText, largedesign::Tree::Expanded);
