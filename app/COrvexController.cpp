@@ -24,6 +24,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QTimer>
 
@@ -191,8 +192,10 @@ int COrvexController::showViewPage(int viewType, int nMask)
 
 void COrvexController::draw2DView(int viewType, bool fitToView)
 {
+    bool composed = false;
     if (m_render2D && m_view2DWidget) {
         m_render2D->fitToView(fitToView ? m_view2DWidget : nullptr);
+        composed = true;
         switch (viewType) {
         case OX::ViewBase:
             m_render2D->renderBaseView(0, m_view2DWidget->document());
@@ -204,11 +207,21 @@ void COrvexController::draw2DView(int viewType, bool fitToView)
             m_render2D->renderTopView(0, m_view2DWidget->document());
             break;
         default:
+            composed = false;
             break;
         }
     }
-    if (m_view2DWidget)
+    if (!m_view2DWidget)
+        return;
+    // The view paints again only what the drawing changed, when it changed only some parts.
+    if (!composed || m_render2D->damagedWhole()) {
         m_view2DWidget->redraw();
+        return;
+    }
+    const QRegion region = m_render2D->damagedRegion();
+    m_view2DWidget->redrawRegion(region, [this, &region](QPainter &painter) {
+        m_render2D->paintWithin(region, [this, &painter] { m_view2DWidget->paint(&painter, DrawingPaintBound); });
+    });
 }
 
 void COrvexController::recalculateForRefresh(int nMask)

@@ -5,11 +5,15 @@
 // and OK after its sizes); the catalogue chooser's OK as a new tube's editor opens; the cluster
 // wizard on the last section's motor mount (opening it, choosing the pattern of two, Finish);
 // pasting a part; deleting one; and scaling the design by a factor; at 1,000, 2,000 and 10,000
-// parts (the design file's bound: the adds start one part short of the count). Goals at the bound:
-// opening under 2 s CPU, every other step under 0.2 s CPU. "peakAboveStartMB" is the largest rise
+// parts (the design file's bound: the adds start one part short of the count); and showing the 3-D
+// view. The window is that of a 1280 x 1024 screen as the program lays it out, the whole design in
+// the 2-D view: run with QT_QPA_PLATFORM=xcb under xvfb-run -s '-screen 0 1280x1024x24' (on a
+// smaller screen, such as the offscreen one, the runs are skipped). Goals at the bound, in CPU time of the whole process: opening under 2 s, the 3-D view
+// under 15 s, every other step under 0.2 s. "peakAboveStartMB" is the largest rise
 // of the peak resident size over a timed step; "parts" the design's parts after it; "drawn2D" and
-// "composed2D" the parts the main 2-D view draws and composed anew in the last step; "previewDrawn"
-// the parts the wizard's preview draws.
+// "composed2D" the parts the main 2-D view draws and composed anew in the last step, "view2DWidth"
+// and "view2DHeight" its size; "drawn3D" the parts the 3-D view draws; "previewDrawn" the parts the
+// wizard's preview draws.
 
 #include "BenchMemory.h"
 #include "LargeDesign.h"
@@ -29,6 +33,7 @@
 #include "model/PartTreeWalk.h"
 #include "render2d/CRender.h"
 #include "tests/common/ModalDriver.h"
+#include "view3d/RktRender3D.h"
 #include "view3d/View3DWidgets.h"
 
 #include <QAbstractButton>
@@ -39,6 +44,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -60,6 +66,11 @@
 #include <memory>
 
 namespace {
+
+// The screen of the user's window.
+const QSize kScreenSize(1280, 1024);
+// The height the program asks for its views' dock; the window gives it what the tabs leave.
+constexpr int kDockHeight = 1000;
 
 // Unsaved changes are not kept: each run starts from the design's file. Every other question gets
 // its default answer.
@@ -134,13 +145,16 @@ public:
         m_controller->initialise();
         m_global->setOption(OrvexOption::PromptOnDelete, false);
         m_global->reopenMaterialsDatabase();
+        // The window of a 1280 x 1024 screen, its views' dock as tall as the program makes it, the
+        // component tree's page shown for the clicks on its nodes.
         OrvexMainWindow &window = *m_controller->mainWindow();
-        window.resize(1280, 900);
+        window.resize(kScreenSize);
         for (int page = 0; page < window.mainTabForm->count(); ++page) {
             if (window.mainTabForm->widget(page)->isAncestorOf(window.rocket_comp_tree))
                 window.mainTabForm->setCurrentIndex(page);
         }
         window.show();
+        window.resizeDocks({window.viewDocWidget}, {kDockHeight}, Qt::Vertical);
         settle();
     }
 
@@ -158,6 +172,13 @@ public:
     // failed, when it cannot.
     bool open(benchmark::State &state, int shortParts = 0)
     {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen || screen->availableGeometry().width() < kScreenSize.width()
+            || screen->availableGeometry().height() < kScreenSize.height()) {
+            state.SkipWithError("The window needs a 1280 x 1024 screen: QT_QPA_PLATFORM=xcb under "
+                                "xvfb-run -s '-screen 0 1280x1024x24'.");
+            return false;
+        }
         QString errorText;
         const QString path =
             largedesign::file(int(state.range(0)) - shortParts, errorText, largedesign::Tree::Expanded);
@@ -264,7 +285,12 @@ public:
         if (const CRender *drawing = m_program ? m_program->controller().render2D() : nullptr) {
             m_state.counters["drawn2D"] = drawing->drawnPartCount();
             m_state.counters["composed2D"] = drawing->composedPartCount();
+            const QWidget *view = m_program->controller().mainWindow()->view2DWidget;
+            m_state.counters["view2DWidth"] = view->width();
+            m_state.counters["view2DHeight"] = view->height();
         }
+        if (const RktRender3D *view = m_program ? m_program->controller().view3D() : nullptr)
+            m_state.counters["drawn3D"] = view->drawnPartCount();
     }
 
 private:
@@ -298,7 +324,7 @@ void openDesignInWindow(benchmark::State &state)
     }
     state.counters["parts"] = program.parts();
 }
-BENCHMARK(openDesignInWindow)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(openDesignInWindow)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 
 const QString kEditedTube = QStringLiteral("Payload tube");
 
@@ -333,7 +359,7 @@ void editorLengthChange(benchmark::State &state)
     program.okEditor();
     state.counters["parts"] = program.parts();
 }
-BENCHMARK(editorLengthChange)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(editorLengthChange)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 
 // OK of the payload tube's editor after one length change.
 void editorOkAfterLengthChange(benchmark::State &state)
@@ -359,7 +385,7 @@ void editorOkAfterLengthChange(benchmark::State &state)
     }
     state.counters["parts"] = program.parts();
 }
-BENCHMARK(editorOkAfterLengthChange)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(editorOkAfterLengthChange)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 
 // A click on a part's node in the component tree, which selects the part in every view; the payload
 // tube and a section's main parachute in turn.
@@ -387,7 +413,7 @@ void selectPart(benchmark::State &state)
     }
     state.counters["parts"] = program.parts();
 }
-BENCHMARK(selectPart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(selectPart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(6);
 
 // The step of adding a body tube timed: the click that adds it and opens its editor, or OK of that
 // editor.
@@ -428,9 +454,9 @@ void addBodyTube(benchmark::State &state, AddStep timedStep)
     }
 }
 BENCHMARK_CAPTURE(addBodyTube, click, AddStep::Click)
-    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 BENCHMARK_CAPTURE(addBodyTube, ok, AddStep::Ok)
-    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 
 // A body tube added after the payload tube with the catalogue of body tubes in the user's data: the
 // chooser opens with the tube's editor, and its OK, the catalogue's first tube chosen, is timed up to
@@ -467,7 +493,7 @@ void chooserOk(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(chooserOk)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(chooserOk)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 
 // The step of the cluster wizard timed.
 enum class WizardStep { Open, PatternChoice, Finish };
@@ -527,11 +553,11 @@ void clusterWizard(benchmark::State &state, WizardStep timedStep)
     state.counters["previewDrawn"] = previewDrawn;
 }
 BENCHMARK_CAPTURE(clusterWizard, open, WizardStep::Open)
-    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK_CAPTURE(clusterWizard, patternChoice, WizardStep::PatternChoice)
-    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK_CAPTURE(clusterWizard, finish, WizardStep::Finish)
-    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
 // The payload tube's main parachute copied, then pasted with the tube selected (the copy is attached
 // to it); the copy is deleted again between the iterations.
@@ -563,7 +589,7 @@ void pastePart(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(pastePart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(pastePart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 
 // A section's drogue parachute deleted with the design window's button, the first one left each time.
 void deletePart(benchmark::State &state)
@@ -588,7 +614,7 @@ void deletePart(benchmark::State &state)
         }
     }
 }
-BENCHMARK(deletePart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(deletePart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 
 // Rocket > Scale > By scale factor: by 2, then back by 0.5, in turn; every part's mass changes.
 void scaleByFactor(benchmark::State &state)
@@ -609,6 +635,33 @@ void scaleByFactor(benchmark::State &state)
     }
     state.counters["parts"] = program.parts();
 }
-BENCHMARK(scaleByFactor)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(scaleByFactor)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(4);
+
+// View > 3-D with the design open in the side view: the scene built and shown. The 3-D view needs a
+// display with OpenGL (QT_QPA_PLATFORM=xcb under xvfb-run); off screen the run is skipped. The side
+// view is shown again between the iterations.
+void show3DView(benchmark::State &state)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        state.SkipWithError("The 3-D view needs a display with OpenGL: QT_QPA_PLATFORM=xcb under xvfb-run.");
+        return;
+    }
+    Program program;
+    if (!program.open(state))
+        return;
+    TimedSteps timed(state, &program);
+    for (auto _ : state) {
+        state.PauseTiming();
+        timed.start();
+        program.controller().viewAs_3D();
+        settle();
+        timed.stop();
+        program.controller().viewAs_2Dplan();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["parts"] = program.parts();
+}
+BENCHMARK(show3DView)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 
 } // namespace

@@ -316,9 +316,13 @@ void CRender::compose()
     m_boundReached = false;
     m_partsToDraw.clear();
     m_partKeys.clear();
+    m_sketchBoxes.clear();
     m_keepingParts = m_leavingOutUnderPixel = false;
+    m_damagedWhole = true;
+    m_damagedRegion = QRegion();
     if (m_noRocket) {
         m_keptGroups.clear();
+        m_frame.reset();
         drawNoRocket();
         return;
     }
@@ -332,8 +336,12 @@ void CRender::compose()
         composeBaseView();
     else
         composeSideOrTopView();
-    if (m_keepingParts)
+    if (m_keepingParts) {
         keepGroupsDrawn();
+        noteDamage();
+    } else {
+        m_frame.reset();
+    }
 }
 
 void CRender::computeExtents()

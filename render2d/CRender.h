@@ -10,11 +10,16 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 #include <QSet>
 #include <QString>
 
+#include <QTransform>
+#include <QVector>
+
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -74,6 +79,13 @@ class CRender : public QObject
         bool hasCircles = false;
         QList<QzanSvgBase *> circles;
         bool used = false;
+        // The box of its points (drawing units, before the move to its station) and that move; its
+        // place among the part groups; whether the last composition made, restyled, moved or
+        // reordered it.
+        QRectF box;
+        double stationX = 0;
+        int index = -1;
+        bool changed = true;
     };
 
 public:
@@ -173,6 +185,14 @@ public:
     static const char *const PartsUnderAPixelText; // "The view shows %1 of the %2 parts of the design: ..."
     // The parts whose groups the last composition made, rather than kept from the one before.
     int composedPartCount() const { return m_composedParts; }
+    // What the last composition of a drawing that keeps its parts changed in the view, once the view
+    // painted the composition before: the whole view, or the region (view pixels) of the part groups
+    // made, restyled, moved, reordered or dropped, the rest of the document being the same.
+    bool damagedWhole() const { return m_damagedWhole; }
+    const QRegion &damagedRegion() const { return m_damagedRegion; }
+    // Runs the paint with the part groups that did not change and lie outside the region taken out
+    // of the document for its time, so that a paint clipped to the region paints what it needs.
+    void paintWithin(const QRegion &region, const std::function<void()> &paint);
     // The parts whose kept groups the last composition drew selected: with the wide pen of a part
     // selected in the 3-D view, or in their own colour while the drawing has a selection.
     CRocketPartList partsDrawnSelected() const;
@@ -416,6 +436,18 @@ protected:
     QHash<const QzanSvgBase *, const CRocketPart *> m_keptGroupParts;
     QzanSvg *m_keptIn = nullptr;
     QzanGroup *m_keptDrawingGroup = nullptr;
+    // The boxes of the parts sketched (drawing units, before the move to the station).
+    QHash<const CRocketPart *, QRectF> m_sketchBoxes;
+    // The damage of the last composition: the document without its part groups, the view's size and
+    // zoom it was composed for, and the painted transformation of its drawing group.
+    std::unique_ptr<QzanSvgBase> m_frame;
+    QSize m_frameViewSize;
+    QTransform m_frameZoom;
+    QTransform m_drawingMatrix;
+    bool m_drawingMatrixKnown = false;
+    QVector<QRectF> m_damagedBoxes;
+    bool m_damagedWhole = true;
+    QRegion m_damagedRegion;
 
     // Valid during a composition only; the elements belong to the document.
     QzanSvg *m_document = nullptr;
@@ -491,6 +523,19 @@ private:
     void takeKeptGroups();
     // After a composition that keeps its parts: the groups it drew are kept, the others dropped.
     void keepGroupsDrawn();
+    // The damage of the composition that kept its parts: the boxes of the groups it changed, or the
+    // whole view when anything else changed.
+    void noteDamage();
+    // A kept group's box in view pixels, as the drawing group was last painted.
+    void damageBox(const KeptGroup &kept);
+    // Takes the part groups the test passes out of the drawing group while the action runs.
+    void withPartGroupsOut(const std::function<bool(const KeptGroup &)> &takenOut, const std::function<void()> &action);
+    // The zoom and pan of the document as a transformation.
+    QTransform documentZoom() const;
+    // The move of a part's group to the part's station (drawing units); none in the base view.
+    double partStationX(const CRocketPart *part) const;
+    // How far (view pixels) a group's paint may reach outside the box of its points.
+    double damageMargin() const;
     // A circle in the part's group; taken into the sketch (null) while the part is sketched.
     QzanSvgBase *partCircle(char kind, double cx, double cy, double diameter, const QzanColor *color);
     // The part is selected in the 3-D view, as the main drawing shows it.

@@ -102,9 +102,11 @@ void CRender::sketchShownParts(const std::vector<CRocketPart *> &shown)
     std::vector<Sketched> sketches;
     sketches.reserve(shown.size());
     const double margin = toDrawingLength(LeftMarginMm);
+    m_sketchBoxes.reserve(int(shown.size()));
     for (CRocketPart *part : shown) {
         QRectF box;
         const quint64 key = sketchPart(part, box);
+        m_sketchBoxes.insert(part, box);
         if (!box.isNull())
             box.translate(margin + (m_baseView ? 0 : toDrawingX(part->station())), 0);
         sketches.push_back({part, key, box});
@@ -150,6 +152,7 @@ void CRender::sketchDrawnParts(const std::vector<CRocketPart *> &shown)
         if (!m_boundReached || m_partsToDraw.contains(part)) {
             QRectF box;
             m_partKeys.insert(part, sketchPart(part, box));
+            m_sketchBoxes.insert(part, box);
         }
     }
     m_partOutlines.clear();
@@ -171,7 +174,12 @@ void CRender::drawPart(CRocketPart *part)
     if (!m_keepingParts || !group)
         return;
     KeptGroup &kept = m_keptGroups[part];
+    // The group it replaces leaves its place.
+    if (kept.owned)
+        damageBox(kept);
     kept = KeptGroup();
+    kept.box = m_sketchBoxes.value(part);
+    kept.stationX = partStationX(part);
     kept.key = m_partKeys.value(part);
     kept.group = group;
     kept.hasOutlines = m_partOutlines.contains(part);
@@ -193,7 +201,18 @@ bool CRender::drawKeptGroup(CRocketPart *part)
     m_drawingGroup->getChildren().push_back(std::move(kept.owned));
     m_partGroup = group;
     group->setId(partGroupId(*part));
+    const QzanColor stroke = group->getStroke();
+    const QzanLength strokeWidth = group->getStrokeWidth();
+    const bool widePen = group->getRuntimeFlag();
     stylePartGroup(part, *group, true);
+    const double stationX = partStationX(part);
+    kept.changed = stroke != group->getStroke() || !strokeWidth.equalsLength(group->getStrokeWidth())
+                   || strokeWidth.hasValue() != group->getStrokeWidth().hasValue()
+                   || widePen != group->getRuntimeFlag() || stationX != kept.stationX;
+    if (kept.changed)
+        damageBox(kept);
+    kept.stationX = stationX;
+    kept.box = m_sketchBoxes.value(part);
     if (kept.hasOutlines)
         m_partOutlines.insert(part, kept.outlines);
     if (kept.hasCircles)
@@ -204,9 +223,12 @@ bool CRender::drawKeptGroup(CRocketPart *part)
 
 void CRender::takeKeptGroups()
 {
+    m_drawingMatrixKnown = m_keptDrawingGroup && m_keptIn == m_document;
+    m_damagedBoxes.clear();
     if (!m_keptDrawingGroup)
         return;
     if (m_keptIn == m_document) {
+        m_drawingMatrix = m_keptDrawingGroup->runtimeMatrix();
         QzanSvgChildList &children = m_keptDrawingGroup->getChildren();
         for (std::unique_ptr<QzanSvgBase> &child : children) {
             const auto found = m_keptGroupParts.constFind(child.get());
@@ -230,6 +252,7 @@ void CRender::keepGroupsDrawn()
 {
     for (auto kept = m_keptGroups.begin(); kept != m_keptGroups.end();) {
         if (!kept->second.used) {
+            damageBox(kept->second);
             kept = m_keptGroups.erase(kept);
             continue;
         }
@@ -239,6 +262,23 @@ void CRender::keepGroupsDrawn()
     }
     m_keptDrawingGroup = m_drawingGroup;
     m_keptIn = m_document;
+    if (!m_drawingGroup)
+        return;
+    // A group drawn before one that came before it is reordered; a group changed is drawn anew.
+    int index = 0;
+    int latestBefore = -1;
+    for (const std::unique_ptr<QzanSvgBase> &child : m_drawingGroup->getChildren()) {
+        const auto found = m_keptGroupParts.constFind(child.get());
+        if (found == m_keptGroupParts.constEnd())
+            continue;
+        KeptGroup &kept = m_keptGroups[found.value()];
+        if (kept.index >= 0 && kept.index < latestBefore)
+            kept.changed = true;
+        latestBefore = std::max(latestBefore, kept.index);
+        kept.index = index++;
+        if (kept.changed)
+            damageBox(kept);
+    }
 }
 
 CRocketPartList CRender::partsDrawnSelected() const

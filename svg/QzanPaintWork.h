@@ -31,6 +31,8 @@ public:
     bool countArea(double pixels);
 
     bool isRefused() const { return !m_refusal.isEmpty(); }
+    // The elements counted since the start.
+    qint64 elements() const { return m_elements; }
     // "The drawing draws more than 1000 elements, the most that are drawn." or "The drawing covers
     // its area more than 64 times, the most that is painted."; empty while the paint is within its bound.
     QString refusal() const { return m_refusal; }

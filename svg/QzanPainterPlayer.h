@@ -42,6 +42,8 @@ public:
     int32_t paintElement(QzanSvgBase *element, const QzanPaintBound &bound);
     // Why the last paint stopped short of its end: the bound its work passed; empty when it did not.
     QString refusal() const { return m_work.refusal(); }
+    // The elements the last paint drew.
+    qint64 elementsDrawn() const { return m_work.elements(); }
 
     // Whether an image element keeps its picture once painted (it does unless told otherwise): a
     // player that paints a document once lets each picture go as soon as it is drawn.

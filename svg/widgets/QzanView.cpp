@@ -63,6 +63,26 @@ void QzanView::redraw()
     update();
 }
 
+bool QzanView::redrawRegion(const QRegion &region, const std::function<void(QPainter &)> &paintRegion)
+{
+    const QSize size = m_lastSize.isEmpty() ? this->size() : m_lastSize;
+    if (!m_cacheDrawing || m_cacheStale || m_cache.size() != size || !document()) {
+        redraw();
+        return false;
+    }
+    const QRegion damaged = region.intersected(QRect(QPoint(0, 0), size));
+    if (damaged.isEmpty())
+        return true;
+    QPainter painter(&m_cache);
+    painter.setClipRegion(damaged);
+    painter.fillRect(damaged.boundingRect(), Qt::white);
+    painter.setFont(font());
+    paintRegion(painter);
+    painter.end();
+    update(damaged);
+    return true;
+}
+
 void QzanView::markStale()
 {
     if (m_cacheDrawing)

@@ -4,8 +4,11 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 #include <QWidget>
+
+#include <functional>
 
 class QContextMenuEvent;
 class QFocusEvent;
@@ -32,6 +35,10 @@ public:
     QzanSvg *newDocument() override;
     // Paints the document again after it was changed.
     void redraw();
+    // Paints only the region (widget pixels) of the kept picture again, with the paint function on a
+    // painter clipped to it and filled white there, and shows it. Without a kept picture of the view's
+    // size the whole document is painted again, at the next paint; false then.
+    bool redrawRegion(const QRegion &region, const std::function<void(QPainter &)> &paintRegion);
 
     // 1 when not zoomed, n after n - 1 zoom steps in.
     double zoomFactor() const { return m_zoomLevel; }

@@ -697,6 +697,8 @@ struct ActionRow
     const char *name;
     Command run;
     int mostComposed;
+    // The view's frame (place, scale, text block) stays, so only the parts changed are painted again.
+    bool paintsOnlyWhereChanged = false;
 };
 
 // The chooser offered as a new part's editor opens, and its OK with the first part of the catalogue.
@@ -723,13 +725,13 @@ const ActionRow kActions[] = {
          f.countRefreshes();
          f.select(QStringLiteral("Payload tube"));
      },
-     2},
+     2, true},
     {"2-D view click",
      [](TreeFixture &f) {
          f.countRefreshes();
          f.clickIn2DView(QStringLiteral("Payload tube"));
      },
-     2},
+     2, true},
     {"Tab after a length",
      [](TreeFixture &f) {
          f.edit(QStringLiteral("Payload tube"));
@@ -753,14 +755,14 @@ const ActionRow kActions[] = {
          f.click("comp_bodytube");
          QVERIFY(f.design().isEditingComponent());
      },
-     1},
+     1, true},
     {"Delete",
      [](TreeFixture &f) {
          f.select(QStringLiteral("Main parachute"));
          f.countRefreshes();
          f.click("comp_delete");
      },
-     0},
+     0, true},
     {"Paste",
      [](TreeFixture &f) {
          f.select(QStringLiteral("Main parachute"));
@@ -794,7 +796,7 @@ const ActionRow kActions[] = {
          f.countRefreshes();
          f.click("comp_moveup");
      },
-     0},
+     0, true},
     {"Show hide",
      [](TreeFixture &f) {
          f.select(QStringLiteral("Electronics bay"));
@@ -809,7 +811,7 @@ const ActionRow kActions[] = {
          f.countRefreshes();
          f.click("comp_split");
      },
-     -1},
+     -1, true},
     {"Cluster wizard Finish",
      [](TreeFixture &f) {
          auto *mount = static_cast<CBodyTube *>(f.part(QStringLiteral("Motor mount")));
@@ -876,6 +878,23 @@ QImage painted(QzanSvg &root, const QWidget &view)
     return image;
 }
 
+// The pixels in which two pictures of one size differ; all of the larger when the sizes differ.
+int differingPixels(const QImage &one, const QImage &other)
+{
+    if (one.size() != other.size())
+        return std::max(one.width() * one.height(), other.width() * other.height());
+    const QImage a = one.convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            count += lineA[x] != lineB[x] ? 1 : 0;
+    }
+    return count;
+}
+
 // The main window's 2-D view, its document and its picture, is the one a drawing composed anew from
 // the design shows: the same options, units, selection, view and zoom; its picture goes to the
 // screenshots folder.
@@ -916,7 +935,7 @@ void compareWithDrawingComposedAnew(TreeFixture &f, const QString &command)
         return;
     QVERIFY(view.document()->equalsContent(root));
     QCOMPARE(shown.drawnPartCount(), anew.drawnPartCount());
-    QVERIFY(shownPicture == anewPicture);
+    QCOMPARE(differingPixels(shownPicture, anewPicture), 0);
 }
 
 // The part of the tree's current node, or none for a stage node: the 2-D view draws it selected, when
@@ -992,6 +1011,31 @@ private slots:
                      qPrintable(QString::number(f.drawing().composedPartCount())));
         compareWithDrawingComposedAnew(f, QString::fromLatin1(kActions[row].name));
     }
+    // An action that restyles or changes some parts and leaves the view's frame paints the view again
+    // only where they are, over the picture kept of the rest: fewer elements than a paint of the whole
+    // drawing; and after every action the view shows what such a paint shows, pixel for pixel.
+    void anActionPaintsAgainOnlyWhereItChanged_data()
+    {
+        QTest::addColumn<int>("row");
+        for (size_t row = 0; row < std::size(kActions); ++row)
+            QTest::newRow(kActions[row].name) << int(row);
+    }
+    void anActionPaintsAgainOnlyWhereItChanged()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        QzanView &view = f.view2D();
+        view.grab();
+        const qint64 whole = view.player().elementsDrawn();
+        QVERIFY(whole > 0);
+        kActions[row].run(f);
+        settle();
+        view.grab();
+        if (kActions[row].paintsOnlyWhereChanged)
+            QVERIFY2(view.player().elementsDrawn() < whole, qPrintable(QString::number(view.player().elementsDrawn())));
+        compareWithDrawingComposedAnew(f, QStringLiteral("paint of the region of ") + QString::fromLatin1(kActions[row].name));
+    }
+
     // A part cut with the Edit menu, its question answered Yes, pastes back with Edit > Paste where the
     // tree then stands (the stage of the stage's first or last part), also when the pointer passed over
     // the 2-D view on its way from the question to the menu, which gives the view the focus.
