@@ -71,7 +71,7 @@ MotionState rungeKuttaStep(const MotionState &start, const MotionRates &startRat
                            MotionRates *endRates = nullptr)
 {
     using namespace rungekutta;
-    const double rollFactor = rungekutta::rollFactorOf(hS, startRates.rollDampingPerS);
+    const double rollFactor = rollFactorOf(hS, startRates.rollDampingPerS);
     Slope k[4];
     k[0] = slopeOf(start, startRates, rollFactor);
     const MotionState s2 = advanced(start, k[0], hS / 2);
