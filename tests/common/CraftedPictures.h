@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/PictureSamples.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -31,12 +33,7 @@ inline QByteArray be32(quint32 value)
     return bytes;
 }
 
-inline QByteArray le16(int value)
-{
-    QByteArray bytes(2, '\0');
-    qToLittleEndian<quint16>(quint16(value), bytes.data());
-    return bytes;
-}
+using picturebytes::le16;
 
 inline QByteArray encoded(const QImage &picture, const char *format, bool progressive = false)
 {
