@@ -97,6 +97,27 @@ double topError(double timeS, int steps)
     return vectorLength(bodyRates(s) - topRatesAt(start, rollInertia, transverseInertia, timeS));
 }
 
+// A body on the z axis whose roll is forced at M/I and damped at λ per rad/s of roll, flown n steps
+// of h from a roll of startRadS.
+MotionState forcedDampedRoll(double forcingRadS2, double dampingPerS, double startRadS, double h, int n)
+{
+    const auto ratesOn = [&](const MotionState &s) {
+        MotionRates rates;
+        const double roll = vectorDot(s.angularVelocityRadS, s.axisDirection);
+        rates.angularAccelerationRadS2 = s.axisDirection * (forcingRadS2 - dampingPerS * roll);
+        rates.rollDampingPerS = dampingPerS;
+        return rates;
+    };
+    MotionState s;
+    s.axisDirection = {0, 0, 1};
+    s.lateralAxis = {1, 0, 0};
+    s.normalAxis = {0, 1, 0};
+    s.angularVelocityRadS = {0, 0, startRadS};
+    for (int i = 0; i < n; ++i)
+        s = rungeKuttaStep(s, ratesOn(s), h, [&](const MotionState &stage, double) { return ratesOn(stage); });
+    return s;
+}
+
 } // namespace
 
 class TestKernelRungeKutta : public QObject
@@ -172,21 +193,8 @@ private slots:
         QFETCH(double, startRadS);
         const double dampingPerS = 50;
         const double forcingRadS2 = 1000; // M/I
-        const auto ratesOn = [&](const MotionState &s) {
-            MotionRates rates;
-            const double roll = vectorDot(s.angularVelocityRadS, s.axisDirection);
-            rates.angularAccelerationRadS2 = s.axisDirection * (forcingRadS2 - dampingPerS * roll);
-            rates.rollDampingPerS = dampingPerS;
-            return rates;
-        };
-        MotionState s;
-        s.axisDirection = {0, 0, 1};
-        s.lateralAxis = {1, 0, 0};
-        s.normalAxis = {0, 1, 0};
-        s.angularVelocityRadS = {0, 0, startRadS};
         const double h = 10 / dampingPerS;
-        for (int i = 0; i < 40; ++i)
-            s = rungeKuttaStep(s, ratesOn(s), h, [&](const MotionState &stage, double) { return ratesOn(stage); });
+        const MotionState s = forcedDampedRoll(forcingRadS2, dampingPerS, startRadS, h, 40);
         QVERIFY_ABSOLUTE(s.angularVelocityRadS.z, forcingRadS2 / dampingPerS, 1e-6);
         QVERIFY(vectorLength(s.axisDirection - Vector3{0, 0, 1}) < 1e-12);
     }
@@ -208,23 +216,11 @@ private slots:
         const double dampingPerS = 50;
         const double forcingRadS2 = 1000; // M/I
         const double timeS = 0.04;        // two time constants
-        const auto ratesOn = [&](const MotionState &s) {
-            MotionRates rates;
-            const double roll = vectorDot(s.angularVelocityRadS, s.axisDirection);
-            rates.angularAccelerationRadS2 = s.axisDirection * (forcingRadS2 - dampingPerS * roll);
-            rates.rollDampingPerS = dampingPerS;
-            return rates;
-        };
         const auto errorWithStep = [&](double h) {
-            MotionState s;
-            s.axisDirection = {0, 0, 1};
-            s.lateralAxis = {1, 0, 0};
-            s.normalAxis = {0, 1, 0};
-            const int steps = int(std::lround(timeS / h));
-            for (int i = 0; i < steps; ++i)
-                s = rungeKuttaStep(s, ratesOn(s), h, [&](const MotionState &stage, double) { return ratesOn(stage); });
+            const double rollRadS =
+                forcedDampedRoll(forcingRadS2, dampingPerS, 0, h, int(std::lround(timeS / h))).angularVelocityRadS.z;
             const double exactRadS = forcingRadS2 / dampingPerS * (1 - std::exp(-dampingPerS * timeS));
-            return std::fabs(s.angularVelocityRadS.z - exactRadS) / exactRadS;
+            return std::fabs(rollRadS - exactRadS) / exactRadS;
         };
         const double h = stepTimesDamping / dampingPerS;
         const double coarse = errorWithStep(h);
