@@ -40,11 +40,15 @@ function(orvex_library target)
     orvex_forms_out_of_line(${target})
   endif()
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
-  # A library that links widgets, ours or Qt's, compiles with the widgets' precompiled headers.
+  # A library that links widgets, ours or Qt's, compiles with the widgets' precompiled headers, one that
+  # links the application's libraries with theirs.
   set(headers CORE)
   foreach(link IN LISTS ARG_LINKS)
-    if(link MATCHES "widgets$|^Qt5::Widgets$")
+    if(link MATCHES "widgets$|^Qt5::Widgets$" AND headers STREQUAL "CORE")
       set(headers WIDGETS)
+    endif()
+    if(link IN_LIST ORVEX_PCH_APPLICATION_LINKS)
+      set(headers APPLICATION)
     endif()
   endforeach()
   orvex_precompiled_headers(${target} ${headers})
