@@ -221,7 +221,6 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("files");
-        QTest::addColumn<QByteArray>("language");
         const struct
         {
             const char *filter;
@@ -230,19 +229,15 @@ private slots:
                        {"RenderMan (*.rib)", {"model.rib"}},         {"Open inventor (*.iv)", {"model.iv"}},
                        {"Geomview (*.oogl)", {"model.oogl"}},         {"X3D (*.x3d)", {"model.x3d"}},
                        {"POV (*.pov)", {"model.pov"}}};
-        for (const char *language : {"de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"}) {
-            for (const auto &format : formats)
-                QTest::addRow("%s %s", format.filter, language)
-                    << QString::fromLatin1(format.filter) << format.files << QByteArray(language);
-        }
+        for (const auto &format : formats)
+            QTest::newRow(format.filter) << QString::fromLatin1(format.filter) << format.files;
     }
     void modelFilesAreTheSameInEveryLanguage()
     {
         QFETCH(QString, filter);
         QFETCH(QStringList, files);
-        QFETCH(QByteArray, language);
         Export3DFixture f;
-        // The same name both times: some formats hold their own path.
+        // The same name every time: some formats hold their own path.
         const QString written = f.path(files.first());
         QMap<QString, QByteArray> expected;
         {
@@ -252,15 +247,26 @@ private slots:
         for (const QString &file : files) {
             expected.insert(file, contents(f.path(file)));
             QVERIFY(!expected.value(file).isEmpty());
-            QVERIFY(QFile::remove(f.path(file)));
         }
-        {
-            SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
+        QStringList missing;
+        for (const char *language : {"de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"}) {
+            const LanguageSetting setting(LC_ALL, language);
+            if (!setting.isSet()) {
+                missing << LanguageSetting::missing(language);
+                continue;
+            }
+            for (const QString &file : files)
+                QVERIFY(QFile::remove(f.path(file)));
             useCNumbersInTheCLibrary();
             exportModelTo(f, written, filter);
+            for (const QString &file : files)
+                QVERIFY2(contents(f.path(file)) == expected.value(file), qPrintable(file + QStringLiteral(" under ") + language));
         }
-        for (const QString &file : files)
-            QCOMPARE(contents(f.path(file)), expected.value(file));
+        if (!missing.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL(qPrintable(missing.join(QLatin1Char(' '))));
+            QSKIP(qPrintable(missing.join(QLatin1Char(' '))));
+        }
     }
 
     // An OBJ model named in Japanese letters is written there, beside a folder whose name has the
