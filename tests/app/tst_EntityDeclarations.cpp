@@ -215,29 +215,44 @@ void addReaderRows()
 
 } // namespace
 
-// Reads the file ORVEX_ENTITY_FILE with the reader ORVEX_ENTITY_READER and writes into
-// ORVEX_ENTITY_RESULT whether it read, its error and how much the read raised the process's peak
-// memory. Run in a child process by TestEntityDeclarations, never in the executable's own run.
+// The peak resident memory of this process starts afresh from what it holds now.
+bool resetPeakResident()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+// Reads each file of ORVEX_ENTITY_READS (lines of a reader's name and a file, a tab between them)
+// with its reader and writes into the file's name with ".json" whether it read, its error and how
+// much the read raised the process's peak memory, each read measured from a peak started afresh.
+// Run in a child process by TestEntityDeclarations, never in the executable's own run.
 class EntityReadProbe : public QObject
 {
     Q_OBJECT
 private slots:
-    void readTheFile()
+    void readTheFiles()
     {
-        const EntityReader *reader = readerNamed(qEnvironmentVariable("ORVEX_ENTITY_READER"));
-        QVERIFY(reader);
-        const qint64 before = peakResidentKb();
-        bool read = false;
-        QString error;
-        try {
-            read = reader->read(qEnvironmentVariable("ORVEX_ENTITY_FILE"), error);
-        } catch (...) {
-            QFAIL("The reader threw an exception.");
+        const QStringList reads = qEnvironmentVariable("ORVEX_ENTITY_READS").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!reads.isEmpty());
+        for (const QString &line : reads) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 2);
+            const EntityReader *reader = readerNamed(fields[0]);
+            QVERIFY(reader);
+            QVERIFY(resetPeakResident());
+            const qint64 before = peakResidentKb();
+            bool read = false;
+            QString error;
+            try {
+                read = reader->read(fields[1], error);
+            } catch (...) {
+                QFAIL(qPrintable(QStringLiteral("The reader %1 threw an exception.").arg(fields[0])));
+            }
+            const QJsonObject result{{"read", read}, {"error", error}, {"growthKb", peakResidentKb() - before}};
+            QFile file(fields[1] + QStringLiteral(".json"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(result).toJson());
         }
-        const QJsonObject result{{"read", read}, {"error", error}, {"growthKb", peakResidentKb() - before}};
-        QFile file(qEnvironmentVariable("ORVEX_ENTITY_RESULT"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(result).toJson());
     }
 };
 
@@ -254,32 +269,30 @@ private slots:
     {
         QFETCH(QString, reader);
         const EntityReader &entry = *readerNamed(reader);
-        const QByteArray seed = seedOf(entry);
-        QVERIFY(seed.contains(entry.anchor));
-        const QByteArray doctype = QByteArray("<!DOCTYPE x [<!ENTITY ") + kEntityName + " \""
-            + QByteArray(kEntityChars, 'x') + "\">]>";
-        const QByteArray uses = (QByteArray("&") + kEntityName + ';').repeated(kUses);
-        const QString path = writtenFile("entity-" + seedName(entry), withDoctype(seed, doctype, entry.anchor, uses));
+        const QString path = entityFile(entry);
         QVERIFY(!path.isEmpty());
         const QString resultPath = path + ".json";
-        QFile::remove(resultPath);
-
-        QProcess probe;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ORVEX_ENTITY_READER", reader);
-        environment.insert("ORVEX_ENTITY_FILE", path);
-        environment.insert("ORVEX_ENTITY_RESULT", resultPath);
-        // Ends a runaway read long before it takes the machine's memory.
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":hard_rss_limit_mb=1500");
-        probe.setProcessEnvironment(environment);
-        probe.setProcessChannelMode(QProcess::MergedChannels);
-        probe.start(QCoreApplication::applicationFilePath(), {"--class", "EntityReadProbe", "readTheFile"});
-        QVERIFY(probe.waitForFinished(-1));
-        const QString output = QString::fromLocal8Bit(probe.readAll());
-        QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0, qPrintable(verdictLines(output)));
+        // One child reads the files of all readers; a reader whose file it left unread reads in a
+        // child of its own, which says why.
+        if (!m_allRead.ran) {
+            QStringList reads;
+            for (const EntityReader &each : kReaders) {
+                const QString file = entityFile(each);
+                QVERIFY(!file.isEmpty());
+                QFile::remove(file + ".json");
+                reads << QLatin1String(each.name) + QLatin1Char('\t') + file;
+            }
+            m_allRead = readInAChild(reads);
+        }
+        ChildRead child = m_allRead;
+        if (!child.endedWell || !QFile::exists(resultPath)) {
+            QFile::remove(resultPath);
+            child = readInAChild({reader + QLatin1Char('\t') + path});
+        }
+        QVERIFY2(child.endedWell, qPrintable(verdictLines(child.output)));
 
         const QJsonObject result = QJsonDocument::fromJson(fileBytes(resultPath)).object();
-        QVERIFY2(!result.isEmpty(), qPrintable(verdictLines(output)));
+        QVERIFY2(!result.isEmpty(), qPrintable(verdictLines(child.output)));
         QVERIFY(!result.value("read").toBool());
         const QString error = result.value("error").toString();
         QVERIFY2(error.contains(QLatin1String(kEntityName)), qPrintable(error.left(500)));
@@ -298,6 +311,44 @@ private slots:
         QString error;
         QVERIFY2(entry.read(path, error), qPrintable(error));
     }
+
+private:
+    // The reader's seed with an entity of 4,000 characters declared and used 200,000 times.
+    static QString entityFile(const EntityReader &entry)
+    {
+        const QByteArray doctype = QByteArray("<!DOCTYPE x [<!ENTITY ") + kEntityName + " \""
+            + QByteArray(kEntityChars, 'x') + "\">]>";
+        const QByteArray uses = (QByteArray("&") + kEntityName + ';').repeated(kUses);
+        const QByteArray seed = seedOf(entry);
+        if (!seed.contains(entry.anchor))
+            return QString();
+        return writtenFile("entity-" + seedName(entry), withDoctype(seed, doctype, entry.anchor, uses));
+    }
+
+    // How a child that read files ended, and what it wrote.
+    struct ChildRead
+    {
+        bool ran = false;
+        bool endedWell = false;
+        QString output;
+    };
+
+    static ChildRead readInAChild(const QStringList &reads)
+    {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVEX_ENTITY_READS", reads.join(QLatin1Char('\n')));
+        // Ends a runaway read long before it takes the machine's memory.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":hard_rss_limit_mb=1500");
+        probe.setProcessEnvironment(environment);
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        probe.start(QCoreApplication::applicationFilePath(), {"--class", "EntityReadProbe", "readTheFiles"});
+        const bool finished = probe.waitForFinished(-1);
+        return {true, finished && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,
+                QString::fromLocal8Bit(probe.readAll())};
+    }
+
+    ChildRead m_allRead; // the child that read the files of all readers
 };
 
 ORVEX_TEST(TestEntityDeclarations)

@@ -42,12 +42,19 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
 // The names a file may give: a letter with 999,000 combining marks, a million letters, and a million
 // characters of right-to-left overrides nested in each other.
 enum class Name { Marks, Letters, Overrides };
+
+const struct
+{
+    const char *label;
+    Name name;
+} kNames[] = {{"999,000 marks", Name::Marks}, {"1 M letters", Name::Letters}, {"overrides", Name::Overrides}};
 
 QString hostileName(Name name)
 {
@@ -89,6 +96,23 @@ enum class Place {
     TarvelMaker,     // a motor's maker in tarvel's manufacturer box
     PrintTemplates,  // a part's name in the print dialog's list of templates
 };
+
+// Whether the place reads a design or the plug-ins: a window reads them once.
+bool windowPerName(Place place)
+{
+    switch (place) {
+    case Place::DrawingHeader:
+    case Place::DrawingLoadout:
+    case Place::DrawingImage:
+    case Place::ComponentTree:
+    case Place::PluginMenu:
+    case Place::EditorMaterial:
+    case Place::PrintTemplates:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // A catalogue reads lines of at most 65,536 characters: its name is as much of the file's name as a
 // line holds twice beside the record's other fields.
@@ -197,13 +221,15 @@ void bringIntoView(QWidget *widget)
     }
 }
 
-// The text of the first cell of the row that begins as the name does.
+// The text of the first cell that begins as the name does.
 QString cellOfName(const QTableWidget &table, const QString &name)
 {
-    for (int column = 0; column < table.columnCount(); ++column) {
-        const QTableWidgetItem *cell = table.item(0, column);
-        if (cell && cell->text().startsWith(name.left(3)))
-            return cell->text();
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const QTableWidgetItem *cell = table.item(row, column);
+            if (cell && cell->text().startsWith(name.left(3)))
+                return cell->text();
+        }
     }
     return QString();
 }
@@ -220,7 +246,6 @@ private slots:
     void aNameIsLaidOutBounded_data()
     {
         QTest::addColumn<int>("place");
-        QTest::addColumn<int>("name");
         const struct
         {
             const char *text;
@@ -236,32 +261,42 @@ private slots:
             {"tarvel motor table", Place::TarvelCode},   {"tarvel maker", Place::TarvelMaker},
             {"print templates", Place::PrintTemplates},
         };
-        const struct
-        {
-            const char *text;
-            Name name;
-        } names[] = {{"999,000 marks", Name::Marks}, {"1 M letters", Name::Letters}, {"overrides", Name::Overrides}};
-        for (const auto &place : places) {
-            for (const auto &name : names)
-                QTest::addRow("%s, %s", place.text, name.text) << int(place.place) << int(name.name);
-        }
+        for (const auto &place : places)
+            QTest::newRow(place.text) << int(place.place);
     }
+    // Each of the names in turn; a place that reads a design or the plug-ins does so in a window of its
+    // own, the others share one.
     void aNameIsLaidOutBounded()
     {
         QFETCH(int, place);
-        QFETCH(int, name);
-        const QString text = hostileName(Name(name));
-        SimulationFixture f;
-        f.window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+        std::unique_ptr<SimulationFixture> f;
+        for (const auto &[label, name] : kNames) {
+            if (!f || windowPerName(Place(place))) {
+                f.reset();
+                f = std::make_unique<SimulationFixture>();
+                f->window().show();
+                QVERIFY(QTest::qWaitForWindowExposed(&f->window()));
+            }
+            layOut(*f, Place(place), name);
+            if (QTest::currentTestFailed()) {
+                qInfo("The name was the one of %s.", label);
+                return;
+            }
+        }
+    }
+
+private:
+    static void layOut(SimulationFixture &f, Place place, Name name)
+    {
+        const QString text = hostileName(name);
         QTemporaryDir dir(orvextest::scratchDir("fileTexts") + "/XXXXXX");
         const shaped::Count shaped(kShapedCeiling);
         QString shown; // the text as the place shows it, where the test can read it
         int whole = 0; // where the place shows the name alone, the characters of the whole name it was given
-        switch (Place(place)) {
+        switch (place) {
         case Place::DrawingHeader:
         case Place::ComponentTree: {
-            const bool part = Place(place) == Place::ComponentTree;
+            const bool part = place == Place::ComponentTree;
             f.controller->fileRead(designNamed(dir.path(), text, part ? Named::NoseCone : Named::Rocket));
             QCOMPARE(f.controller->lastFileResult(), 0);
             f.window().view2DWidget->grab();
@@ -288,7 +323,7 @@ private slots:
             mount->applyLoadout(set);
             f.controller->forceRefresh(OX::Refresh_All);
             f.window().view2DWidget->grab();
-            if (Place(place) == Place::DrawingImage) {
+            if (place == Place::DrawingImage) {
                 const QString path = dir.path() + QStringLiteral("/drawing.png");
                 CExport2DImage exporter;
                 exporter.setDefaultExtension(QStringLiteral(".png"));
@@ -362,7 +397,7 @@ private slots:
             const DataFile tubes(*f.global, QStringLiteral("BTDATA.CSV"),
                                  "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n" + name + ",KT-1,Kestrel tube,mm,24.1,25.4,457,"
                                      + name + "\n");
-            if (Place(place) == Place::CatalogueGrid) {
+            if (place == Place::CatalogueGrid) {
                 // The row open for editing: its fields and its material's list show the name too.
                 ModalDriver driver = ModalDriver::on<COXDatabaseEditDlg>([&shown](COXDatabaseEditDlg &editor) {
                     QCOMPARE(editor.databaseTable->rowCount(), 1);
@@ -439,7 +474,7 @@ private slots:
         case Place::TarvelCode:
         case Place::TarvelMaker: {
             whole = text.size();
-            const bool maker = Place(place) == Place::TarvelMaker;
+            const bool maker = place == Place::TarvelMaker;
             const QString path = dir.path() + QStringLiteral("/named.oxe");
             QFile motors(path);
             QVERIFY(motors.open(QIODevice::WriteOnly));
@@ -491,13 +526,17 @@ private slots:
         }
         QVERIFY2(shaped.longest() <= kLongestShaped, qPrintable(QString::number(shaped.longest())));
         QVERIFY2(shaped.characters() <= kShapedCharacters, qPrintable(QString::number(shaped.characters())));
+        // Every place but the drawing's text block shows the name where the test reads it.
+        QCOMPARE(shown.isEmpty(), place == Place::DrawingLoadout || place == Place::DrawingImage);
         if (!shown.isEmpty()) {
+            // The name given now, not one given before.
+            QVERIFY(shown.contains(text.left(3)));
             const QString note = whole > 0 ? QStringLiteral("(cut: the whole text holds %1 characters)").arg(whole)
                                            : QStringLiteral("(cut: the whole text holds");
             QVERIFY2(shown.contains(note), qPrintable(shown.right(60).toHtmlEscaped()));
             QVERIFY2(mostMarksOnALetter(shown) <= 8, qPrintable(QString::number(mostMarksOnALetter(shown))));
         }
-        if (Place(place) == Place::DrawingHeader && Name(name) == Name::Marks)
+        if (place == Place::DrawingHeader && name == Name::Marks)
             QVERIFY(orvextest::saveScreenshot(f.window().grab().toImage(), QStringLiteral("NameOfMarks.png")));
     }
 };

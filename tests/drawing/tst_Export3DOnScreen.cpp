@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -140,28 +141,46 @@ private slots:
         }
     }
 
-    // A model export of a design whose part carries a picture whose headers hide more pixels than a
-    // texture takes, whatever its format and name, writes the part without it, the warning naming
-    // the picture and the bound, in a heap of less than one texture at the bound; an SVG picture is
-    // drawn by the program's own reader, the file its image names read through the gate.
-    void aTextureOfAHiddenSizeIsNotDecodedByAnExport_data() { orvextest::addPictureSampleRows(); }
+    // A model export of a design whose parts carry a picture whose headers hide more pixels than a
+    // texture takes, whatever its format and name (the nose cone's under the picture's own name, the
+    // tube's under another), writes the parts without it, the warnings naming the picture and the
+    // bound, in a heap of less than one texture at the bound; an SVG picture is drawn by the
+    // program's own reader, the file its image names read through the gate.
+    void aTextureOfAHiddenSizeIsNotDecodedByAnExport_data()
+    {
+        QTest::addColumn<orvextest::PictureSample>("sample");
+        QTest::addColumn<QString>("ownName");
+        QTest::addColumn<QString>("otherName");
+        for (const orvextest::PictureSampleRow &row : orvextest::kPictureSampleRows)
+            QTest::newRow(row.name) << row.sample << QString::fromLatin1(row.ownName) << QString::fromLatin1(row.otherName);
+    }
     void aTextureOfAHiddenSizeIsNotDecodedByAnExport()
     {
         QFETCH(orvextest::PictureSample, sample);
-        QFETCH(QString, fileName);
+        QFETCH(QString, ownName);
+        QFETCH(QString, otherName);
         Export3DFixture f;
         orvextest::PictureSamples samples(f.dir.path());
-        const QString file = samples.write(sample, fileName);
+        const QString file = samples.write(sample, ownName);
         QVERIFY(!file.isEmpty() && samples.pipeIsReady());
+        // The same bytes under the other name: an SVG picture names one file.
+        const QString other = f.path(otherName);
+        QVERIFY(QFile::copy(file, other));
         f.rocket.setFileName(f.path(QStringLiteral("kestrel.rkt")));
-        QzanTexture texture;
-        texture.setFile(fileName);
-        f.rocket.stage3Parts().last()->setTexture(texture);
-        if (!samples.expectNamedFileLeftOut(sample))
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral(
-                "The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
-                .arg(file, f.rocket.stage3Parts().last()->name(),
-                     orvextest::PictureSamples::refusal(sample, PartTexture::MostPixels))));
+        const struct
+        {
+            CRocketPart *part;
+            QString path;
+        } textured[] = {{f.rocket.stage3Parts().first(), file}, {f.rocket.stage3Parts().last(), other}};
+        for (const auto &[part, path] : textured) {
+            QzanTexture texture;
+            texture.setFile(QFileInfo(path).fileName());
+            part->setTexture(texture);
+            if (!samples.expectNamedFileLeftOut(sample))
+                QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral(
+                    "The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
+                    .arg(path, part->name(), orvextest::PictureSamples::refusal(sample, PartTexture::MostPixels))));
+        }
         orvextest::heap::startCounting();
         const QString report = exportModelTo(f, f.path(QStringLiteral("model.obj")), QStringLiteral("OBJ (*.obj)"));
         orvextest::heap::stopCounting();
@@ -221,7 +240,6 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("files");
-        QTest::addColumn<QByteArray>("language");
         const struct
         {
             const char *filter;
@@ -230,19 +248,15 @@ private slots:
                        {"RenderMan (*.rib)", {"model.rib"}},         {"Open inventor (*.iv)", {"model.iv"}},
                        {"Geomview (*.oogl)", {"model.oogl"}},         {"X3D (*.x3d)", {"model.x3d"}},
                        {"POV (*.pov)", {"model.pov"}}};
-        for (const char *language : {"de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"}) {
-            for (const auto &format : formats)
-                QTest::addRow("%s %s", format.filter, language)
-                    << QString::fromLatin1(format.filter) << format.files << QByteArray(language);
-        }
+        for (const auto &format : formats)
+            QTest::newRow(format.filter) << QString::fromLatin1(format.filter) << format.files;
     }
     void modelFilesAreTheSameInEveryLanguage()
     {
         QFETCH(QString, filter);
         QFETCH(QStringList, files);
-        QFETCH(QByteArray, language);
         Export3DFixture f;
-        // The same name both times: some formats hold their own path.
+        // The same name every time: some formats hold their own path.
         const QString written = f.path(files.first());
         QMap<QString, QByteArray> expected;
         {
@@ -252,15 +266,26 @@ private slots:
         for (const QString &file : files) {
             expected.insert(file, contents(f.path(file)));
             QVERIFY(!expected.value(file).isEmpty());
-            QVERIFY(QFile::remove(f.path(file)));
         }
-        {
-            SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
+        QStringList missing;
+        for (const char *language : {"de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"}) {
+            const LanguageSetting setting(LC_ALL, language);
+            if (!setting.isSet()) {
+                missing << LanguageSetting::missing(language);
+                continue;
+            }
+            for (const QString &file : files)
+                QVERIFY(QFile::remove(f.path(file)));
             useCNumbersInTheCLibrary();
             exportModelTo(f, written, filter);
+            for (const QString &file : files)
+                QVERIFY2(contents(f.path(file)) == expected.value(file), qPrintable(file + QStringLiteral(" under ") + language));
         }
-        for (const QString &file : files)
-            QCOMPARE(contents(f.path(file)), expected.value(file));
+        if (!missing.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL(qPrintable(missing.join(QLatin1Char(' '))));
+            QSKIP(qPrintable(missing.join(QLatin1Char(' '))));
+        }
     }
 
     // An OBJ model named in Japanese letters is written there, beside a folder whose name has the

@@ -3,7 +3,7 @@
 #include "MotorFixture.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
-#include "foundation/QzanXmlFile.h"
+#include "foundation/QzanXmlStream.h"
 #include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
@@ -117,14 +117,13 @@ struct PrepDesign
         loadout->setEjectionDelay(delay);
     }
 
-    // The simulation as the design file holds it.
+    // The simulation's elements as the design file holds them, written into memory.
     QByteArray serialised()
     {
-        const QString path = orvextest::scratchDir("prep") + "/simulation.xml";
-        QzanXmlFile file(path);
-        if (file.writeDocument([&] { return simulation.writeXml(file); }) != QzanResult::Ok)
+        QByteArray bytes;
+        QzanXmlStream stream(&bytes, QIODevice::WriteOnly);
+        if (simulation.writeXmlB(stream) != QzanResult::Ok)
             return QByteArray();
-        QFile written(path);
-        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+        return bytes;
     }
 };

@@ -43,27 +43,18 @@ class TestSetUpTexts : public QObject
         return dialog.okButton;
     }
 
-    // Each text that is no number, clicked away with the button.
-    static void addTextRows(const char *button)
+    // Each text that is no number typed into every number field in turn, each time followed by the
+    // button, in one dialog.
+    static void checkEveryNumberFieldRefusesText(const QString &button)
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("button");
-        for (const QString &text : kTextsThatAreNoNumbers)
-            QTest::addRow("\"%s\" %s", qPrintable(text), button) << text << QString::fromLatin1(button);
-    }
-
-    // The row's text typed into every number field in turn, each time followed by the row's button.
-    static void checkEveryNumberFieldRefusesText()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, button);
         PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
         design.load(design.mounts(1).first(), QStringLiteral("C6R"), 5);
         design.simulation.definition().windTable.setCount(2);
         design.simulation.definition().windTable.altitudeM[1] = 300;
         design.simulation.definition().windTable.speedMs[1] = 4;
         C6DOFPrepController controller(design.host.get());
-        int checked = 0;
+        int checked = 0; // fields
+        int refused = 0; // texts typed into them
         runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
             dialog.show();
             QApplication::setActiveWindow(&dialog);
@@ -76,52 +67,54 @@ class TestSetUpTexts : public QObject
                 if (!field->isVisible())
                     continue;
                 const QString shown = field->text();
-                // Typing the shown text back may store its rounded number: each refusal is compared
-                // with the definition before it.
-                const QByteArray unrefused = design.serialised();
-                QString name = field->objectName();
+                QString fieldName = field->objectName();
                 // A cell: its table and its column.
-                for (QWidget *parent = field->parentWidget(); name.isEmpty() && parent; parent = parent->parentWidget())
+                for (QWidget *parent = field->parentWidget(); fieldName.isEmpty() && parent; parent = parent->parentWidget())
                     if (qobject_cast<QTableWidget *>(parent))
-                        name = parent->objectName() + ", " + nameOfField(field, nullptr, QString());
-                typeKeys(field, typed);
-                QTest::mouseClick(exitButton(dialog, button), Qt::LeftButton);
-                QVERIFY2(dialog.isVisible() && controller.setUpDialog(), qPrintable(name));
-                const QStringList messages = design.prompts.texts("message").mid(checked);
-                QVERIFY2(messages.size() == 1, qPrintable(name + ": " + messages.join(" | ")));
-                QVERIFY2(refusesText(messages.first(), typed), qPrintable(name + ": " + messages.first()));
-                QVERIFY2(isMarkedRefused(field), qPrintable(name));
-                QCOMPARE(field->text(), typed);
-                QVERIFY2(field->hasFocus(), qPrintable(name));
-                QVERIFY2(design.serialised() == unrefused, qPrintable(name));
-                if (typed == QLatin1String("65,5") && name == QLatin1String("launchTemperatureEdit")) {
-                    QCOMPARE(messages.first(), QStringLiteral("Errors detected:\nTemperature: \"65,5\" is not a number "
-                                                              "(numbers are written as 1250.5, with a point and "
-                                                              "without thousands separators)."));
-                    if (button == QLatin1String("ok"))
-                        QVERIFY(dialog.grab().save(screenshotFolder() + "/SetUpTextRefused.png"));
+                        fieldName = parent->objectName() + ", " + nameOfField(field, nullptr, QString());
+                for (const QString &typed : kTextsThatAreNoNumbers) {
+                    const QString name = fieldName + QStringLiteral(", \"") + typed + QLatin1Char('"');
+                    // Typing the shown text back may store its rounded number: each refusal is compared
+                    // with the definition before it.
+                    const QByteArray unrefused = design.serialised();
+                    typeKeys(field, typed);
+                    QTest::mouseClick(exitButton(dialog, button), Qt::LeftButton);
+                    QVERIFY2(dialog.isVisible() && controller.setUpDialog(), qPrintable(name));
+                    const QStringList messages = design.prompts.texts("message").mid(refused);
+                    QVERIFY2(messages.size() == 1, qPrintable(name + ": " + messages.join(" | ")));
+                    QVERIFY2(refusesText(messages.first(), typed), qPrintable(name + ": " + messages.first()));
+                    QVERIFY2(isMarkedRefused(field), qPrintable(name));
+                    QCOMPARE(field->text(), typed);
+                    QVERIFY2(field->hasFocus(), qPrintable(name));
+                    QVERIFY2(design.serialised() == unrefused, qPrintable(name));
+                    if (typed == QLatin1String("65,5") && fieldName == QLatin1String("launchTemperatureEdit")) {
+                        QCOMPARE(messages.first(), QStringLiteral("Errors detected:\nTemperature: \"65,5\" is not a number "
+                                                                  "(numbers are written as 1250.5, with a point and "
+                                                                  "without thousands separators)."));
+                        if (button == QLatin1String("ok"))
+                            QVERIFY(dialog.grab().save(screenshotFolder() + "/SetUpTextRefused.png"));
+                    }
+                    typeKeys(field, shown);
+                    // The field is left (a delay box holds the focus for its edit).
+                    QApplication::focusWidget()->clearFocus();
+                    QVERIFY2(!isMarkedRefused(field), qPrintable(name));
+                    ++refused;
                 }
-                typeKeys(field, shown);
-                // The field is left (a delay box holds the focus for its edit).
-                QApplication::focusWidget()->clearFocus();
-                QVERIFY2(!isMarkedRefused(field), qPrintable(name));
                 ++checked;
             }
         });
         QVERIFY(checked > 40);
+        QCOMPARE(refused, checked * int(kTextsThatAreNoNumbers.size()));
         QVERIFY(!controller.launchRequested);
         QVERIFY(!controller.flightProfileRequested);
     }
 
 private slots:
-    void everyNumberFieldRefusesTextOnOk_data() { addTextRows("ok"); }
-    void everyNumberFieldRefusesTextOnOk() { checkEveryNumberFieldRefusesText(); }
+    void everyNumberFieldRefusesTextOnOk() { checkEveryNumberFieldRefusesText(QStringLiteral("ok")); }
 
-    void everyNumberFieldRefusesTextOnLaunch_data() { addTextRows("launch"); }
-    void everyNumberFieldRefusesTextOnLaunch() { checkEveryNumberFieldRefusesText(); }
+    void everyNumberFieldRefusesTextOnLaunch() { checkEveryNumberFieldRefusesText(QStringLiteral("launch")); }
 
-    void everyNumberFieldRefusesTextOnFlightProfile_data() { addTextRows("profile"); }
-    void everyNumberFieldRefusesTextOnFlightProfile() { checkEveryNumberFieldRefusesText(); }
+    void everyNumberFieldRefusesTextOnFlightProfile() { checkEveryNumberFieldRefusesText(QStringLiteral("profile")); }
 
     // "1,5" in the number of runs stays as typed when the field is left; it is never 15.
     void theNumberOfRunsKeepsWhatIsTyped()

@@ -163,7 +163,7 @@ private slots:
     // for minutes or gigabytes, is refused, the limit it passed named: it is decoded by the picture
     // reader in a process of its own, whose limits of memory and processor time end it; this process
     // holds no more than a picture at the bound, and the reader leaves no process, handle or file.
-    void aPictureIsDecodedWithinTheReadersLimits_data() { addCraftedPictureRows(); }
+    void aPictureIsDecodedWithinTheReadersLimits_data() { addCraftedPictureRows(CraftedRows::All); }
     void aPictureIsDecodedWithinTheReadersLimits()
     {
         QFETCH(CraftedPicture, picture);
