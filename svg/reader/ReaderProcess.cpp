@@ -1,8 +1,10 @@
 #include "svg/reader/ReaderProcess.h"
 
 #include "pictures/PictureLimits.h"
+#include "pictures/PictureMemory.h"
 #include "pictures/PictureWire.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -131,6 +133,9 @@ bool writeAll(int descriptor, const QByteArray &bytes)
     return true;
 }
 
+// The pixels of the picture room given, in the program's memory.
+const uchar *g_roomPixels = nullptr;
+
 QMutex g_messagesMutex;
 QVector<PictureMessage> g_messages;
 
@@ -194,16 +199,27 @@ QVector<PictureMessage> keptMessages()
     return g_messages;
 }
 
+QImage pictureRoom(const QSize &size, QImage::Format format)
+{
+    if (!PictureWire::isSentForm(format))
+        return QImage();
+    const QImage room = PictureMemory::room(PictureMemory::ReaderHandle, size, format);
+    g_roomPixels = room.constBits();
+    return room;
+}
+
 bool writeReply(const PictureReply &reply)
 {
-    if (!writeAll(STDOUT_FILENO, PictureWire::replyHead(reply)))
-        return false;
+    // The pixels go into the program's memory before the reply that names them.
     const QImage &picture = reply.picture;
-    for (int y = 0; PictureWire::carries(picture) && y < picture.height(); ++y) {
-        if (!writeAll(STDOUT_FILENO, PictureWire::pictureRow(picture, y)))
-            return false;
+    const bool inRoom = g_roomPixels && picture.constBits() == g_roomPixels;
+    if (PictureWire::carries(picture) && !inRoom && !PictureMemory::put(PictureMemory::ReaderHandle, picture)) {
+        PictureReply refused = reply;
+        refused.picture = QImage();
+        refused.reason = QCoreApplication::translate("ReaderProcess", "The picture cannot be written into the program's memory.");
+        return writeAll(STDOUT_FILENO, PictureWire::replyHead(refused));
     }
-    return true;
+    return writeAll(STDOUT_FILENO, PictureWire::replyHead(reply));
 }
 
 } // namespace ReaderProcess
