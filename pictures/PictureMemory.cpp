@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -38,12 +39,22 @@ void unmap(void *info)
     delete mapping;
 }
 
-// The picture of the mapping's pixels, which it gives back with its last copy.
-QImage mappedPicture(void *address, int width, int height, QImage::Format format)
+// The pixels of the reader's room while it is mapped.
+std::atomic<const void *> g_roomPixels{nullptr};
+
+void unmapRoom(void *info)
+{
+    const void *pixels = static_cast<Mapping *>(info)->address;
+    g_roomPixels.compare_exchange_strong(pixels, nullptr);
+    unmap(info);
+}
+
+// The picture of the mapping's pixels, which the cleanup gives back with the picture's last copy.
+QImage mappedPicture(void *address, int width, int height, QImage::Format format, QImageCleanupFunction cleanup)
 {
     const qint64 bytes = kBytesPerPixel * width * height;
     auto *mapping = new Mapping{address, size_t(bytes)};
-    return QImage(static_cast<uchar *>(address), width, height, int(kBytesPerPixel * width), format, &unmap, mapping);
+    return QImage(static_cast<uchar *>(address), width, height, int(kBytesPerPixel * width), format, cleanup, mapping);
 }
 
 // Whether the memory of the handle holds the bytes.
@@ -88,7 +99,8 @@ QImage PictureMemory::picture(QImage::Format format, int width, int height, QStr
     }
     // What lies past the picture is given back, and nothing can change the picture any more.
     const qint64 kept = std::min(pageRounded(bytes), m_bytes);
-    if ((kept < m_bytes && ::fallocate(m_handle, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(kept), off_t(m_bytes - kept)) != 0)
+    const int punch = FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE;
+    if ((kept < m_bytes && ::fallocate(m_handle, punch, off_t(kept), off_t(m_bytes - kept)) != 0)
         || ::fcntl(m_handle, F_ADD_SEALS, F_SEAL_WRITE) != 0) {
         reason = tr("The memory of the picture cannot be kept (%1).").arg(systemError());
         return QImage();
@@ -98,7 +110,7 @@ QImage PictureMemory::picture(QImage::Format format, int width, int height, QStr
         reason = tr("The memory of the picture cannot be mapped (%1).").arg(systemError());
         return QImage();
     }
-    return mappedPicture(address, width, height, format);
+    return mappedPicture(address, width, height, format, &unmap);
 }
 
 QImage PictureMemory::room(int handle, const QSize &size, QImage::Format format)
@@ -109,7 +121,15 @@ QImage PictureMemory::room(int handle, const QSize &size, QImage::Format format)
         return QImage();
     // The pages are taken and mapped at once, not with a fault for each.
     void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, handle, 0);
-    return address == MAP_FAILED ? QImage() : mappedPicture(address, size.width(), size.height(), format);
+    if (address == MAP_FAILED)
+        return QImage();
+    g_roomPixels = address;
+    return mappedPicture(address, size.width(), size.height(), format, &unmapRoom);
+}
+
+bool PictureMemory::isRoom(const QImage &picture)
+{
+    return !picture.isNull() && picture.constBits() == g_roomPixels.load();
 }
 
 bool PictureMemory::put(int handle, const QImage &picture)

@@ -34,6 +34,8 @@ public:
     // The reader's side: a picture of the size and form whose pixels lie at the start of the memory of
     // the handle, for a decoder to decode into; null when they do not fit or cannot be mapped.
     static QImage room(int handle, const QSize &size, QImage::Format format);
+    // The reader's side: whether the picture is the room, still mapped.
+    static bool isRoom(const QImage &picture);
     // The reader's side: writes the picture's rows at the start of the memory of the handle; false when
     // they do not fit or cannot be written.
     static bool put(int handle, const QImage &picture);

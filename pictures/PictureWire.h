@@ -7,9 +7,9 @@
 
 #include <functional>
 
-// The bytes that carry a request to the picture reader and its reply back (the reply's pixels aside). Numbers are little-endian;
-// a text or bytes go as their count and content. Whoever reads takes every count against its bound
-// before it takes room for it, so that neither side trusts the other's counts.
+// The bytes that carry a request to the picture reader and its reply back (the reply's pixels aside).
+// Numbers are little-endian; a text or bytes go as their count and content. Whoever reads takes every
+// count against its bound before it takes room for it, so that neither side trusts the other's counts.
 namespace PictureWire {
 
 // The most files a reply names and messages it carries, and the longest of their texts, in bytes.

@@ -133,9 +133,6 @@ bool writeAll(int descriptor, const QByteArray &bytes)
     return true;
 }
 
-// The pixels of the picture room given, in the program's memory.
-const uchar *g_roomPixels = nullptr;
-
 QMutex g_messagesMutex;
 QVector<PictureMessage> g_messages;
 
@@ -203,20 +200,19 @@ QImage pictureRoom(const QSize &size, QImage::Format format)
 {
     if (!PictureWire::isSentForm(format))
         return QImage();
-    const QImage room = PictureMemory::room(PictureMemory::ReaderHandle, size, format);
-    g_roomPixels = room.constBits();
-    return room;
+    return PictureMemory::room(PictureMemory::ReaderHandle, size, format);
 }
 
 bool writeReply(const PictureReply &reply)
 {
     // The pixels go into the program's memory before the reply that names them.
     const QImage &picture = reply.picture;
-    const bool inRoom = g_roomPixels && picture.constBits() == g_roomPixels;
-    if (PictureWire::carries(picture) && !inRoom && !PictureMemory::put(PictureMemory::ReaderHandle, picture)) {
+    if (PictureWire::carries(picture) && !PictureMemory::isRoom(picture)
+        && !PictureMemory::put(PictureMemory::ReaderHandle, picture)) {
         PictureReply refused = reply;
         refused.picture = QImage();
-        refused.reason = QCoreApplication::translate("ReaderProcess", "The picture cannot be written into the program's memory.");
+        refused.reason =
+            QCoreApplication::translate("ReaderProcess", "The picture cannot be written into the program's memory.");
         return writeAll(STDOUT_FILENO, PictureWire::replyHead(refused));
     }
     return writeAll(STDOUT_FILENO, PictureWire::replyHead(reply));

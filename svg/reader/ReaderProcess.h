@@ -35,8 +35,8 @@ QVector<PictureMessage> keptMessages();
 // any other form, or when the pixels do not fit.
 QImage pictureRoom(const QSize &size, QImage::Format format);
 
-// Writes the reply's picture, unless it lies in its room already, into the program's memory (PictureMemory::ReaderHandle) and the reply on
-// the output; false when it cannot.
+// Writes the reply's picture, unless it lies in its room already, into the program's memory
+// (PictureMemory::ReaderHandle), then the reply on the output; false when it cannot.
 bool writeReply(const PictureReply &reply);
 
 } // namespace ReaderProcess
