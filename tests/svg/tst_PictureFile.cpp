@@ -194,16 +194,25 @@ private slots:
     }
 
     // The pixels the reader decoded come back in memory it shares with this process, not copied
-    // through this process's heap; the picture holds every pixel of the file as it was saved.
+    // through this process's heap, whether the decoder wrote them there or the reader converted them
+    // first; the picture holds every pixel of the file as it was saved.
+    void aDecodedPictureIsNotCopiedIntoTheHeap_data()
+    {
+        QTest::addColumn<QImage::Format>("savedFormat");
+        QTest::newRow("32 bits a pixel, decoded in place") << QImage::Format_RGB32;
+        QTest::newRow("a palette, converted") << QImage::Format_Indexed8;
+    }
     void aDecodedPictureIsNotCopiedIntoTheHeap()
     {
+        QFETCH(QImage::Format, savedFormat);
         constexpr int kSide = 2048;
-        QImage saved(kSide, kSide, QImage::Format_RGB32);
+        QImage drawn(kSide, kSide, QImage::Format_RGB32);
         for (int y = 0; y < kSide; ++y) {
-            auto *row = reinterpret_cast<QRgb *>(saved.scanLine(y));
+            auto *row = reinterpret_cast<QRgb *>(drawn.scanLine(y));
             for (int x = 0; x < kSide; ++x)
-                row[x] = qRgb(x / 8, y / 8, (x / 64) ^ (y / 64));
+                row[x] = qRgb((x / 256) * 32, (y / 256) * 32, ((x / 64) ^ (y / 64)) & 0x3 ? 0 : 255);
         }
+        const QImage saved = drawn.convertToFormat(savedFormat);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("large.png"));
         QVERIFY(saved.save(path, "PNG"));
@@ -215,7 +224,7 @@ private slots:
         const QImage picture = readPictureFile(path, kMostPixels, reason);
         heap::stopCounting();
         QVERIFY2(!picture.isNull(), qPrintable(reason));
-        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), saved);
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), saved.convertToFormat(QImage::Format_RGB32));
         if (heap::isCounted())
             QVERIFY2(heap::peakBytes() < 4 * fileBytes + 1024 * 1024, qPrintable(QString::number(heap::peakBytes())));
         const ProcessTraces after = processTraces();
