@@ -1,6 +1,7 @@
 #include "pictures/PictureProcess.h"
 
 #include "pictures/PictureLimits.h"
+#include "pictures/PictureMemory.h"
 #include "pictures/PictureWire.h"
 
 #include <QCoreApplication>
@@ -31,14 +32,15 @@ QString tr(const char *text)
 // The signals the reader starts with at their default action, whatever the program does with them.
 constexpr int kDefaultSignals[] = {SIGPIPE, SIGXCPU, SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGCHLD};
 
-// A started reader: its process and the program's end of the socket pair that is its input and output.
+// A started reader: its process and the program's end of the socket pair that is its input and output
+// (the picture's memory is its next handle).
 struct Reader
 {
     pid_t pid = -1;
     int socket = -1;
 };
 
-bool start(const PictureLimits &limits, Reader &reader, QString &reason)
+bool start(const PictureLimits &limits, int pictureMemory, Reader &reader, QString &reason)
 {
     const QByteArray program = QFile::encodeName(PictureProcess::programPath());
     int pair[2];
@@ -50,7 +52,8 @@ bool start(const PictureLimits &limits, Reader &reader, QString &reason)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pair[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawn_file_actions_adddup2(&actions, pictureMemory, PictureMemory::ReaderHandle);
+    posix_spawn_file_actions_addclosefrom_np(&actions, PictureMemory::ReaderHandle + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -172,15 +175,18 @@ PictureReply read(const PictureRequest &request)
 {
     const PictureLimits limits = PictureLimit::of(request.maxPixels, request.bytes.size());
     PictureReply reply;
+    PictureMemory memory(request.maxPixels, reply.reason);
     Reader reader;
-    if (!start(limits, reader, reply.reason))
+    if (memory.handle() < 0 || !start(limits, memory.handle(), reader, reply.reason))
         return reply;
     const QDeadlineTimer deadline(qint64(limits.deadlineSeconds) * 1000);
     const PictureWire::ReadExactly receive = [&](char *data, qint64 count) {
         return receiveExactly(reader.socket, data, count, deadline);
     };
+    PictureWire::PictureShape shape;
     const bool replied = sendAll(reader.socket, PictureWire::requestHead(request), deadline)
-        && sendAll(reader.socket, request.bytes, deadline) && PictureWire::readReply(receive, request.maxPixels, reply);
+        && sendAll(reader.socket, request.bytes, deadline)
+        && PictureWire::readReply(receive, request.maxPixels, reply, shape);
     // A reader that replied ends by itself (its end of the socket closes); whatever still runs is ended.
     if (replied)
         await(reader.socket, POLLIN, deadline);
@@ -188,6 +194,9 @@ PictureReply read(const PictureRequest &request)
     if (!replied) {
         reply = PictureReply();
         reply.reason = stoppedReason(status, deadline.hasExpired(), limits);
+    } else if (shape.format != QImage::Format_Invalid) {
+        // The reader has ended: the memory is the program's alone.
+        reply.picture = memory.picture(shape.format, shape.width, shape.height, reply.reason);
     }
     return reply;
 }

@@ -92,7 +92,7 @@ private:
     const PictureWire::ReadExactly &m_read;
 };
 
-bool readPicture(Reader &reader, const PictureWire::ReadExactly &read, qint64 maxPixels, QImage &picture)
+bool readShape(Reader &reader, qint64 maxPixels, PictureWire::PictureShape &shape)
 {
     quint8 format = 0;
     quint32 width = 0;
@@ -103,13 +103,7 @@ bool readPicture(Reader &reader, const PictureWire::ReadExactly &read, qint64 ma
         return width == 0 && height == 0;
     if (width == 0 || height == 0 || qint64(width) * qint64(height) > maxPixels)
         return false;
-    picture = QImage(int(width), int(height), kSentFormats[format]);
-    if (picture.isNull())
-        return false;
-    for (int y = 0; y < int(height); ++y) {
-        if (!read(reinterpret_cast<char *>(picture.scanLine(y)), qint64(width) * 4))
-            return false;
-    }
+    shape = {kSentFormats[format], int(width), int(height)};
     return true;
 }
 
@@ -172,12 +166,7 @@ QByteArray replyHead(const PictureReply &reply)
     return writer.data();
 }
 
-QByteArray pictureRow(const QImage &picture, int y)
-{
-    return QByteArray(reinterpret_cast<const char *>(picture.constScanLine(y)), picture.width() * 4);
-}
-
-bool readReply(const ReadExactly &read, qint64 maxPixels, PictureReply &reply)
+bool readReply(const ReadExactly &read, qint64 maxPixels, PictureReply &reply, PictureShape &shape)
 {
     Reader reader(read);
     quint32 mark = 0;
@@ -201,13 +190,17 @@ bool readReply(const ReadExactly &read, qint64 maxPixels, PictureReply &reply)
             return false;
         message.type = QtMsgType(type);
     }
-    return readPicture(reader, read, maxPixels, reply.picture);
+    return readShape(reader, maxPixels, shape);
+}
+
+bool isSentForm(QImage::Format format)
+{
+    return std::find(std::begin(kSentFormats) + 1, std::end(kSentFormats), format) != std::end(kSentFormats);
 }
 
 bool carries(const QImage &picture)
 {
-    const auto format = std::find(std::begin(kSentFormats) + 1, std::end(kSentFormats), picture.format());
-    return !picture.isNull() && format != std::end(kSentFormats);
+    return !picture.isNull() && isSentForm(picture.format());
 }
 
 QImage sentForm(const QImage &picture)

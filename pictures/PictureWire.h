@@ -7,9 +7,9 @@
 
 #include <functional>
 
-// The bytes that carry a request to the picture reader and its reply back. Numbers are little-endian;
-// a text or bytes go as their count and content. Whoever reads takes every count against its bound
-// before it takes room for it, so that neither side trusts the other's counts.
+// The bytes that carry a request to the picture reader and its reply back (the reply's pixels aside).
+// Numbers are little-endian; a text or bytes go as their count and content. Whoever reads takes every
+// count against its bound before it takes room for it, so that neither side trusts the other's counts.
 namespace PictureWire {
 
 // The most files a reply names and messages it carries, and the longest of their texts, in bytes.
@@ -25,13 +25,23 @@ QByteArray requestHead(const PictureRequest &request);
 // The request of the reader, its bytes at most mostBytes; false when the bytes read are no request.
 bool readRequest(const ReadExactly &read, qint64 mostBytes, PictureRequest &request);
 
-// The reply without its picture's rows, which follow it, each of width times 4 bytes.
-QByteArray replyHead(const PictureReply &reply);
-// The picture's rows as they follow the head.
-QByteArray pictureRow(const QImage &picture, int y);
-// The reply of the reader, its picture at most maxPixels; false when the bytes read are no reply.
-bool readReply(const ReadExactly &read, qint64 maxPixels, PictureReply &reply);
+// The form and size of the reply's picture, whose pixels come in the reader's memory (PictureMemory);
+// no picture: Format_Invalid and no pixels.
+struct PictureShape
+{
+    QImage::Format format = QImage::Format_Invalid;
+    int width = 0;
+    int height = 0;
+};
 
+// The reply, which names the form and size of its picture.
+QByteArray replyHead(const PictureReply &reply);
+// The reply of the reader without its picture, and the shape of the picture, at most maxPixels; false
+// when the bytes read are no reply.
+bool readReply(const ReadExactly &read, qint64 maxPixels, PictureReply &reply, PictureShape &shape);
+
+// Whether the form is one sentForm gives.
+bool isSentForm(QImage::Format format);
 // Whether a reply carries the picture: one of the forms sentForm gives.
 bool carries(const QImage &picture);
 // The picture in a form the reply carries unchanged: 32 bits a pixel, with transparency where the

@@ -14,7 +14,7 @@ bool isPastBound(const QSize &size, qint64 maxPixels)
     return qint64(size.width()) * qint64(size.height()) > maxPixels;
 }
 
-QImage decode(const PictureRequest &request, QString &reason)
+QImage decode(const PictureRequest &request, const PictureReading::PictureRoom &room, QString &reason)
 {
     QBuffer buffer;
     buffer.setData(request.bytes);
@@ -27,10 +27,10 @@ QImage decode(const PictureRequest &request, QString &reason)
         reason = pictureTooLargeText(size.width(), size.height(), request.maxPixels);
         return QImage();
     }
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
+    QImage picture = room && size.isValid() ? room(size, reader.imageFormat()) : QImage();
+    if (!reader.read(&picture) || picture.isNull()) {
         reason = reader.errorString();
-        return picture;
+        return QImage();
     }
     if (isPastBound(picture.size(), request.maxPixels)) {
         reason = pictureTooLargeText(picture.width(), picture.height(), request.maxPixels);
@@ -45,13 +45,18 @@ namespace PictureReading {
 
 PictureReply read(const PictureRequest &request)
 {
+    return readInto(request, {});
+}
+
+PictureReply readInto(const PictureRequest &request, const PictureRoom &room)
+{
     PictureReply reply;
     if (request.kind == PictureRequest::Kind::Drawing) {
         const PictureFile::NamedFiles named;
         reply.picture = SvgPicture::draw(request.bytes, request.maxPixels, reply.reason);
         reply.named = named.files();
     } else {
-        reply.picture = decode(request, reply.reason);
+        reply.picture = decode(request, room, reply.reason);
     }
     reply.picture = PictureWire::sentForm(reply.picture);
     return reply;

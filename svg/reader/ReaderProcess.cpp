@@ -1,8 +1,10 @@
 #include "svg/reader/ReaderProcess.h"
 
 #include "pictures/PictureLimits.h"
+#include "pictures/PictureMemory.h"
 #include "pictures/PictureWire.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -194,16 +196,26 @@ QVector<PictureMessage> keptMessages()
     return g_messages;
 }
 
+QImage pictureRoom(const QSize &size, QImage::Format format)
+{
+    if (!PictureWire::isSentForm(format))
+        return QImage();
+    return PictureMemory::room(PictureMemory::ReaderHandle, size, format);
+}
+
 bool writeReply(const PictureReply &reply)
 {
-    if (!writeAll(STDOUT_FILENO, PictureWire::replyHead(reply)))
-        return false;
+    // The pixels go into the program's memory before the reply that names them.
     const QImage &picture = reply.picture;
-    for (int y = 0; PictureWire::carries(picture) && y < picture.height(); ++y) {
-        if (!writeAll(STDOUT_FILENO, PictureWire::pictureRow(picture, y)))
-            return false;
+    if (PictureWire::carries(picture) && !PictureMemory::isRoom(picture)
+        && !PictureMemory::put(PictureMemory::ReaderHandle, picture)) {
+        PictureReply refused = reply;
+        refused.picture = QImage();
+        refused.reason =
+            QCoreApplication::translate("ReaderProcess", "The picture cannot be written into the program's memory.");
+        return writeAll(STDOUT_FILENO, PictureWire::replyHead(refused));
     }
-    return true;
+    return writeAll(STDOUT_FILENO, PictureWire::replyHead(reply));
 }
 
 } // namespace ReaderProcess

@@ -2,6 +2,8 @@
 
 #include "pictures/PictureRequest.h"
 
+#include <QImage>
+#include <QSize>
 #include <QtGlobal>
 
 // The picture reader's side of its process: the limits it sets on itself before it reads a byte, the
@@ -28,7 +30,13 @@ void keepMessages();
 // The messages kept.
 QVector<PictureMessage> keptMessages();
 
-// Writes the reply on the output; false when it cannot.
+// A picture of the size and form whose pixels lie in the program's memory (PictureMemory::ReaderHandle),
+// where a picture of a form the reply carries (PictureWire::isSentForm) is decoded and left: null for
+// any other form, or when the pixels do not fit.
+QImage pictureRoom(const QSize &size, QImage::Format format);
+
+// Writes the reply's picture, unless it lies in its room already, into the program's memory
+// (PictureMemory::ReaderHandle), then the reply on the output; false when it cannot.
 bool writeReply(const PictureReply &reply);
 
 } // namespace ReaderProcess

@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 // What a process leaves that outlives a call: processes it started that still exist (running or not
-// collected) and handles it holds open.
+// collected), handles it holds open and memory it maps of a file in memory (memfd).
 namespace orvextest {
 
 struct ProcessTraces
 {
     int children = 0;
     int handles = 0;
+    int memoryFileMaps = 0;
 };
 
 // The processes whose parent is this one, from their /proc/<id>/stat ("id (name) state parent ...").
@@ -36,11 +37,21 @@ inline int childProcessCount()
     return count;
 }
 
+// The mappings of this process of a file that lives in memory only, from /proc/self/maps.
+inline int memoryFileMapCount()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    return int(maps.readAll().count("/memfd:"));
+}
+
 inline ProcessTraces processTraces()
 {
     ProcessTraces traces;
     traces.children = childProcessCount();
     traces.handles = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+    traces.memoryFileMaps = memoryFileMapCount();
     return traces;
 }
 

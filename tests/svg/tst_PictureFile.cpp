@@ -162,7 +162,8 @@ private slots:
     // A picture within every bound its headers give whose decoder would read it larger, or work on it
     // for minutes or gigabytes, is refused, the limit it passed named: it is decoded by the picture
     // reader in a process of its own, whose limits of memory and processor time end it; this process
-    // holds no more than a picture at the bound, and the reader leaves no process, handle or file.
+    // holds no more than a picture at the bound, and the reader leaves no process, handle, file or
+    // memory it shared.
     void aPictureIsDecodedWithinTheReadersLimits_data() { addCraftedPictureRows(CraftedRows::All); }
     void aPictureIsDecodedWithinTheReadersLimits()
     {
@@ -188,7 +189,48 @@ private slots:
         const ProcessTraces after = processTraces();
         QCOMPARE(after.children, before.children);
         QCOMPARE(after.handles, before.handles);
+        QCOMPARE(after.memoryFileMaps, before.memoryFileMaps);
         QCOMPARE(temporary.files(), QStringList());
+    }
+
+    // The pixels the reader decoded come back in memory it shares with this process, not copied
+    // through this process's heap, whether the decoder wrote them there or the reader converted them
+    // first; the picture holds every pixel of the file as it was saved.
+    void aDecodedPictureIsNotCopiedIntoTheHeap_data()
+    {
+        QTest::addColumn<QImage::Format>("savedFormat");
+        QTest::newRow("32 bits a pixel, decoded in place") << QImage::Format_RGB32;
+        QTest::newRow("a palette, converted") << QImage::Format_Indexed8;
+    }
+    void aDecodedPictureIsNotCopiedIntoTheHeap()
+    {
+        QFETCH(QImage::Format, savedFormat);
+        constexpr int kSide = 2048;
+        QImage drawn(kSide, kSide, QImage::Format_RGB32);
+        for (int y = 0; y < kSide; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(drawn.scanLine(y));
+            for (int x = 0; x < kSide; ++x)
+                row[x] = qRgb((x / 256) * 32, (y / 256) * 32, ((x / 64) ^ (y / 64)) & 0x3 ? 0 : 255);
+        }
+        const QImage saved = drawn.convertToFormat(savedFormat);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.png"));
+        QVERIFY(saved.save(path, "PNG"));
+        const qint64 fileBytes = QFileInfo(path).size();
+        QVERIFY(fileBytes < kSide * kSide / 4);
+        const ProcessTraces before = processTraces();
+        QString reason;
+        heap::startCounting();
+        const QImage picture = readPictureFile(path, kMostPixels, reason);
+        heap::stopCounting();
+        QVERIFY2(!picture.isNull(), qPrintable(reason));
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), saved.convertToFormat(QImage::Format_RGB32));
+        if (heap::isCounted())
+            QVERIFY2(heap::peakBytes() < 4 * fileBytes + 1024 * 1024, qPrintable(QString::number(heap::peakBytes())));
+        const ProcessTraces after = processTraces();
+        QCOMPARE(after.memoryFileMaps, before.memoryFileMaps + 1);
+        QCOMPARE(after.handles, before.handles);
+        QCOMPARE(after.children, before.children);
     }
 
     // A picture refused by the reader is remembered while its file is as it was: read again, it is

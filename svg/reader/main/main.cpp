@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     ReaderProcess::keepMessages();
     const std::unique_ptr<QCoreApplication> application = applicationFor(request, argv[0]);
     PictureFile::setReader(&PictureReading::read);
-    PictureReply reply = PictureReading::read(request);
+    PictureReply reply = PictureReading::readInto(request, &ReaderProcess::pictureRoom);
     reply.messages = ReaderProcess::keptMessages();
     // The process ends with its reply: the system takes back whatever it holds.
     ::_exit(ReaderProcess::writeReply(reply) ? 0 : kMisusedStatus);

@@ -1,0 +1,151 @@
+#include "pictures/PictureMemory.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr qint64 kBytesPerPixel = 4;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PictureMemory", text);
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A mapping a picture's pixels lie in, given back with the picture's last copy.
+struct Mapping
+{
+    void *address = nullptr;
+    size_t bytes = 0;
+};
+
+void unmap(void *info)
+{
+    const auto *mapping = static_cast<Mapping *>(info);
+    ::munmap(mapping->address, mapping->bytes);
+    delete mapping;
+}
+
+// The pixels of the reader's room while it is mapped.
+std::atomic<const void *> g_roomPixels{nullptr};
+
+void unmapRoom(void *info)
+{
+    const void *pixels = static_cast<Mapping *>(info)->address;
+    g_roomPixels.compare_exchange_strong(pixels, nullptr);
+    unmap(info);
+}
+
+// The picture of the mapping's pixels, which the cleanup gives back with the picture's last copy.
+QImage mappedPicture(void *address, int width, int height, QImage::Format format, QImageCleanupFunction cleanup)
+{
+    const qint64 bytes = kBytesPerPixel * width * height;
+    auto *mapping = new Mapping{address, size_t(bytes)};
+    return QImage(static_cast<uchar *>(address), width, height, int(kBytesPerPixel * width), format, cleanup, mapping);
+}
+
+// Whether the memory of the handle holds the bytes.
+bool holds(int handle, qint64 bytes)
+{
+    struct stat status;
+    return ::fstat(handle, &status) == 0 && bytes <= qint64(status.st_size);
+}
+
+qint64 pageRounded(qint64 bytes)
+{
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
+PictureMemory::PictureMemory(qint64 maxPixels, QString &reason) : m_bytes(kBytesPerPixel * maxPixels)
+{
+    m_handle = ::memfd_create("orvex-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (m_handle < 0 || ::ftruncate(m_handle, off_t(m_bytes)) != 0
+        || ::fcntl(m_handle, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0) {
+        reason = tr("The memory for the picture cannot be made (%1).").arg(systemError());
+        if (m_handle >= 0)
+            ::close(m_handle);
+        m_handle = -1;
+    }
+}
+
+PictureMemory::~PictureMemory()
+{
+    if (m_handle >= 0)
+        ::close(m_handle);
+}
+
+QImage PictureMemory::picture(QImage::Format format, int width, int height, QString &reason)
+{
+    const qint64 bytes = kBytesPerPixel * width * height;
+    if (m_handle < 0 || width <= 0 || height <= 0 || bytes > m_bytes) {
+        reason = tr("The picture reader gave a picture of %1 x %2 pixels, past its memory.").arg(width).arg(height);
+        return QImage();
+    }
+    // What lies past the picture is given back, and nothing can change the picture any more.
+    const qint64 kept = std::min(pageRounded(bytes), m_bytes);
+    const int punch = FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE;
+    if ((kept < m_bytes && ::fallocate(m_handle, punch, off_t(kept), off_t(m_bytes - kept)) != 0)
+        || ::fcntl(m_handle, F_ADD_SEALS, F_SEAL_WRITE) != 0) {
+        reason = tr("The memory of the picture cannot be kept (%1).").arg(systemError());
+        return QImage();
+    }
+    void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE, m_handle, 0);
+    if (address == MAP_FAILED) {
+        reason = tr("The memory of the picture cannot be mapped (%1).").arg(systemError());
+        return QImage();
+    }
+    return mappedPicture(address, width, height, format, &unmap);
+}
+
+QImage PictureMemory::room(int handle, const QSize &size, QImage::Format format)
+{
+    const qint64 bytes = kBytesPerPixel * size.width() * size.height();
+    if (size.isEmpty() || QImage::toPixelFormat(format).bitsPerPixel() != 8 * kBytesPerPixel || !holds(handle, bytes)
+        || ::fallocate(handle, 0, 0, off_t(bytes)) != 0)
+        return QImage();
+    // The pages are taken and mapped at once, not with a fault for each.
+    void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, handle, 0);
+    if (address == MAP_FAILED)
+        return QImage();
+    g_roomPixels = address;
+    return mappedPicture(address, size.width(), size.height(), format, &unmapRoom);
+}
+
+bool PictureMemory::isRoom(const QImage &picture)
+{
+    return !picture.isNull() && picture.constBits() == g_roomPixels.load();
+}
+
+bool PictureMemory::put(int handle, const QImage &picture)
+{
+    const qint64 bytes = picture.sizeInBytes();
+    if (picture.isNull() || picture.bytesPerLine() != kBytesPerPixel * picture.width() || !holds(handle, bytes))
+        return false;
+    // Written, not mapped: the system takes the memory's pages as it copies, without a fault for each.
+    const char *data = reinterpret_cast<const char *>(picture.constBits());
+    qint64 done = 0;
+    while (done < bytes) {
+        const ssize_t put = ::pwrite(handle, data + done, size_t(bytes - done), off_t(done));
+        if (put > 0)
+            done += put;
+        else if (put == 0 || errno != EINTR)
+            return false;
+    }
+    return true;
+}
