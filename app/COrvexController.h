@@ -409,6 +409,8 @@ private:
     bool saveDesignWithDialog();
     bool saveDesignAs();
     void takeSavedState();
+    // Before the open design's parts go (a design read or begun): no editor stays on one of them.
+    void closeEditorOfDesign();
     // The views and the design pages show the design that replaced the previous one.
     void designReplaced();
     // Selects the page of the view stack for the view type; returns the mask with 0x1 added when

@@ -197,6 +197,7 @@ void COrvexController::fileNew()
 {
     if (refuseWhileBusy() || askToSaveChanges() == QzanPromptService::Cancel)
         return;
+    closeEditorOfDesign();
     m_document->resetToDefaults();
     m_designFileName.clear();
     m_designFileStamp = QzanFileStamp();
@@ -205,6 +206,12 @@ void COrvexController::fileNew()
     m_savedState.reset();
     m_lastFileResult = 0;
     designReplaced();
+}
+
+void COrvexController::closeEditorOfDesign()
+{
+    if (m_designController)
+        m_designController->closeEditorOfGoingDesign();
 }
 
 void COrvexController::designReplaced()
@@ -266,6 +273,7 @@ void COrvexController::openDesign(const QString &filename)
     int result = 0;
     if (!filename.isEmpty() && !refuseWhileBusy() && askToSaveChanges() != QzanPromptService::Cancel) {
         QString errorText;
+        closeEditorOfDesign();
         result = readDesign(filename, errorText);
         if (result != 0) {
             QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, translated("Orvex"),

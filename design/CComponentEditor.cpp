@@ -213,19 +213,20 @@ int CComponentEditor::connectViews()
     m_viewBar = find<ViewControlButtonBar>("viewButtonBar");
     if (m_viewBar) {
         m_viewBar->setupCombos();
-        connect(m_viewBar, &ViewControlButtonBar::viewAs_2Dplan, this, &CComponentEditor::viewAs_2Dplan);
-        connect(m_viewBar, &ViewControlButtonBar::viewAs_2Dtop, this, &CComponentEditor::viewAs_2Dtop);
-        connect(m_viewBar, &ViewControlButtonBar::viewAs_2Dbase, this, &CComponentEditor::viewAs_2Dbase);
-        connect(m_viewBar, &ViewControlButtonBar::viewAs_3D, this, &CComponentEditor::viewAs_3D);
-        connect(m_viewBar, &ViewControlButtonBar::viewStages1, this, &CComponentEditor::viewStages1);
-        connect(m_viewBar, &ViewControlButtonBar::viewStages2, this, &CComponentEditor::viewStages2);
-        connect(m_viewBar, &ViewControlButtonBar::viewStages3, this, &CComponentEditor::viewStages3);
-        connect(m_viewBar->cameraController, &QToolButton::clicked, m_view3D.get(),
-                &RktRender3D::showCameraController);
-        connect(m_viewBar->editLighting, &QToolButton::clicked, this, [this] {
-            if (m_host)
-                m_host->editLighting();
-        });
+        m_viewConnections
+            << connect(m_viewBar, &ViewControlButtonBar::viewAs_2Dplan, this, &CComponentEditor::viewAs_2Dplan)
+            << connect(m_viewBar, &ViewControlButtonBar::viewAs_2Dtop, this, &CComponentEditor::viewAs_2Dtop)
+            << connect(m_viewBar, &ViewControlButtonBar::viewAs_2Dbase, this, &CComponentEditor::viewAs_2Dbase)
+            << connect(m_viewBar, &ViewControlButtonBar::viewAs_3D, this, &CComponentEditor::viewAs_3D)
+            << connect(m_viewBar, &ViewControlButtonBar::viewStages1, this, &CComponentEditor::viewStages1)
+            << connect(m_viewBar, &ViewControlButtonBar::viewStages2, this, &CComponentEditor::viewStages2)
+            << connect(m_viewBar, &ViewControlButtonBar::viewStages3, this, &CComponentEditor::viewStages3)
+            << connect(m_viewBar->cameraController, &QToolButton::clicked, m_view3D.get(),
+                       &RktRender3D::showCameraController)
+            << connect(m_viewBar->editLighting, &QToolButton::clicked, this, [this] {
+                   if (m_host)
+                       m_host->editLighting();
+               });
         m_view3D->setControlButtons(m_viewBar->cameraTrackballToggle, m_viewBar->viewOpacityToggle);
     }
 
@@ -255,11 +256,11 @@ int CComponentEditor::connectViews()
     if (!path.isEmpty())
         m_classDatabase = std::make_unique<CPartsDatabase>(path);
 
-    connect(this, &CComponentEditor::refresh, this, &CComponentEditor::handleRefresh);
+    m_viewConnections << connect(this, &CComponentEditor::refresh, this, &CComponentEditor::handleRefresh);
     if (QObject *source = m_host ? m_host->refreshSource() : nullptr)
-        connect(source, SIGNAL(refresh(int)), this, SLOT(handleRefresh(int)));
+        m_viewConnections << connect(source, SIGNAL(refresh(int)), this, SLOT(handleRefresh(int)));
     // The drawing is laid out for the view's size.
-    connect(m_view2D, &QzanView::lastSize, this, [this] {
+    m_viewConnections << connect(m_view2D, &QzanView::lastSize, this, [this] {
         if (m_lastBuilt2D < 0 || m_viewStack->currentIndex() != m_page2D)
             return;
         if (m_refreshing)
@@ -268,17 +269,23 @@ int CComponentEditor::connectViews()
             rebuild2D(m_lastBuilt2D);
     });
     if (m_viewBar) {
-        connect(m_viewBar->zoomIn2D, &QToolButton::pressed, m_view2D, &QzanView::ZoomIn);
-        connect(m_viewBar->zoomOut2D, &QToolButton::pressed, m_view2D, &QzanView::ZoomOut);
+        m_viewConnections << connect(m_viewBar->zoomIn2D, &QToolButton::pressed, m_view2D, &QzanView::ZoomIn)
+                          << connect(m_viewBar->zoomOut2D, &QToolButton::pressed, m_view2D, &QzanView::ZoomOut);
     }
     return 0;
 }
 
 int CComponentEditor::disconnectViews()
 {
-    if (QObject *source = m_host ? m_host->refreshSource() : nullptr)
-        disconnect(source, SIGNAL(refresh(int)), this, SLOT(handleRefresh(int)));
+    dropViewConnections();
     return 0;
+}
+
+void CComponentEditor::dropViewConnections()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_viewConnections))
+        disconnect(connection);
+    m_viewConnections.clear();
 }
 
 void CComponentEditor::reportWarning(const char *function, const char *message)
@@ -452,7 +459,7 @@ void CComponentEditor::viewStages3()
 
 void CComponentEditor::rebuild2D(int viewType)
 {
-    if (!m_render2D || !m_view2D)
+    if (m_ended || !m_render2D || !m_view2D)
         return;
     if (CRocket *rocket = m_part ? m_part->rocket() : nullptr)
         rocket->RecalculateData();
@@ -476,10 +483,12 @@ void CComponentEditor::handleRefresh(int nMask)
         m_pendingMask |= nMask;
         return;
     }
+    if (m_ended)
+        return;
     const Operation refreshing(*this);
     m_refreshing = true;
     CRocket *rocket = m_part ? m_part->rocket() : nullptr;
-    for (int mask = nMask; mask != 0 && rocket && m_viewStack; mask = std::exchange(m_pendingMask, 0)) {
+    for (int mask = nMask; mask != 0 && rocket && m_viewStack && !m_ended; mask = std::exchange(m_pendingMask, 0)) {
         const int type = rocket->viewTypeEdit();
         if (type == View3D) {
             if (m_viewStack->currentIndex() != m_page3D) {
@@ -574,6 +583,13 @@ void CComponentEditor::end(bool saved)
         emit changesSaved();
     else
         emit changesDiscarded();
+}
+
+void CComponentEditor::abandon()
+{
+    m_ended = true;
+    m_pendingEnd = PendingEnd::None;
+    disconnectViews();
 }
 
 void CComponentEditor::okButtonClicked()

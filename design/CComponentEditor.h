@@ -78,8 +78,11 @@ public:
     private:
         QPointer<CComponentEditor> m_editor;
     };
-    // The editor has signalled changesSaved or changesDiscarded.
+    // The editor has signalled changesSaved or changesDiscarded, or its design went.
     bool hasEnded() const { return m_ended; }
+    // The part's design is about to go: the editor ends without touching the part again and
+    // signals nothing; the design window closes its dialog and deletes it.
+    void abandon();
 
     // The steps the design window runs, in this order, to open the editor.
     virtual void releaseViews();
@@ -204,6 +207,8 @@ private:
     void setEditorViewType(int type);
     void setEditorStageCount(int count);
     void rebuild2D(int viewType);
+    // Ends every connection the editor made to the views, the view bar and the program's refreshes.
+    void dropViewConnections();
     bool partChangedSinceOpening() const;
     void closeClassDatabase();
     // The current record of the database names a material no catalogue holds: named in a message.
@@ -235,6 +240,7 @@ private:
     int m_lastBuilt2D = -1; // the view type the drawing was last built as
     QPointer<QStackedWidget> m_viewStack;
     QPointer<ViewControlButtonBar> m_viewBar;
+    QList<QMetaObject::Connection> m_viewConnections; // made by connectViews, ended as the editor ends
     std::unique_ptr<CPartsDatabase> m_classDatabase;
     int m_openingStageCountEdit = 0; // the rocket's ViewStageCountEdit as the editor opened
     int m_boundLocationMode = 0;

@@ -52,6 +52,8 @@ public:
     // True while a component editor is open.
     bool isEditingComponent() const { return m_editor != nullptr; }
     CComponentEditor *editor() const { return m_editor; }
+    // The open design's parts are about to go: an open editor closes, its part left as edited.
+    void closeEditorOfGoingDesign();
 
     // Fills the record for the node: what is selected and what may be done with it.
     void analyseSelection(SelectionInfo &info, CRocketPartNode *node);

@@ -196,6 +196,18 @@ void CRocketDesignController::releaseEditor()
     editor->deleteLater();
 }
 
+void CRocketDesignController::closeEditorOfGoingDesign()
+{
+    if (!m_editor)
+        return;
+    m_editor->abandon();
+    emit stopEditor(0);
+    m_partBeforeEditor = nullptr;
+    releaseEditor();
+    if (m_host)
+        m_host->restore3DViewAfterEditor();
+}
+
 void CRocketDesignController::forgetPart(CRocketPart *part)
 {
     if (!part || (SelInfo.part && isInTree(part, SelInfo.part))) {

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +45,9 @@ QString designText(COrvexController &controller)
     controller.render2D()->composeTextBlock(text);
     return text;
 }
+
+// How far the part's editor got before the second design is read.
+enum class EditorEnding { None, OkClicked, OkTaken };
 
 // Types the text into the edit and leaves it, as the user does with Tab.
 void type(QLineEdit *edit, const QString &text)
@@ -259,6 +264,64 @@ private slots:
     }
 
     // Edit > Copy and Edit > Paste on the tree duplicate the selected part.
+    // A second design read into the window while a part's editor is open, or just ended by OK and not
+    // yet deleted: no editor is left on a part of the first design, and a resize of the editor's
+    // preview or of the main window draws nothing of it.
+    void aSecondDesignLeavesNoEditorOnTheFirst_data()
+    {
+        QTest::addColumn<int>("ending");
+        QTest::newRow("editor open") << int(EditorEnding::None);
+        QTest::newRow("OK clicked, not yet taken") << int(EditorEnding::OkClicked);
+        QTest::newRow("OK taken, editor not yet deleted") << int(EditorEnding::OkTaken);
+    }
+    void aSecondDesignLeavesNoEditorOnTheFirst()
+    {
+        QFETCH(int, ending);
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        OrvexMainWindow &window = f.window();
+        window.resize(1280, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        controller.fileRead(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/examples/starter_single_stage.rkt"));
+        QCOMPARE(controller.lastFileResult(), 0);
+        CRocketDesignController *design = controller.designController();
+        design->refreshComponentTree();
+        QVERIFY(design->partTree()->selectNode(0, f.rocket().stage3Parts().first()));
+        design->editSelected();
+        CComponentEditor *editor = design->editor();
+        QVERIFY(editor && editor->dialog());
+        QPointer<QDialog> dialog = editor->dialog();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QPointer<QWidget> preview = dialog->findChild<QWidget *>(QStringLiteral("comp2DView"));
+        QVERIFY(preview);
+        if (EditorEnding(ending) == EditorEnding::OkClicked)
+            dialog->findChild<QAbstractButton *>(QStringLiteral("okButton"))->click();
+        else if (EditorEnding(ending) == EditorEnding::OkTaken)
+            editor->okButtonClicked();
+        QCOMPARE(design->isEditingComponent(), EditorEnding(ending) != EditorEnding::OkTaken);
+
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileRead(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/examples/two_stage.rkt"));
+        QCOMPARE(controller.lastFileResult(), 0);
+        QCOMPARE(f.rocket().stageCount(), 2);
+        QVERIFY(!design->isEditingComponent());
+        QVERIFY(!design->editor());
+        if (preview) {
+            const QSize size = preview->size();
+            QResizeEvent resized(size + QSize(40, 30), size);
+            QCoreApplication::sendEvent(preview, &resized);
+        }
+        window.resize(1180, 820);
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(screenshotPath("SecondDesignAfterEditor")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(!design->isEditingComponent());
+        f.removeSettings();
+    }
+
     void copyAndPasteThroughTheEditMenu()
     {
         ControllerFixture f;
