@@ -36,7 +36,10 @@ bool changesDesign(int nMask)
 
 void recalculateForRefresh(CRocket &rocket, int nMask)
 {
-    if (const int kinds = partMassKinds(nMask))
+    // After a part changed, the rocket's recalculation computes every part's mass: those of the
+    // kinds are not computed a second time.
+    const bool everyPart = (nMask & Refresh_RocketData) && rocket.partsChanged();
+    if (const int kinds = partMassKinds(nMask); kinds && !everyPart)
         rocket.recalculatePartMasses(kinds);
     if (nMask & Refresh_RocketData) {
         rocket.setRecalculate(true);

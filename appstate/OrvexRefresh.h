@@ -24,7 +24,8 @@ enum Refresh : int {
 enum ViewKind : int { ViewSide = 0, ViewBase = 1, View3D = 2, ViewTop = 3, ViewSplit = 4 };
 
 // The recalculation a refresh asks of the rocket: one recomputation of part masses with the kinds of
-// its mass bits combined, then, with Refresh_RocketData, the rocket's data.
+// its mass bits combined, then, with Refresh_RocketData, the rocket's data; a part changed since
+// the last recalculation, the rocket's data alone, which computes every part's mass.
 void recalculateForRefresh(CRocket &rocket, int nMask);
 // The part kinds whose masses the mask's bits recompute (0x0308 gives 0x0502).
 int partMassKinds(int nMask);

@@ -125,6 +125,21 @@ void CRocketPartNode::clearNode()
 void CRocketPartNode::setPartText(const QString &text)
 {
     setText(0, nodeText(m_pCRocketPart, text));
+    m_rowSourceKnown = false;
+}
+
+bool CRocketPartNode::RowSource::operator==(const RowSource &other) const
+{
+    // Exact comparisons: any change of a number may change its shown digits.
+    return name == other.name && hidden == other.hidden && grams == other.grams && knownCG == other.knownCG
+           && assembly == other.assembly && assemblyGrams == other.assemblyGrams && massesShown == other.massesShown
+           && massUnit == other.massUnit && overrideText == other.overrideText;
+}
+
+void CRocketPartNode::keepRowSource(RowSource source)
+{
+    m_rowSource = std::move(source);
+    m_rowSourceKnown = true;
 }
 
 void CRocketPartNode::updateIcon()

@@ -28,7 +28,7 @@ public:
     virtual void clearNode();
     // The node's picture by stage value or by the kind of its part; set again only when it changes.
     virtual void updateIcon();
-    // The part's text, ending in "(Hidden)" for a hidden part.
+    // The part's text, ending in "(Hidden)" for a hidden part; the source kept is forgotten.
     void setPartText(const QString &text);
 
     int stageValue() const { return m_stageValue; }
@@ -44,6 +44,26 @@ public:
 
     CRocketPart *m_pCRocketPart = nullptr;
 
+    // What a part node's text and tip were made from: the part's name, hiding, grams, override and
+    // its assembly's grams, with the mass unit and the override's text they were shown in.
+    struct RowSource
+    {
+        QString name;
+        bool hidden = false;
+        double grams = 0;
+        bool knownCG = false;
+        bool assembly = false;
+        double assemblyGrams = 0;
+        bool massesShown = false;
+        int massUnit = 0;
+        QString overrideText;
+
+        bool operator==(const RowSource &other) const;
+    };
+    // Whether the node's text and tip were made from the source, and not set otherwise since.
+    bool showsRowSource(const RowSource &source) const { return m_rowSourceKnown && source == m_rowSource; }
+    void keepRowSource(RowSource source);
+
 private:
     friend class CRocketPartTree;
 
@@ -54,4 +74,6 @@ private:
     // The tree whose index holds the node, under the part it was indexed by.
     CRocketPartTree *m_indexedIn = nullptr;
     const CRocketPart *m_indexedPart = nullptr;
+    bool m_rowSourceKnown = false;
+    RowSource m_rowSource;
 };

@@ -39,6 +39,11 @@ public:
     // The last copy put its text on the clipboard.
     bool copyDone() const { return m_copyDone; }
 
+    // The part nodes whose text and tip were made again, over the tree's life: a sync makes them
+    // only for a part whose name, mass, override, hiding or assembly total changed.
+    int madeRowCount() const { return m_madeRows; }
+    void countMadeRow() { ++m_madeRows; }
+
     QPoint contextPosition() const { return m_contextPosition; }
     int contextColumn() const { return m_contextColumn; }
 
@@ -79,5 +84,6 @@ private:
     QPoint m_contextPosition;
     int m_contextColumn = 0;
     bool m_copyDone = false;
+    int m_madeRows = 0;
     CRocketDesignController *m_controller = nullptr;
 };

@@ -104,13 +104,22 @@ QString PartTreeSync::partText(const CRocketPart &part) const
 
 double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part)
 {
-    node->setPartText(partText(*part));
     node->updateIcon();
-    const double grams = part->mass(MassUnit::Gram) + syncList(node, part->attachedParts());
-    QString tip = part->useKnownCG() ? m_overrideOn : m_overrideOff;
-    if (!part->attachedParts().isEmpty())
-        tip += m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
-    node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
+    const double ownGrams = part->mass(MassUnit::Gram);
+    const double grams = ownGrams + syncList(node, part->attachedParts());
+    const bool assembly = !part->attachedParts().isEmpty();
+    const QString &overrideText = part->useKnownCG() ? m_overrideOn : m_overrideOff;
+    CRocketPartNode::RowSource source{part->name(), part->removed(), ownGrams, part->useKnownCG(), assembly,
+                                      assembly ? grams : 0, m_massesShown, m_massUnit, overrideText};
+    if (!node->showsRowSource(source)) {
+        node->setPartText(partText(*part));
+        QString tip = overrideText;
+        if (assembly)
+            tip += m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
+        node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
+        node->keepRowSource(std::move(source));
+        m_tree.countMadeRow();
+    }
     const bool expanded = part->displayFlags() & kExpandedPart;
     if (node->isExpanded() != expanded)
         node->setExpanded(expanded);

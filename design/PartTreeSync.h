@@ -11,8 +11,8 @@ using CRocketPartList = QList<CRocketPart *>;
 
 // Brings the part nodes of a component tree in line with the design: a node is found by its part
 // (the tree's index), kept where it still belongs, moved or made where the design changed, and
-// deleted with a part that is gone; a node's text, tool tip, picture and expansion are set only
-// where they differ. An edit so costs one walk of the design and the nodes it changed, not a new
+// deleted with a part that is gone; a node's text and tool tip are made only where what they show
+// of the part changed, its picture and expansion set only where they differ. An edit so costs one walk of the design and the nodes it changed, not a new
 // node for every part. Texts and tips as the component tree shows them: the part's name with its
 // mass in the user's unit when masses are shown, the mass override state, and the total mass of a
 // part's assembly.

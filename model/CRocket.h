@@ -456,6 +456,11 @@ public:
     // A part changed: the next result asked for recalculates the parts and then the rocket. Ignored
     // while the rocket updates or recalculates its parts itself.
     void partChanged();
+    // A part changed since the parts were last recalculated: the rocket's next recalculation computes
+    // every part's mass first.
+    bool partsChanged() const { return m_partsChanged; }
+    // The part masses computed over the rocket's life, one per part and pass.
+    qint64 partMassComputations() const { return m_partMassComputations; }
 
     QString fileName() const { return m_fileName; }
     void setFileName(const char *text) { m_fileName = QString::fromLocal8Bit(text); }
@@ -951,6 +956,7 @@ private:
     TubePlace tubePlaceOf(const CRocketPart *tube) const;
     // A part changed since the parts were last recalculated.
     bool m_partsChanged = false;
+    qint64 m_partMassComputations = 0;
     // Depth of the updates and recalculations running; part changes meanwhile are the rocket's own.
     int m_updating = 0;
     mutable QList<const CRocketPartList *> m_activeStageLists;

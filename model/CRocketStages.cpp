@@ -282,6 +282,7 @@ void CRocket::updatePart(CRocketPart *part, int flags)
         const bool withInertia = flags & UpdateStep::WithInertia;
         part->setRecalculate(true);
         part->calculateMass(withInertia);
+        ++m_partMassComputations;
         if (withInertia)
             part->setStationMetres(part->station(LengthUnit::Meter));
     }
@@ -388,6 +389,7 @@ bool CRocket::recalculatePartMasses(int flags)
         const double before = part->calcMass();
         part->setRecalculate(true);
         part->calculateMass(false);
+        ++m_partMassComputations;
         changed = changed || !(part->calcMass() == before);
     }
     return changed;

@@ -250,6 +250,7 @@ int32_t QzanPainterPlayer::paintElement(QzanSvgBase *element, const QzanPaintBou
         return paintNode(*element);
     forgetReferences();
     m_work.start(bound, deviceWidth(), deviceHeight());
+    m_stylesResolved = 0;
     keepCascade(true);
     const int32_t result = paintNode(*element);
     keepCascade(false);
@@ -536,6 +537,8 @@ int32_t QzanPainterPlayer::paintUse(QzanUse &use)
     m_activeUses.remove(&use);
     target->setClass(targetClass);
     target->setParent(parent);
+    // Nor does what was taken under this use hold for the target in its own place.
+    keepCascade(keepsCascade());
     leaveElement(pushed);
     return result;
 }
@@ -544,16 +547,48 @@ int32_t QzanPainterPlayer::paintUse(QzanUse &use)
 
 void QzanPainterPlayer::applyStyle(const QzanSvgBase &element)
 {
+    const int32_t kind = element.elementKind();
+    const bool text = kind == ElementKind::Text || kind == ElementKind::Tspan || kind == ElementKind::Tref;
+    if (!text && takesParentStyle(element)) {
+        applyParentStyle(element);
+        return;
+    }
+    ++m_stylesResolved;
     applyStroke(element);
     applyFill(element);
-    const int32_t kind = element.elementKind();
-    if (kind == ElementKind::Text || kind == ElementKind::Tspan || kind == ElementKind::Tref) {
+    if (text) {
         // Text is drawn in the fill colour.
         QPen pen = m_painter->pen();
         pen.setColor(m_painter->brush().color());
         m_painter->setPen(pen);
         applyFont(element);
     }
+}
+
+bool QzanPainterPlayer::takesParentStyle(const QzanSvgBase &element) const
+{
+    return keepsCascade() && element.getParent() && !element.setsPaintStyle();
+}
+
+void QzanPainterPlayer::applyParentStyle(const QzanSvgBase &element)
+{
+    if (m_parentStylesGeneration != cascadeGeneration()) {
+        m_parentStyles.clear();
+        m_parentStylesGeneration = cascadeGeneration();
+    }
+    const auto kept = m_parentStyles.constFind(element.getParent());
+    if (kept != m_parentStyles.constEnd() && kept->styleOverride == styleOverride()) {
+        m_painter->setPen(kept->pen);
+        m_painter->setBrush(kept->brush);
+        setStrokeWidth(kept->strokeWidth);
+        return;
+    }
+    ++m_stylesResolved;
+    applyStroke(element);
+    applyFill(element);
+    if (!m_fillFromReference)
+        m_parentStyles.insert(element.getParent(),
+                              ParentStyle{m_painter->pen(), m_painter->brush(), strokeWidth(), styleOverride()});
 }
 
 void QzanPainterPlayer::applyStroke(const QzanSvgBase &element)
@@ -615,6 +650,7 @@ void QzanPainterPlayer::applyFill(const QzanSvgBase &element)
     QzanColor fill;
     QzanRangedNumber opacity;
     const bool found = resolveFill(element, fill);
+    m_fillFromReference = found && fill.isUrl();
     const int alpha = alphaOf(resolveFillOpacity(element, opacity), opacity);
     if (!found)
         brush = QBrush(QColor(0, 0, 0, alpha));

@@ -5,6 +5,7 @@
 #include "svg/QzanPlayerBase.h"
 #include "svg/QzanPrintPage.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QSet>
 #include <QSizeF>
@@ -44,6 +45,9 @@ public:
     QString refusal() const { return m_work.refusal(); }
     // The elements the last paint drew.
     qint64 elementsDrawn() const { return m_work.elements(); }
+    // The elements whose pen and brush the last paint resolved through the cascade; an element with
+    // no style of its own takes those its sibling before it resolved.
+    qint64 stylesResolved() const { return m_stylesResolved; }
 
     // Whether an image element keeps its picture once painted (it does unless told otherwise): a
     // player that paints a document once lets each picture go as soon as it is drawn.
@@ -114,6 +118,11 @@ private:
     bool countCovered(const QRectF &deviceBox);
 
     void applyStyle(const QzanSvgBase &element);
+    // The element sets no property of its pen and brush and no class: they are its parent's.
+    bool takesParentStyle(const QzanSvgBase &element) const;
+    // Applies the pen and brush of the element's parent, resolved once per parent while the cascade
+    // is kept.
+    void applyParentStyle(const QzanSvgBase &element);
     void applyStroke(const QzanSvgBase &element);
     void applyFill(const QzanSvgBase &element);
     void applyFont(const QzanSvgBase &element);
@@ -142,4 +151,18 @@ private:
     // The use elements being painted, so that a use that reaches itself again stops.
     QSet<const QzanUse *> m_activeUses;
     QzanPaintWork m_work;
+    // The pen, brush and stroke width a parent gives its children without style, under the defs
+    // of its time, in the cascade of its generation.
+    struct ParentStyle
+    {
+        QPen pen;
+        QBrush brush;
+        QzanLength strokeWidth;
+        const QzanSvgBase *styleOverride = nullptr;
+    };
+    QHash<const QzanSvgBase *, ParentStyle> m_parentStyles;
+    quint64 m_parentStylesGeneration = 0;
+    // The last fill applied was a gradient's: its brush depends on the element's box.
+    bool m_fillFromReference = false;
+    qint64 m_stylesResolved = 0;
 };

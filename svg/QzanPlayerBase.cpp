@@ -543,6 +543,7 @@ void QzanPlayerBase::keepCascade(bool on)
 {
     m_keepCascade = on;
     m_cascade.clear();
+    ++m_cascadeGeneration;
 }
 
 QHash<QPair<const QzanSvgBase *, int>, const QzanSvgBase *> *QzanPlayerBase::cascade() const

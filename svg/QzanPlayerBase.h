@@ -184,6 +184,10 @@ protected:
     // under another parent.
     void keepCascade(bool on);
     bool keepsCascade() const { return m_keepCascade; }
+    // Counts the cascades kept and forgotten: what was taken from one holds while this stays.
+    quint64 cascadeGeneration() const { return m_cascadeGeneration; }
+    // The defs whose properties go before every element's, once registered; null before.
+    const QzanSvgBase *styleOverride() const { return m_styleOverride; }
     // The image element's picture, loaded and fitted into its rectangle.
     void placeImage(QzanSvgBase &image) const;
 
@@ -212,6 +216,7 @@ private:
     const QzanSvgBase *m_styleOverride = nullptr;
     // For a node and a property: the node of its chain that gives the property, null when none does.
     bool m_keepCascade = false;
+    quint64 m_cascadeGeneration = 0;
     mutable QHash<QPair<const QzanSvgBase *, int>, const QzanSvgBase *> m_cascade;
     QHash<QString, QzanSvgBase *> m_idTable;
     std::vector<std::unique_ptr<QzanTextState>> m_textStack;

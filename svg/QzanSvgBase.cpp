@@ -287,6 +287,14 @@ bool QzanSvgBase::equals(const QzanSvgBase &other) const
     return m_parent == other.m_parent && equalsContent(other);
 }
 
+bool QzanSvgBase::setsPaintStyle() const
+{
+    return !m_class.isEmpty() || m_color.hasValue() || m_fill.hasValue() || m_fillOpacity.hasValue()
+           || m_stroke.hasValue() || !m_strokeDasharray.empty() || m_strokeLinecap.hasValue()
+           || m_strokeLinejoin.hasValue() || m_strokeOpacity.hasValue() || m_strokeWidth.hasValue()
+           || m_opacity.hasValue();
+}
+
 bool QzanSvgBase::equalsContent(const QzanSvgBase &other) const
 {
     if (&classInfo() != &other.classInfo() || m_children.size() != other.m_children.size())

@@ -129,6 +129,9 @@ public:
     // Same class, every attribute equal and the children equal in order (their parent links not
     // compared). Styles, run-time values and element kind are not compared.
     virtual bool equalsContent(const QzanSvgBase &other) const;
+    // The element sets a property of its pen or brush itself: its colour, fill, stroke, their
+    // opacities, the stroke's width, dashes, caps or joins, its opacity or a class.
+    bool setsPaintStyle() const;
 
     QZAN_SVG_BASE_ATTRIBUTES(QZAN_SVG_ACCESSORS)
 

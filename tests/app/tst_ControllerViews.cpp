@@ -7,6 +7,8 @@
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanConfigFile.h"
+#include "model/CRocket.h"
+#include "model/PartTreeWalk.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>
@@ -105,6 +107,53 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, kControllerSkip);
         controller.forceRefresh(OX::Refresh_Redraw);
         QVERIFY(nested > 0);
+    }
+
+    // After a part changed, a refresh with the mass bits and the data bit computes each part's mass
+    // once, as opening the design does, and every mass and CG is that of the design computed anew.
+    void aRefreshComputesEachPartsMassOnce_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<int>("mask");
+        const int massBits = OX::Refresh_RingMasses | OX::Refresh_RecoveryMasses | OX::Refresh_CustomFinMasses;
+        QTest::newRow("rings of a cluster") << "cluster_mount.rkt" << (massBits | OX::Refresh_RocketData);
+        QTest::newRow("a pod and a ring tail") << "three_stage_pod_ring_tail.rkt" << (massBits | OX::Refresh_RocketData);
+        QTest::newRow("custom fins") << "custom_fins_tab.rkt" << (OX::Refresh_CustomFinMasses | OX::Refresh_RocketData);
+        QTest::newRow("a ring refresh") << "cluster_mount.rkt" << (OX::Refresh_RingMasses | OX::Refresh_RocketChanged);
+    }
+    void aRefreshComputesEachPartsMassOnce()
+    {
+        QFETCH(QString, design);
+        QFETCH(int, mask);
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(ControllerFixture::design(design));
+        CRocket &rocket = f.rocket();
+        rocket.partChanged();
+        QVERIFY(rocket.partsChanged());
+        const qint64 before = rocket.partMassComputations();
+        controller.forceRefresh(mask);
+        const qint64 computed = rocket.partMassComputations() - before;
+
+        std::unique_ptr<CRocket> fresh(rocket.clone());
+        fresh->updateParts(UpdateStep::AssignOwner);
+        const qint64 freshBefore = fresh->partMassComputations();
+        fresh->updateParts(UpdateStep::Recalculate);
+        QCOMPARE(computed, fresh->partMassComputations() - freshBefore);
+        QVERIFY(computed > 0);
+
+        QList<const CRocketPart *> parts;
+        QList<const CRocketPart *> freshParts;
+        for (int stage = 1; stage <= 3; ++stage) {
+            parttree::forEach(rocket.stagePartsByNumber(stage), [&parts](const CRocketPart *part) { parts << part; });
+            parttree::forEach(fresh->stagePartsByNumber(stage),
+                              [&freshParts](const CRocketPart *part) { freshParts << part; });
+        }
+        QCOMPARE(parts.size(), freshParts.size());
+        for (int i = 0; i < parts.size(); ++i) {
+            QCOMPARE(parts[i]->calcMass(), freshParts[i]->calcMass());
+            QCOMPARE(parts[i]->calcCG(), freshParts[i]->calcCG());
+        }
     }
 
     // The broadcast recalculates the rocket whatever the view shows, the split screen included, before

@@ -440,6 +440,36 @@ private slots:
         QCOMPARE(f.tree().currentItem(), f.tree().findPartItem(mount));
     }
 
+    // A sync makes the text and tip only of the nodes whose part shows otherwise: after an edit of
+    // one part's mass, that part's and its holder's; after no change, none; the tree is the one
+    // built anew.
+    void anEditMakesOnlyTheRowsItChanged()
+    {
+        DesignFixture f;
+        f.global->massUnit = MassUnit::Gram;
+        f.global->showMassesInCompTree = true;
+        CRocket &rocket = f.rocket();
+        buildSections(rocket, 6);
+        f.controller->refreshComponentTree();
+        const int madeBefore = f.tree().madeRowCount();
+        f.controller->refreshComponentTree();
+        QCOMPARE(f.tree().madeRowCount() - madeBefore, 0);
+
+        CRocketPart *mount = partNamed(rocket, "mmt 3");
+        f.select(mount);
+        f.controller->editSelected();
+        QVERIFY(f.controller->isEditingComponent());
+        const int madeBeforeEdit = f.tree().madeRowCount();
+        mount->setKnownMass(100);
+        f.controller->editor()->okButtonClicked();
+        QCOMPARE(f.tree().madeRowCount() - madeBeforeEdit, 2);
+
+        const QStringList kept = treeAsSeen(f.tree());
+        f.tree().clear();
+        f.controller->refreshComponentTree();
+        QCOMPARE(kept, treeAsSeen(f.tree()));
+    }
+
     // After any change the tree looks as a tree built anew from the design: the same nodes, texts,
     // tips, pictures, colours, expansion and current node.
     void theTreeAfterAChangeIsTheTreeBuiltAnew_data()

@@ -279,6 +279,63 @@ private slots:
         QCOMPARE(inkBounds(image).height(), 5);
     }
 
+    // The paths of a group that set no style of their own take the pen and brush resolved for the
+    // first of them: the picture is the one of paths that each carry the group's style, resolved
+    // once per group; a gradient's box is each path's own, resolved per path.
+    void pathsTakeTheirGroupsStyleOnce_data()
+    {
+        QTest::addColumn<QStringList>("groupStyles");
+        QTest::addColumn<int>("resolvedOnce");
+        QTest::newRow("strokes, widths and fills")
+            << QStringList{"stroke='blue' stroke-width='3' fill='none'",
+                           "stroke='red' stroke-dasharray='18,6' stroke-linecap='butt' stroke-linejoin='bevel' fill='yellow'",
+                           "stroke='green' stroke-opacity='0.5' fill='black' fill-opacity='0.25'"}
+            << 3;
+        QTest::newRow("the current colour") << QStringList{"color='purple' stroke='currentColor' fill='none'"} << 1;
+        QTest::newRow("a gradient") << QStringList{"stroke='black' fill='url(#shade)'"} << 4;
+        QTest::newRow("opacity") << QStringList{"stroke='navy' fill='orange' opacity='0.4'", "stroke='navy'"} << 2;
+    }
+    void pathsTakeTheirGroupsStyleOnce()
+    {
+        QFETCH(QStringList, groupStyles);
+        QFETCH(int, resolvedOnce);
+        const QByteArray defs("<defs><linearGradient id='shade'><stop offset='0' stop-color='red'/>"
+                              "<stop offset='1' stop-color='blue'/></linearGradient></defs>");
+        QByteArray inherited = defs;
+        QByteArray carried = defs;
+        for (int group = 0; group < groupStyles.size(); ++group) {
+            const QByteArray style = groupStyles[group].toLatin1();
+            inherited += "<g " + style + ">";
+            carried += "<g>";
+            for (int path = 0; path < 4; ++path) {
+                const QByteArray d = QStringLiteral("M %1 %2 h 30 v 20 h -30 z").arg(10 + 45 * path).arg(10 + 35 * group).toLatin1();
+                inherited += "<path d='" + d + "'/>";
+                carried += "<path d='" + d + "' " + style + "/>";
+            }
+            inherited += "</g>";
+            carried += "</g>";
+        }
+        const QSize size(200, 120);
+        const auto paint = [&size](const QByteArray &body, qint64 &resolved) {
+            auto root = readSvg(body);
+            QImage image = blank(size);
+            QPainter painter(&image);
+            QzanPainterPlayer player(&painter);
+            if (player.paintElement(root.get(), DrawingPaintBound) != 0)
+                qFatal("painting failed");
+            resolved = player.stylesResolved();
+            return image;
+        };
+        qint64 resolvedInherited = 0;
+        qint64 resolvedCarried = 0;
+        const QImage inheritedImage = paint(inherited, resolvedInherited);
+        const QImage carriedImage = paint(carried, resolvedCarried);
+        QVERIFY(countInk(inheritedImage) > 0);
+        QCOMPARE(inheritedImage, carriedImage);
+        QCOMPARE(resolvedCarried, qint64(4 * groupStyles.size()));
+        QCOMPARE(resolvedInherited, qint64(resolvedOnce));
+    }
+
     void dashes_data()
     {
         QTest::addColumn<QString>("dashes");
