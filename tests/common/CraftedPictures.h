@@ -306,27 +306,15 @@ inline QByteArray craftedBytes(CraftedPicture picture)
     return QByteArray();
 }
 
-// Which crafted pictures make rows: all of them (the reader's own table), or, for a path that reads
-// through the reader, those the reader stops by their size or its memory and the first it stops by
-// processor time; each of those takes the reader's whole limit of processor time, and the path
-// handles them alike.
-enum class CraftedRows { All, OneOfProcessorTime };
-
-// The columns "picture", "fileName", "stop" and "decodedSide", a row for each crafted picture chosen.
-inline void addCraftedPictureRows(CraftedRows rows)
+// The columns "picture", "fileName", "stop" and "decodedSide", a row for each crafted picture.
+inline void addCraftedPictureRows()
 {
     QTest::addColumn<CraftedPicture>("picture");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<CraftedStop>("stop");
     QTest::addColumn<int>("decodedSide");
-    bool processorTimeAdded = false;
-    for (const CraftedPictureRow &row : kCraftedPictureRows) {
-        const bool processorTime = row.stop == CraftedStop::ProcessorTime;
-        if (rows == CraftedRows::OneOfProcessorTime && processorTime && processorTimeAdded)
-            continue;
-        processorTimeAdded = processorTimeAdded || processorTime;
+    for (const CraftedPictureRow &row : kCraftedPictureRows)
         QTest::addRow("%s", row.name) << row.picture << QString::fromLatin1(row.fileName) << row.stop << row.decodedSide;
-    }
 }
 
 // The reason the picture reader gives for a picture of the bytes read within 4096 x 4096 pixels,

@@ -164,7 +164,7 @@ private slots:
     // reader in a process of its own, whose limits of memory and processor time end it; this process
     // holds no more than a picture at the bound, and the reader leaves no process, handle, file or
     // memory it shared.
-    void aPictureIsDecodedWithinTheReadersLimits_data() { addCraftedPictureRows(CraftedRows::All); }
+    void aPictureIsDecodedWithinTheReadersLimits_data() { addCraftedPictureRows(); }
     void aPictureIsDecodedWithinTheReadersLimits()
     {
         QFETCH(CraftedPicture, picture);

@@ -298,10 +298,7 @@ private slots:
     // for minutes or gigabytes, is refused by the picture reader's limits, named in the warning with
     // the limit; the part is drawn without it, and the program holds no more than a texture at the
     // bound meanwhile.
-    void aTexturePastTheReadersLimitsIsRefusedNamed_data()
-    {
-        orvextest::addCraftedPictureRows(orvextest::CraftedRows::OneOfProcessorTime);
-    }
+    void aTexturePastTheReadersLimitsIsRefusedNamed_data() { orvextest::addCraftedPictureRows(); }
     void aTexturePastTheReadersLimitsIsRefusedNamed()
     {
         QFETCH(orvextest::CraftedPicture, picture);
