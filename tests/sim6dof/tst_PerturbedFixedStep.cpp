@@ -33,28 +33,28 @@ class TestPerturbedFixedStep : public QObject
     Q_OBJECT
 
 private slots:
-    void noFlightTheAdaptiveStepFliesIsRefused_data()
+    // One function a reference design, each a row a rate, so that each stays short alone.
+    void noFlightOfTheOneStageReferenceIsRefused_data() { addRates(); }
+    void noFlightOfTheOneStageReferenceIsRefused() { checkFixedStep(Reference::OneStage); }
+    void noFlightOfASmallCRocketIsRefused_data() { addRates(); }
+    void noFlightOfASmallCRocketIsRefused() { checkFixedStep(Reference::SmallC); }
+    void noFlightOfTheHighPowerExampleIsRefused_data() { addRates(); }
+    void noFlightOfTheHighPowerExampleIsRefused() { checkFixedStep(Reference::HighPower); }
+
+private:
+    static void addRates()
     {
-        QTest::addColumn<int>("reference");
         QTest::addColumn<double>("samplesPerSecond");
-        const struct
-        {
-            Reference reference;
-            const char *name;
-        } references[] = {{Reference::OneStage, "the one-stage reference design"},
-                          {Reference::SmallC, "a small C-class rocket"},
-                          {Reference::HighPower, "the high-power example"}};
-        for (const auto &r : references)
-            for (double rate : {1.0, 10.0, 100.0})
-                QTest::addRow("%s, %g samples/s", r.name, rate) << int(r.reference) << rate;
+        for (double rate : {1.0, 10.0, 100.0})
+            QTest::addRow("%g samples/s", rate) << rate;
     }
-    void noFlightTheAdaptiveStepFliesIsRefused()
+
+    static void checkFixedStep(Reference reference)
     {
-        QFETCH(int, reference);
         QFETCH(double, samplesPerSecond);
-        const Series &adaptive = adaptiveSeries(Reference(reference));
+        const Series &adaptive = adaptiveSeries(reference);
         QVERIFY2(adaptive.result == 0 && adaptive.failedCount == 0, qPrintable(adaptive.failures));
-        ReferenceSeries series{Reference(reference)};
+        ReferenceSeries series{reference};
         QVERIFY(series.loaded);
         const Series fixed = series.fly(kPerturbed, 4, kSeed, samplesPerSecond);
         QVERIFY2(fixed.result == 0 && fixed.failedCount == 0,
