@@ -8,7 +8,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kVersionStampElements[] = {
     {"distPrefix", QzanElementKind::Attribute, QzanValueType::Text},
     {"progName", QzanElementKind::Attribute, QzanValueType::Text},
     {"companyName", QzanElementKind::Attribute, QzanValueType::Text},
@@ -66,7 +66,7 @@ const char *const QzanVersionStamp::kXmlName = "VersionStamp";
 
 const QzanElementSpecTable &QzanVersionStamp::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kVersionStampElements);
     return table;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString importText(const char *text)
 {
     return QCoreApplication::translate("COXDatabaseImportController", text);
 }
@@ -66,8 +66,8 @@ void COXDatabaseImportController::OKClicked()
     const QString filter = m_dialog->mergeMfgNameFilterEdit->text();
     if (!filter.isEmpty() && !QRegExp(filter, Qt::CaseSensitive, QRegExp::RegExp).isValid()) {
         QzanPromptService::current()->message(
-            m_dialog, QzanPromptService::Warning, translated("Database import"),
-            translated("The Manufacturer name filter is invalid.\nInvalid text: %1").arg(filter));
+            m_dialog, QzanPromptService::Warning, importText("Database import"),
+            importText("The Manufacturer name filter is invalid.\nInvalid text: %1").arg(filter));
         return;
     }
     if (m_mergeFromPath)
@@ -90,14 +90,14 @@ void COXDatabaseImportController::browseForFromPath()
 {
     if (m_dialog)
         browseFor(m_dialog->mergeFromPathEdit, QStringLiteral("./DataImport"),
-                  translated("Choose the source folder for the database files."));
+                  importText("Choose the source folder for the database files."));
 }
 
 void COXDatabaseImportController::browseForToPath()
 {
     if (m_dialog)
         browseFor(m_dialog->mergeToPathEdit, QStringLiteral("./Data"),
-                  translated("Choose the target folder for the database files."));
+                  importText("Choose the target folder for the database files."));
 }
 
 void COXDatabaseImportController::browseFor(QLineEdit *edit, const QString &defaultText, const QString &caption)

@@ -81,7 +81,7 @@ const int kOfferedLengthUnits[] = {LengthUnit::Inch, LengthUnit::Foot, LengthUni
 const int kNoseShapeCount = 8;
 const int kMassUnitCount = 4;
 
-QString translated(const char *text)
+QString tableText(const char *text)
 {
     return QCoreApplication::translate("COXDatabaseTable", text);
 }
@@ -222,7 +222,7 @@ void COXDatabaseTable::addColumns(const Layout &layout)
 {
     for (std::size_t i = 0; i < layout.count; ++i) {
         const ColumnSpec &spec = layout.columns[i];
-        m_columns.append(new COXDatabaseColumn(spec.field, translated(spec.title), spec.cellKind, spec.valueType,
+        m_columns.append(new COXDatabaseColumn(spec.field, tableText(spec.title), spec.cellKind, spec.valueType,
                                                spec.valueKind, choicesOf(spec.valueKind, spec.sideChoices), false));
     }
 }
@@ -248,7 +248,7 @@ void COXDatabaseTable::buildColumns()
         QString title;
         for (std::size_t i = 0; i < count; ++i) {
             if (isDatabaseOf(kinds[i].settingKey)) {
-                title = translated(kinds[i].title);
+                title = tableText(kinds[i].title);
                 break;
             }
         }
@@ -349,11 +349,11 @@ void COXDatabaseTable::fillRows(bool quiet)
             m_records << database->recordBytes();
         const QString recordProblem = m_editable && !m_settingKey.isEmpty()
             ? DatabaseFileCheck::unreadableValue(database->recordFields(), m_settingKey,
-                                                 {translated(kLine).arg(record + 1), header})
+                                                 {tableText(kLine).arg(record + 1), header})
             : QString();
         if (!recordProblem.isEmpty()) {
             m_unreadableRecords.insert(record);
-            unreadable << translated(kUnreadableRecord).arg(record).arg(recordProblem);
+            unreadable << tableText(kUnreadableRecord).arg(record).arg(recordProblem);
         }
         for (int column = 0; column < m_columns.size(); ++column) {
             const COXDatabaseColumn &spec = *m_columns.at(column);
@@ -393,8 +393,8 @@ bool COXDatabaseTable::openShownFile(COXDatabase &database)
     if (problem.isEmpty())
         return true;
     database.close();
-    QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
-                                          translated(text).arg(database.fileName(), problem));
+    QzanPromptService::current()->message(this, QzanPromptService::Warning, tableText(kTitle),
+                                          tableText(text).arg(database.fileName(), problem));
     return false;
 }
 
@@ -403,8 +403,8 @@ void COXDatabaseTable::nameUnreadableRecords(QStringList records)
     NamedList named;
     for (const QString &record : qAsConst(records))
         named.add(record);
-    QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
-                                          translated(kUnreadableRecords).arg(attachedDatabase()->fileName(), named.text()));
+    QzanPromptService::current()->message(this, QzanPromptService::Warning, tableText(kTitle),
+                                          tableText(kUnreadableRecords).arg(attachedDatabase()->fileName(), named.text()));
 }
 
 void COXDatabaseTable::resizeEvent(QResizeEvent *event)
@@ -509,7 +509,7 @@ QStringList COXDatabaseTable::choicesOf(int valueKind, bool sideChoices) const
     case FixedDimensionKind: {
         QStringList names;
         for (const char *name : kFixedDimensionNames)
-            names << translated(name);
+            names << tableText(name);
         return names;
     }
     case MaterialKind:
@@ -647,9 +647,9 @@ bool COXDatabaseTable::deleteSelectedRows()
 {
     QList<int> rows = selectedRowNumbers();
     const QString question =
-        rows.size() == 1 ? translated(kDeleteOne) : translated(kDeleteMany).arg(rows.size());
+        rows.size() == 1 ? tableText(kDeleteOne) : tableText(kDeleteMany).arg(rows.size());
     const QzanPromptService::Button answer = QzanPromptService::current()->question(
-        this, translated(kTitle), question,
+        this, tableText(kTitle), question,
         QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::No);
     if (answer != QzanPromptService::Yes)
         return true;
@@ -851,7 +851,7 @@ QString COXDatabaseTable::rowsProblem(COXDatabase &database)
         theOrvexGlobal->materialDatabase.close();
     }
     for (int row = 0; row < rowCount(); ++row) {
-        const QString problem = rowProblem(database, row, {translated(kRow).arg(row + 1), names}, materials.get());
+        const QString problem = rowProblem(database, row, {tableText(kRow).arg(row + 1), names}, materials.get());
         if (!problem.isEmpty())
             return problem;
     }
@@ -897,8 +897,8 @@ bool COXDatabaseTable::saveAll()
     // Rows added or changed are checked as a delivered record is, before anything is written.
     const QString problem = rowsProblem(*database);
     if (!problem.isEmpty()) {
-        QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
-                                              translated(kNotSaved).arg(problem));
+        QzanPromptService::current()->message(this, QzanPromptService::Warning, tableText(kTitle),
+                                              tableText(kNotSaved).arg(problem));
         return false;
     }
     QByteArray lines = m_records.first() + '\n';
@@ -907,8 +907,8 @@ bool COXDatabaseTable::saveAll()
     // The file as it would be written stays within a catalogue's bounds, which the grid reads it by.
     const QString tooLarge = COXDatabase::sizeProblem(lines.size(), rowCount());
     if (!tooLarge.isEmpty()) {
-        QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
-                                              translated(kTooLargeToSave).arg(tooLarge));
+        QzanPromptService::current()->message(this, QzanPromptService::Warning, tableText(kTitle),
+                                              tableText(kTooLargeToSave).arg(tooLarge));
         return false;
     }
 
@@ -925,8 +925,8 @@ bool COXDatabaseTable::saveAll()
                 return writeLines(*database, lines);
         }
         const int answer = QzanPromptService::current()->choice(
-            this, translated(kTitle), translated(kChangedFile).arg(path),
-            {translated(kReload), translated(kOverwrite), translated(kGoOnEditing)}, 2, 2);
+            this, tableText(kTitle), tableText(kChangedFile).arg(path),
+            {tableText(kReload), tableText(kOverwrite), tableText(kGoOnEditing)}, 2, 2);
         if (answer == 0)
             reload(false);
         if (answer != 1)
@@ -947,7 +947,7 @@ bool COXDatabaseTable::writeLines(COXDatabase &database, const QByteArray &lines
     if (!writeWhole(temp, lines, &reason) || !closeTempFile(temp, reason)) {
         temp.close();
         QFile::remove(tempName);
-        database.showMessage(translated(kWriteFailure).arg(database.fileName(), tempName, reason));
+        database.showMessage(tableText(kWriteFailure).arg(database.fileName(), tempName, reason));
         return false;
     }
     if (!database.replaceWithTemp(backupName, tempName))

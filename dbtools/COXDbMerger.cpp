@@ -21,7 +21,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString mergeText(const char *text)
 {
     return QCoreApplication::translate("QObject", text);
 }
@@ -65,7 +65,7 @@ constexpr int kMergeAttempts = 3;
 QString mergedSizeProblem(qint64 bytes, int records)
 {
     const QString problem = COXDatabase::sizeProblem(bytes, records);
-    return problem.isEmpty() ? QString() : translated("merged, your file would be too large: %1").arg(problem);
+    return problem.isEmpty() ? QString() : mergeText("merged, your file would be too large: %1").arg(problem);
 }
 
 QString fieldOf(const COXDatabase &database, int field)
@@ -151,7 +151,7 @@ void COXDbMerger::buildFileList()
         const QString &code = database.kind == DatabaseCatalogue::Material ? m_materialCode
             : database.kind == DatabaseCatalogue::Part                     ? m_partCode
                                                                            : m_otherCode;
-        addFile(databaseFileName(database), translated(database.title), code);
+        addFile(databaseFileName(database), mergeText(database.title), code);
         m_settingKeys.append(QLatin1String(database.settingKey));
     }
 }
@@ -171,7 +171,7 @@ bool COXDbMerger::mergeImportFiles(bool removeSource)
     m_refusals.clear();
     m_report.clear();
 
-    QProgressDialog progress(translated("Preparing import files..."), translated("Abort import"), 0, files);
+    QProgressDialog progress(mergeText("Preparing import files..."), mergeText("Abort import"), 0, files);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
@@ -185,7 +185,7 @@ bool COXDbMerger::mergeImportFiles(bool removeSource)
     for (m_fileIndex = 0; m_fileIndex < files && !(m_answerFlags & StopAfterFile); ++m_fileIndex) {
         progress.setValue(m_fileIndex + 1);
         m_currentFileName = fileNamePart(m_sourcePaths.at(m_fileIndex));
-        setProgressLabel(QStringLiteral("%1 - %2").arg(m_currentFileName, translated("Started")));
+        setProgressLabel(QStringLiteral("%1 - %2").arg(m_currentFileName, mergeText("Started")));
         QApplication::processEvents();
         if (!mergeFile(m_targetPaths.at(m_fileIndex), m_sourcePaths.at(m_fileIndex),
                        m_displayNames.at(m_fileIndex), m_codes.at(m_fileIndex))) {
@@ -216,7 +216,7 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
     // A pipe, a device or a folder is not read: it may never end.
     for (const QString &path : {sourcePath, targetPath}) {
         if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
-            return refuseFile(translated("%1 is not a regular file").arg(path));
+            return refuseFile(mergeText("%1 is not a regular file").arg(path));
     }
     // Another program may merge into the user's file meanwhile (two started at once): the file is
     // written only as the version this merge read, else merged again as it is then.
@@ -231,7 +231,7 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
             return failFile();
         QString problem = deliveredFileProblem(material, hasTarget);
         if (problem.isEmpty() && hasTarget && !m_target.load(m_targetDatabase, matchKeyCount(material))) {
-            m_targetDatabase.showMessage(translated("Cannot read database file:\n\"%1\"\n").arg(targetPath));
+            m_targetDatabase.showMessage(mergeText("Cannot read database file:\n\"%1\"\n").arg(targetPath));
             return failFile();
         }
         if (problem.isEmpty())
@@ -250,8 +250,8 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
             return completed;
     }
     m_targetDatabase.showMessage(
-        translated("The database file:\n\"%1\"\nkept being changed by another program while it was merged; it is "
-                   "left as that program wrote it.")
+        mergeText("The database file:\n\"%1\"\nkept being changed by another program while it was merged; it is "
+                  "left as that program wrote it.")
             .arg(targetPath));
     return failFile();
 }
@@ -327,7 +327,7 @@ QString COXDbMerger::recordsProblem(bool material, bool parts, bool hasTarget)
             matchPartRecord(exists, same, record);
         if (exists && same)
             continue;
-        const DatabaseFileCheck::RecordPlace place{translated("line %1").arg(i + 1), header};
+        const DatabaseFileCheck::RecordPlace place{mergeText("line %1").arg(i + 1), header};
         // A record added must be whole; one that updates the user's must still describe a part.
         QString problem = DatabaseFileCheck::recordProblem(exists ? replacement(record) : m_sourceDatabase.recordFields(),
                                                            settingKey, place, !exists);
@@ -410,7 +410,7 @@ bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &s
         return true;
     COXDatabase target(targetPath);
     target.setParentWidget(m_parentWidget);
-    QString text = translated("Unable to place the database file %1 as %2").arg(sourcePath, targetPath);
+    QString text = mergeText("Unable to place the database file %1 as %2").arg(sourcePath, targetPath);
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
     target.showMessage(text);
@@ -477,7 +477,7 @@ void COXDbMerger::removeSources()
         if (!m_refusedFiles.contains(file) && fileExists(path) && !QFile::remove(path)) {
             COXDatabase source(path);
             source.setParentWidget(m_parentWidget);
-            source.showMessage(translated("Unable to remove source database file %1").arg(path));
+            source.showMessage(mergeText("Unable to remove source database file %1").arg(path));
         }
     }
 }
@@ -549,7 +549,7 @@ bool COXDbMerger::askReplace(bool material, bool exists, bool same)
     const QStringList matched = m_target.fields(m_matchedRecord);
     const QString description =
         material ? QStringLiteral("(%1)").arg(matched.value(0))
-                 : translated("\nMFG: %1\nPART: %2\nDESC: %3\n").arg(matched.value(0), matched.value(1), matched.value(2));
+                 : mergeText("\nMFG: %1\nPART: %2\nDESC: %3\n").arg(matched.value(0), matched.value(1), matched.value(2));
 
     COXDBmerger_dlg prompt(m_parentWidget, "Well", true);
     connect(prompt.yesButton, &QPushButton::clicked, this, &COXDbMerger::yesClicked);
@@ -558,11 +558,11 @@ bool COXDbMerger::askReplace(bool material, bool exists, bool same)
     connect(prompt.noAllButtton, &QPushButton::clicked, this, &COXDbMerger::noAllClicked);
     connect(prompt.cancelButton, &QPushButton::clicked, this, &COXDbMerger::cancelClicked);
     connect(this, &COXDbMerger::closeAskToReplace, &prompt, &QDialog::accept);
-    prompt.databaseDescEdit->setText(material ? translated("Materials database") : translated("Component database"));
+    prompt.databaseDescEdit->setText(material ? mergeText("Materials database") : mergeText("Component database"));
     prompt.databaseNameEdit->setText(m_targetDatabase.fileName());
     prompt.newdatabaseNameEdit->setText(m_sourceDatabase.fileName());
     prompt.textLabel1->setText(
-        translated("Do you wish to replace the %1 entry in your %2 with the newly installed entry?")
+        mergeText("Do you wish to replace the %1 entry in your %2 with the newly installed entry?")
             .arg(description, prompt.databaseDescEdit->text()));
     m_answerCode = QMessageBox::No; // Escape and the close box answer No
     prompt.exec();
@@ -637,44 +637,44 @@ QString COXDbMerger::statusText(int file) const
     const int changed = m_changedCounts.value(file);
     const int headerChanges = m_headerChanges.value(file);
     if (file == m_failedFile)
-        return translated("Not merged: the file could not be read or written and was left as it was.");
+        return mergeText("Not merged: the file could not be read or written and was left as it was.");
     if (m_refusedFiles.contains(file))
-        return translated("Refused: %1").arg(m_refusals.value(file));
+        return mergeText("Refused: %1").arg(m_refusals.value(file));
     // Column names the header took from the delivered file change the user's file too.
     const QString header =
-        headerChanges > 0 ? translated(" %1 column name(s) of the header changed.").arg(headerChanges) : QString();
+        headerChanges > 0 ? mergeText(" %1 column name(s) of the header changed.").arg(headerChanges) : QString();
     if (added == 0 && changed == 0)
-        return header.isEmpty() ? translated("No changes") : translated("No records added or changed.") + header;
+        return header.isEmpty() ? mergeText("No changes") : mergeText("No records added or changed.") + header;
     if (added == 0)
-        return translated("No records added, %1 record(s) changed.").arg(changed) + header;
+        return mergeText("No records added, %1 record(s) changed.").arg(changed) + header;
     if (changed == 0)
-        return translated("%1 record(s) added, no records changed.").arg(added) + header;
-    return QString::number(added) + translated(" record(s) added, ") + QString::number(changed)
-        + translated(" record(s) changed.") + header;
+        return mergeText("%1 record(s) added, no records changed.").arg(added) + header;
+    return QString::number(added) + mergeText(" record(s) added, ") + QString::number(changed)
+        + mergeText(" record(s) changed.") + header;
 }
 
 QString COXDbMerger::mergeResultsHtml()
 {
     m_report += QStringLiteral("<h1>Database merge results</h1>\n<p>");
     if (m_targetPaths.isEmpty())
-        m_report += translated("<br>\n<b>No database files were found.</b><br>\n");
+        m_report += mergeText("<br>\n<b>No database files were found.</b><br>\n");
     // File names come from the settings and refusals from the files: shown as written.
     for (int file = 0; file < m_targetPaths.size(); ++file)
-        m_report += translated("%1 - %2 - <b>%3</b><br>\n")
+        m_report += mergeText("%1 - %2 - <b>%3</b><br>\n")
                         .arg(fileNamePart(m_targetPaths.at(file)).toHtmlEscaped(),
                              m_displayNames.at(file).toHtmlEscaped(), statusText(file).toHtmlEscaped());
     m_report += QStringLiteral("<br>");
     if (m_aborted)
-        m_report += translated("<b>The merge operation was aborted at your request.<br>The reported results are "
-                               "incomplete.</b><br>\n");
+        m_report += mergeText("<b>The merge operation was aborted at your request.<br>The reported results are "
+                              "incomplete.</b><br>\n");
     else if (m_failedFile >= 0)
-        m_report += translated("<b>The merge operation stopped because a database file could not be written.<br>The "
-                               "reported results are incomplete.</b><br>\n");
+        m_report += mergeText("<b>The merge operation stopped because a database file could not be written.<br>The "
+                              "reported results are incomplete.</b><br>\n");
     else if (!m_refusedFiles.isEmpty())
-        m_report += translated("<b>The refused files do not fit their databases and were left where they "
-                               "are.</b><br>\n");
+        m_report += mergeText("<b>The refused files do not fit their databases and were left where they "
+                              "are.</b><br>\n");
     else
-        m_report += translated("The merge operation completed without errors.<br>\n");
+        m_report += mergeText("The merge operation completed without errors.<br>\n");
     m_report += QStringLiteral("</p>");
     return m_report;
 }

@@ -22,7 +22,7 @@ using namespace COXDatabaseLayouts;
 
 namespace {
 
-QString translated(const char *text)
+QString fileCheckText(const char *text)
 {
     return QCoreApplication::translate("DatabaseFileCheck", text);
 }
@@ -42,16 +42,16 @@ QString lineProblem(const COXDatabase &database, int line)
 {
     const QString &text = database.recordText();
     if (text.size() > DatabaseFileCheck::kLongestLine)
-        return translated("line %1 is longer than %2 characters").arg(line).arg(DatabaseFileCheck::kLongestLine);
+        return fileCheckText("line %1 is longer than %2 characters").arg(line).arg(DatabaseFileCheck::kLongestLine);
     // UTF-16 text holds a NUL beside every ASCII letter.
     if (database.recordBytes().contains('\0'))
-        return translated("line %1 holds NUL characters, as UTF-16 text does: only UTF-8 and Latin-1 text is read")
+        return fileCheckText("line %1 holds NUL characters, as UTF-16 text does: only UTF-8 and Latin-1 text is read")
             .arg(line);
     if (database.recordCutAtReturn())
-        return translated("line %1 holds a carriage return before its end (its lines do not end in line feeds)")
+        return fileCheckText("line %1 holds a carriage return before its end (its lines do not end in line feeds)")
             .arg(line);
     if (holdsControlCharacter(text))
-        return translated("line %1 holds a control character").arg(line);
+        return fileCheckText("line %1 holds a control character").arg(line);
     return QString();
 }
 
@@ -236,12 +236,12 @@ QString numberProblem(const NumericColumn &column, const QString &text)
         return QString();
     double value = 0;
     if (!parseNumberText(number, value))
-        return translated("\"%1\" is no number (numbers are written as 25.4 or 1e-3)").arg(text);
+        return fileCheckText("\"%1\" is no number (numbers are written as 25.4 or 1e-3)").arg(text);
     bool whole = true;
     if (column.valueType == IntegerValue)
         number.toInt(&whole, 10);
     if (!whole || value < column.range->least || value > column.range->most)
-        return translated("\"%1\" is not a number the column takes").arg(text);
+        return fileCheckText("\"%1\" is not a number the column takes").arg(text);
     return QString();
 }
 
@@ -267,7 +267,7 @@ QString valueProblem(const QStringList &fields, const KindRules &rules, const Da
     for (const UnitColumn &column : rules.units) {
         const QString text = fields.value(column.field);
         if (!text.trimmed().isEmpty() && !knownUnit(column, text))
-            return translated("%1, column %2: \"%3\" names no unit the program knows")
+            return fileCheckText("%1, column %2: \"%3\" names no unit the program knows")
                 .arg(place.where, columnOf(place, column.field), text);
     }
     return QString();
@@ -293,22 +293,22 @@ QString dimensionProblem(const QStringList &fields, const KindRules &rules, cons
         for (int field : dimensions.positive) {
             double value = 0;
             if (givenNumber(fields, field, value) && !(value > 0))
-                return translated("%1, column %2 is not above 0").arg(place.where, columnOf(place, field));
+                return fileCheckText("%1, column %2 is not above 0").arg(place.where, columnOf(place, field));
         }
         double inner = 0;
         double outer = 0;
         if (givenNumber(fields, dimensions.inner, inner) && givenNumber(fields, dimensions.outer, outer)
             && !(outer > inner))
-            return translated("%1, column %2 is not above column %3")
+            return fileCheckText("%1, column %2 is not above column %3")
                 .arg(place.where, columnOf(place, dimensions.outer), columnOf(place, dimensions.inner));
     }
     if (rules.material && namesFixedDimension(fields)) {
         double value = 0;
         if (fields.value(kFixedUnitField).trimmed().isEmpty())
-            return translated("%1, column %2 gives no unit of the fixed dimension")
+            return fileCheckText("%1, column %2 gives no unit of the fixed dimension")
                 .arg(place.where, columnOf(place, kFixedUnitField));
         if (!givenNumber(fields, kFixedValueField, value) || !(value > 0))
-            return translated("%1, column %2 is not above 0").arg(place.where, columnOf(place, kFixedValueField));
+            return fileCheckText("%1, column %2 is not above 0").arg(place.where, columnOf(place, kFixedValueField));
     }
     return QString();
 }
@@ -317,7 +317,7 @@ QString keyProblem(const QStringList &fields, const KindRules &rules, const Data
 {
     for (int key : rules.keys) {
         if (key < fields.size() && fields.at(key).trimmed().isEmpty())
-            return translated("%1, column %2 is empty: records are matched by it").arg(place.where, columnOf(place, key));
+            return fileCheckText("%1, column %2 is empty: records are matched by it").arg(place.where, columnOf(place, key));
     }
     return QString();
 }
@@ -327,21 +327,21 @@ QString keyProblem(const QStringList &fields, const KindRules &rules, const Data
 QString completenessProblem(const QStringList &fields, const KindRules &rules, const DatabaseFileCheck::RecordPlace &place)
 {
     if (fields.size() < rules.wholeFields)
-        return translated("%1 holds a record of %2 fields, which needs %3")
+        return fileCheckText("%1 holds a record of %2 fields, which needs %3")
             .arg(place.where)
             .arg(fields.size())
             .arg(rules.wholeFields);
     for (const UnitColumn &column : rules.units) {
         const bool needed = !(rules.material && column.field == kFixedUnitField);
         if (needed && fields.at(column.field).trimmed().isEmpty())
-            return translated("%1, column %2 gives no unit").arg(place.where, columnOf(place, column.field));
+            return fileCheckText("%1, column %2 gives no unit").arg(place.where, columnOf(place, column.field));
     }
     if (rules.dimensions) {
         const Dimensions &dimensions = *rules.dimensions;
         for (int field : {dimensions.positive[0], dimensions.positive[1], dimensions.inner, dimensions.outer}) {
             double value = 0;
             if (field >= 0 && !givenNumber(fields, field, value))
-                return translated("%1, column %2 gives no number").arg(place.where, columnOf(place, field));
+                return fileCheckText("%1, column %2 gives no number").arg(place.where, columnOf(place, field));
         }
     }
     return QString();
@@ -354,8 +354,8 @@ QString deliveredRecordProblem(const COXDatabase &delivered, const QStringList &
         return problem;
     const QStringList &fields = delivered.recordFields();
     if (fields.size() != header.size())
-        return translated("line %1 has %2 fields, its header %3").arg(line).arg(fields.size()).arg(header.size());
-    const DatabaseFileCheck::RecordPlace place{translated("line %1").arg(line), header};
+        return fileCheckText("line %1 has %2 fields, its header %3").arg(line).arg(fields.size()).arg(header.size());
+    const DatabaseFileCheck::RecordPlace place{fileCheckText("line %1").arg(line), header};
     problem = keyProblem(fields, rules, place);
     if (problem.isEmpty())
         problem = valueProblem(fields, rules, place);
@@ -368,7 +368,7 @@ QString headerProblem(const QStringList &delivered, const QStringList &user, boo
         DatabaseCatalogues::matchKeyCount(material ? DatabaseCatalogue::Material : DatabaseCatalogue::Part);
     for (int column : COXDatabase::keyFields(keyCount)) {
         if (column < user.size() && delivered.value(column).compare(user.at(column), Qt::CaseInsensitive) != 0)
-            return translated("the header names column %1 \"%2\", where your file has \"%3\"")
+            return fileCheckText("the header names column %1 \"%2\", where your file has \"%3\"")
                 .arg(column + 1)
                 .arg(delivered.value(column), user.at(column));
     }
@@ -378,7 +378,7 @@ QString headerProblem(const QStringList &delivered, const QStringList &user, boo
             continue;
         for (int other = 0; other < user.size(); ++other) {
             if (other != column && name.compare(user.at(other), Qt::CaseInsensitive) == 0)
-                return translated("the header has \"%1\" as column %2, your file as column %3")
+                return fileCheckText("the header has \"%1\" as column %2, your file as column %3")
                     .arg(name)
                     .arg(column + 1)
                     .arg(other + 1);
@@ -427,7 +427,7 @@ QString unreadableLine(COXDatabase &database)
 {
     for (int record = 0; record < database.recordCount(); ++record) {
         if (!database.ReadRecord(record, false))
-            return translated("line %1 cannot be read").arg(record + 1);
+            return fileCheckText("line %1 cannot be read").arg(record + 1);
         const QString problem = lineProblem(database, record + 1);
         if (!problem.isEmpty())
             return problem;
@@ -446,7 +446,7 @@ QString deliveredFileProblem(COXDatabase &delivered, const QStringList *userHead
     if (delivered.recordCount() == 0)
         return QString();
     if (!delivered.ReadRecord(0, true))
-        return translated("line %1 cannot be read").arg(1);
+        return fileCheckText("line %1 cannot be read").arg(1);
     QString problem = lineProblem(delivered, 1);
     if (!problem.isEmpty())
         return problem;
@@ -457,7 +457,7 @@ QString deliveredFileProblem(COXDatabase &delivered, const QStringList *userHead
     for (int record = 1; record < delivered.recordCount() && problem.isEmpty(); ++record) {
         // A blank line is no record.
         if (!delivered.ReadRecord(record, true))
-            problem = translated("line %1 cannot be read").arg(record + 1);
+            problem = fileCheckText("line %1 cannot be read").arg(record + 1);
         else if (!delivered.recordText().isEmpty() || delivered.recordCutAtReturn())
             problem = deliveredRecordProblem(delivered, header, rules, record + 1);
     }
@@ -494,7 +494,7 @@ QString materialProblem(const QStringList &fields, const QString &settingKey, co
     const QVector<int> unknown = unknownMaterialFields(fields, settingKey, materials);
     if (unknown.isEmpty())
         return QString();
-    return translated("%1, column %2 names the material \"%3\", which no material catalogue holds")
+    return fileCheckText("%1, column %2 names the material \"%3\", which no material catalogue holds")
         .arg(place.where, columnOf(place, unknown.first()), fields.at(unknown.first()));
 }
 

@@ -23,7 +23,7 @@ const QzanElementSpec kCriteriaElements[] = {
 };
 static_assert(std::size(kCriteriaElements) == TCOCriteria::ElementCount, "one row per element");
 
-QString translated(const char *text)
+QString criteriaText(const char *text)
 {
     return QCoreApplication::translate("QObject", text);
 }
@@ -149,9 +149,9 @@ void TCOCriteria::htmlTable(QString &html) const
     html = QStringLiteral("<table>\n");
     for (const TCOCriterion *criterion : m_criteria) {
         const QString cells = cell(QStringLiteral("%1 %2 %3"), criterion->name().toHtmlEscaped())
-            + cell(translated(QT_TRANSLATE_NOOP("QObject", "%1 %2 %3")), criterion->value().toHtmlEscaped())
-            + cell(translated(QT_TRANSLATE_NOOP("QObject", "%1 Matched: %2%3")), QString::number(criterion->matches()))
-            + cell(translated(QT_TRANSLATE_NOOP("QObject", "%1 %2 %3")), criterion->error().toHtmlEscaped());
+            + cell(criteriaText(QT_TRANSLATE_NOOP("QObject", "%1 %2 %3")), criterion->value().toHtmlEscaped())
+            + cell(criteriaText(QT_TRANSLATE_NOOP("QObject", "%1 Matched: %2%3")), QString::number(criterion->matches()))
+            + cell(criteriaText(QT_TRANSLATE_NOOP("QObject", "%1 %2 %3")), criterion->error().toHtmlEscaped());
         html += QStringLiteral("%1%2%3").arg(QStringLiteral("<tr>\n"), cells, QStringLiteral("</tr>\n"));
     }
     html += QStringLiteral("</table>\n");

@@ -6,12 +6,12 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kDownloadRequestElements[] = {
     {"motor-id", QzanElementKind::Element, QzanValueType::Integer},
     {"motor-ids", QzanElementKind::ChildList, QzanValueType::None},
     {"format", QzanElementKind::Element, QzanValueType::Text},
 };
-static_assert(std::size(kElements) == TCODownloadRequest::ElementCount, "one row per element");
+static_assert(std::size(kDownloadRequestElements) == TCODownloadRequest::ElementCount, "one row per element");
 
 } // namespace
 
@@ -19,7 +19,7 @@ const char *const TCODownloadRequest::kXmlName = "download-request";
 
 const QzanElementSpecTable &TCODownloadRequest::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kDownloadRequestElements);
     return table;
 }
 

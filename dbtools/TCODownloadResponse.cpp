@@ -6,11 +6,11 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kDownloadResponseElements[] = {
     {"results", QzanElementKind::ChildList, QzanValueType::None},
     {"error", QzanElementKind::Element, QzanValueType::Text},
 };
-static_assert(std::size(kElements) == TCODownloadResponse::ElementCount, "one row per element");
+static_assert(std::size(kDownloadResponseElements) == TCODownloadResponse::ElementCount, "one row per element");
 
 } // namespace
 
@@ -18,7 +18,7 @@ const char *const TCODownloadResponse::kXmlName = "download-response";
 
 const QzanElementSpecTable &TCODownloadResponse::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kDownloadResponseElements);
     return table;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kDownloadResultElements[] = {
     {"motor-id", QzanElementKind::Element, QzanValueType::Integer},
     {"simfile-id", QzanElementKind::Element, QzanValueType::Integer},
     {"format", QzanElementKind::Element, QzanValueType::Text},
@@ -16,7 +16,7 @@ const QzanElementSpec kElements[] = {
     {"info-url", QzanElementKind::Element, QzanValueType::Text},
     {"data-url", QzanElementKind::Element, QzanValueType::Text},
 };
-static_assert(std::size(kElements) == TCODownloadResult::ElementCount, "one row per element");
+static_assert(std::size(kDownloadResultElements) == TCODownloadResult::ElementCount, "one row per element");
 
 // A format of the online motor database that no program reads.
 const char kCompuRocFormat[] = "CompuRoc";
@@ -29,7 +29,7 @@ const char *const TCODownloadResult::kXmlName = "result";
 
 const QzanElementSpecTable &TCODownloadResult::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kDownloadResultElements);
     return table;
 }
 

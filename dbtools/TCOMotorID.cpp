@@ -4,7 +4,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kMotorIdElements[] = {
     {"", QzanElementKind::RawText, QzanValueType::Integer},
 };
 
@@ -14,7 +14,7 @@ const char *const TCOMotorID::kXmlName = "id";
 
 const QzanElementSpecTable &TCOMotorID::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kMotorIdElements);
     return table;
 }
 

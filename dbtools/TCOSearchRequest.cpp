@@ -7,7 +7,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kSearchRequestElements[] = {
     {"manufacturer", QzanElementKind::Element, QzanValueType::Text},
     {"designation", QzanElementKind::Element, QzanValueType::Text},
     {"brand-name", QzanElementKind::Element, QzanValueType::Text},
@@ -22,7 +22,7 @@ const QzanElementSpec kElements[] = {
     {"max-results", QzanElementKind::Element, QzanValueType::Text},
     {"availability", QzanElementKind::Element, QzanValueType::Text},
 };
-static_assert(std::size(kElements) == TCOSearchRequest::ElementCount, "one row per element");
+static_assert(std::size(kSearchRequestElements) == TCOSearchRequest::ElementCount, "one row per element");
 
 const char kDefaultMaxResults[] = "50";
 
@@ -32,7 +32,7 @@ const char *const TCOSearchRequest::kXmlName = "search-request";
 
 const QzanElementSpecTable &TCOSearchRequest::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kSearchRequestElements);
     return table;
 }
 

@@ -9,12 +9,12 @@
 namespace {
 
 // The criteria's name matches no element: they are recognised by their parse state.
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kSearchResponseElements[] = {
     {"-", QzanElementKind::ChildList, QzanValueType::None},
     {"results", QzanElementKind::ChildList, QzanValueType::None},
     {"error", QzanElementKind::Element, QzanValueType::Text},
 };
-static_assert(std::size(kElements) == TCOSearchResponse::ElementCount, "one row per element");
+static_assert(std::size(kSearchResponseElements) == TCOSearchResponse::ElementCount, "one row per element");
 
 } // namespace
 
@@ -22,7 +22,7 @@ const char *const TCOSearchResponse::kXmlName = "search-response";
 
 const QzanElementSpecTable &TCOSearchResponse::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kSearchResponseElements);
     return table;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kSearchResultElements[] = {
     {"motor-id", QzanElementKind::Element, QzanValueType::Integer},
     {"manufacturer", QzanElementKind::Element, QzanValueType::Text},
     {"designation", QzanElementKind::Element, QzanValueType::Text},
@@ -24,7 +24,7 @@ const QzanElementSpec kElements[] = {
     {"data-files", QzanElementKind::Element, QzanValueType::Integer},
     {"info-url", QzanElementKind::Element, QzanValueType::Text},
 };
-static_assert(std::size(kElements) == TCOSearchResult::ElementCount, "one row per element");
+static_assert(std::size(kSearchResultElements) == TCOSearchResult::ElementCount, "one row per element");
 
 } // namespace
 
@@ -32,7 +32,7 @@ const char *const TCOSearchResult::kXmlName = "result";
 
 const QzanElementSpecTable &TCOSearchResult::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kSearchResultElements);
     return table;
 }
 

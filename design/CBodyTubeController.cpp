@@ -1,12 +1,12 @@
 #include "design/CBodyTubeController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "components/CExternalPod.h"
 #include "editors/CBodyTubeEditor.h"
 #include "model/CBodyTube.h"
 
 namespace {
 
-constexpr int kFullRefresh = 0x0FFFFFFF;
 constexpr int kTubeChanged = 0x349;
 
 } // namespace
@@ -32,7 +32,7 @@ bool CBodyTubeController::buildDialog(QWidget *parent)
     connectViews();
     bindTubeSizes();
     bindMount(m_form->bodyLoadEngine, m_form->bodyUnloadEngine);
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "design/CComponentEditor.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexRefresh.h"
 #include "appwidgets/ViewControlButtonBar.h"
 #include "design/CRocketDesignHost.h"
 #include "editors/CComponentEditorDlg.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr int kFullRefresh = 0x0FFFFFFF;
 constexpr int kRebuild = 0x1;
 constexpr int kRedisplay = 0x2;
 constexpr int kPartChanged = 0x41;
@@ -620,7 +620,7 @@ void CComponentEditor::saveChanges()
     // (the part keeps what it accepted).
     if (!m_heldBack.refusal(m_part, m_binders, errors)) {
         emit refreshName();
-        forceRefresh(kFullRefresh);
+        forceRefresh(OX::Refresh_All);
         if (m_part && m_part->validate()) {
             saveScreenMetrics();
             end(true);

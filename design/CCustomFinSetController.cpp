@@ -1,6 +1,7 @@
 #include "design/CCustomFinSetController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexRefresh.h"
 #include "components/CCustomFinSet.h"
 #include "editors/CCustomFinSetEditor.h"
 #include "editors/CCustomFinSetTable.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kFullRefresh = 0x0FFFFFFF;
 constexpr int kSplitterHalf = 10000; // equal halves; larger sizes would overflow their sum
 constexpr int kMaxPoints = CCustomFinSet::MaxPlanPoints;
 constexpr double kMaxThicknessMm = 50.8;
@@ -136,7 +136,7 @@ bool CCustomFinSetController::buildDialog(QWidget *parent)
     appendBinder(curYValue);
     connect(curYValue, &UIDataMapBase::valueChanged, this, &CCustomFinSetController::selectedPointYChanged);
     clearSelection();
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 
@@ -371,7 +371,7 @@ void CCustomFinSetController::refreshGraph(bool zoomToFit)
         }
     }
     graph->refresh(true);
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     attachGraphPaper(graph);
 }
 

@@ -1,5 +1,6 @@
 #include "design/CExternalPodController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "components/CExternalPod.h"
 #include "editors/CExternalPodEditor.h"
 #include "foundation/widgets/UICheckBoxValue.h"
@@ -8,10 +9,9 @@
 namespace {
 
 constexpr double kMaxRadialDistanceMm = 24 * 25.4;
-constexpr double kMaxLengthMm = 60 * 25.4;
-constexpr int kFullRefresh = 0x0FFFFFFF;
-constexpr double kMinRadialAngle = -3.1414182070700005; // just short of -180 degrees
-constexpr double kMaxRadialAngle = 3.14159274;
+constexpr double kPodMaxLengthMm = 60 * 25.4;
+constexpr double kPodMinRadialAngle = -3.1414182070700005; // just short of -180 degrees
+constexpr double kPodMaxRadialAngle = 3.14159274;
 
 bool isFinSet(const CRocketPart *part)
 {
@@ -50,13 +50,13 @@ bool CExternalPodController::buildDialog(QWidget *parent)
     CComponentEditor::buildDialog(parent);
     connectViews();
     bindFlags();
-    const double length = parentLengthMm(false, kMaxLengthMm);
+    const double length = parentLengthMm(false, kPodMaxLengthMm);
     const QString comp = QStringLiteral("comp");
     mapValueWithUnits(comp, QStringLiteral("Xb"), -length, length, false);
     mapValueWithUnits(comp, QStringLiteral("RadialLoc"), 0, kMaxRadialDistanceMm, false);
-    if (mapValueWithUnits(comp, QStringLiteral("RadialAngle"), kMinRadialAngle, kMaxRadialAngle, false))
+    if (mapValueWithUnits(comp, QStringLiteral("RadialAngle"), kPodMinRadialAngle, kPodMaxRadialAngle, false))
         connect(binders().last(), &UIDataMapBase::valueChanged, this, &CExternalPodController::radialAngleChanged);
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

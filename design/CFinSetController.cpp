@@ -1,6 +1,7 @@
 #include "design/CFinSetController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexRefresh.h"
 #include "components/CFinSet.h"
 #include "editors/CFinSetEditor.h"
 #include "foundation/KeywordNames.h"
@@ -30,7 +31,6 @@ constexpr double kLocMaxThickLow = 0.15;
 constexpr double kLocMaxThickHigh = 0.5;
 constexpr double kLocMaxThickRefused = 0.501;
 constexpr double kLocMaxThickDefault = 0.25;
-constexpr int kFullRefresh = 0x0FFFFFFF;
 
 QString translated(const char *text)
 {
@@ -97,7 +97,7 @@ bool CFinSetController::buildDialog(QWidget *parent)
     mapValueWithUnits(QStringLiteral("fin"), QStringLiteral("CantAngle"), kMinCantAngle, kMaxSweepAngle, false);
     if (mapValueWithUnits(QStringLiteral("fin"), QStringLiteral("CantPivotPoint"), 0, fins()->rootChord(), false))
         m_pivotBinder = qobject_cast<UIValueWithUnits *>(binders().last());
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "design/CInsideTubeController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "editors/CInsideTubeEditor.h"
 #include "foundation/UnitConversion.h"
 #include "model/CBodyTube.h"
@@ -8,7 +9,6 @@ namespace {
 
 constexpr double kMaxDiameterMm = 24 * 25.4;
 constexpr double kMaxLengthMm = 60 * 25.4;
-constexpr int kFullRefresh = 0x0FFFFFFF;
 constexpr int kTubeChanged = 0x49;
 constexpr double kMinRadialAngle = -3.1414182070700005; // just short of -180 degrees
 constexpr double kMaxRadialAngle = 3.14159274;
@@ -41,7 +41,7 @@ bool CInsideTubeController::buildDialog(QWidget *parent)
     bindMount(m_form->bodyLoadEngine, m_form->bodyUnloadEngine);
     mapValueWithUnits(QStringLiteral("comp"), QStringLiteral("RadialLoc"), 0, kMaxDiameterMm, false);
     mapValueWithUnits(QStringLiteral("comp"), QStringLiteral("RadialAngle"), kMinRadialAngle, kMaxRadialAngle, false);
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

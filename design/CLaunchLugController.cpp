@@ -1,16 +1,16 @@
 #include "design/CLaunchLugController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "components/CLaunchLug.h"
 #include "editors/CLaunchLugEditor.h"
 
 namespace {
 
-constexpr double kMaxDiameterMm = 12 * 25.4;
+constexpr double kLugMaxDiameterMm = 12 * 25.4;
 constexpr double kMaxInnerDiameterMm = 12.8 * 25.4;
-constexpr double kMaxLengthMm = 60 * 25.4;
-constexpr int kFullRefresh = 0x0FFFFFFF;
-constexpr double kMinRadialAngle = -3.1414182070700005; // just short of -180 degrees
-constexpr double kMaxRadialAngle = 3.14159274;
+constexpr double kLugMaxLengthMm = 60 * 25.4;
+constexpr double kLugMinRadialAngle = -3.1414182070700005; // just short of -180 degrees
+constexpr double kLugMaxRadialAngle = 3.14159274;
 
 } // namespace
 
@@ -34,12 +34,12 @@ bool CLaunchLugController::buildDialog(QWidget *parent)
     CComponentEditor::buildDialog(parent);
     connectViews();
     const QString lug = QStringLiteral("lug");
-    mapValueWithUnits(lug, QStringLiteral("OD"), 0, kMaxDiameterMm, false);
+    mapValueWithUnits(lug, QStringLiteral("OD"), 0, kLugMaxDiameterMm, false);
     mapValueWithUnits(lug, QStringLiteral("ID"), 0, kMaxInnerDiameterMm, false);
-    mapValueWithUnits(lug, QStringLiteral("Len"), 0, kMaxLengthMm, false);
+    mapValueWithUnits(lug, QStringLiteral("Len"), 0, kLugMaxLengthMm, false);
     const QString comp = QStringLiteral("comp");
-    mapValueWithUnits(comp, QStringLiteral("Xb"), 0, parentLengthMm(false, kMaxLengthMm), false);
-    mapValueWithUnits(comp, QStringLiteral("RadialAngle"), kMinRadialAngle, kMaxRadialAngle, false);
-    handleRefresh(kFullRefresh);
+    mapValueWithUnits(comp, QStringLiteral("Xb"), 0, parentLengthMm(false, kLugMaxLengthMm), false);
+    mapValueWithUnits(comp, QStringLiteral("RadialAngle"), kLugMinRadialAngle, kLugMaxRadialAngle, false);
+    handleRefresh(OX::Refresh_All);
     return true;
 }

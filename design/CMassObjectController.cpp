@@ -1,5 +1,6 @@
 #include "design/CMassObjectController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "components/CMassObject.h"
 #include "editors/CMassObjectEditor.h"
 #include "foundation/widgets/UIComboBoxValue.h"
@@ -8,9 +9,8 @@
 
 namespace {
 
-constexpr double kMaxLengthMm = 60 * 25.4;
+constexpr double kMassMaxLengthMm = 60 * 25.4;
 constexpr double kMaxKnownMassG = 5 * 453.59237;
-constexpr int kFullRefresh = 0x0FFFFFFF;
 constexpr int kGeneralMass = 0;
 
 } // namespace
@@ -41,10 +41,10 @@ bool CMassObjectController::buildDialog(QWidget *parent)
     addBinder(kind, &CComponentEditor::componentChanged);
     connect(kind, &UIDataMapBase::valueChanged, this, &CMassObjectController::setUIFeedback);
     const QString mass = QStringLiteral("mass");
-    mapValueWithUnits(mass, QStringLiteral("Len"), 0, kMaxLengthMm, false);
+    mapValueWithUnits(mass, QStringLiteral("Len"), 0, kMassMaxLengthMm, false);
     mapValueWithUnits(mass, QStringLiteral("KnownMass"), 0, kMaxKnownMassG, false);
-    mapValueWithUnits(QStringLiteral("comp"), QStringLiteral("Xb"), 0, parentLengthMm(true, kMaxLengthMm), false);
-    handleRefresh(kFullRefresh);
+    mapValueWithUnits(QStringLiteral("comp"), QStringLiteral("Xb"), 0, parentLengthMm(true, kMassMaxLengthMm), false);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "design/CNoseConeController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "components/CExternalPod.h"
 #include "components/CNoseCone.h"
 #include "editors/CNoseConeEditor.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kFullRefresh = 0x0FFFFFFF;
 constexpr int kNoseChanged = 0x41;
 
 // The lengths bound under the prefix "nose" before and after the construction, limits in mm.
@@ -55,7 +55,7 @@ bool CNoseConeController::buildDialog(QWidget *parent)
         mapValueWithUnits(prefix, QLatin1String(row.key), row.minimum, row.maximum, false);
     connect(m_form->noseClearShoulder, &QPushButton::clicked, this, &CNoseConeController::clearShoulder);
     connect(m_form->noseChooseBodyTube, &QPushButton::clicked, this, &CNoseConeController::chooseCompatibleBody);
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     setUIFeedback();
     return true;
 }

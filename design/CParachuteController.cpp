@@ -1,5 +1,6 @@
 #include "design/CParachuteController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "components/CParachute.h"
 #include "design/CCountEditValue.h"
 #include "editors/CParachuteEditor.h"
@@ -14,17 +15,16 @@
 namespace {
 
 constexpr double kMaxSizeMm = 60 * 25.4;
-constexpr double kMaxThicknessMm = 0.25 * 25.4;
+constexpr double kParachuteMaxThicknessMm = 0.25 * 25.4;
 constexpr double kMaxDescentRateMs = 300;
 constexpr double kMaxDescentMassG = 1000000;
-constexpr int kFullRefresh = 0x0FFFFFFF;
 constexpr int kShroudLineKind = 10;
 constexpr int kMostSides = 24;
 constexpr double kLowRateMs = 3.5;
 constexpr double kMedRateMs = 4.0;
 constexpr double kHighRateMs = 4.5;
 
-QString translated(const char *text)
+QString parachuteTranslated(const char *text)
 {
     return QCoreApplication::translate("CParachuteController", text);
 }
@@ -55,12 +55,12 @@ bool CParachuteController::buildDialog(QWidget *parent)
 
     auto *sides = new UIComboBoxValue(this, QStringLiteral("count"), m_form->chuteSideCountCombo,
                                       element<int>("SideCount"));
-    sides->addItem(translated("Round"), 0);
+    sides->addItem(parachuteTranslated("Round"), 0);
     for (int n = 3; n <= kMostSides; ++n)
         sides->addItem(QStringLiteral("%1 sides").arg(n, 0, 10), n);
     addBinder(sides, &CComponentEditor::componentChanged);
     addOwnBinder(new CCountEditValue(this, QStringLiteral("count"), m_form->chuteChuteCountEdit, element<int>("ChuteCount"),
-                                  translated("The number of parachutes must be a whole number of 1 or more.")),
+                                  parachuteTranslated("The number of parachutes must be a whole number of 1 or more.")),
               &CParachuteController::recalculateDescentRate);
     const auto recalculates = [this](const char *key, double max, bool fine) {
         if (mapValueWithUnits(QStringLiteral("chute"), QString::fromLatin1(key), 0, max, fine))
@@ -78,7 +78,7 @@ bool CParachuteController::buildDialog(QWidget *parent)
     connect(m_form->presetLow, &QToolButton::clicked, this, &CParachuteController::setLowRate);
     connect(m_form->presetMed, &QToolButton::clicked, this, &CParachuteController::setMedRate);
     connect(m_form->presetHigh, &QToolButton::clicked, this, &CParachuteController::setHighRate);
-    recalculates("Thickness", kMaxThicknessMm, true);
+    recalculates("Thickness", kParachuteMaxThicknessMm, true);
     if (auto *materials = find<QComboBox>("compMaterialCombo")) {
         connect(materials, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &CParachuteController::disableThicknessAsPerDensityUnits);
@@ -91,11 +91,13 @@ bool CParachuteController::buildDialog(QWidget *parent)
     recalculates("ShroudLineLen", kMaxSizeMm, false);
     addOwnBinder(new CCountEditValue(this, QStringLiteral("shroudcount"), m_form->chuteShroudLineCountEdit,
                                   element<int>("ShroudLineCount"),
-                                  translated("The number of shroud lines must be a whole number of 0 or more."), 0),
+                                  parachuteTranslated(
+                                      "The number of shroud lines must be a whole number of 0 or more."),
+                                  0),
               &CParachuteController::recalculateDescentRate);
     mapValueWithUnits(chute, QStringLiteral("CalcDescentMass"), 0, kMaxDescentMassG, false);
     mapValueWithUnits(QStringLiteral("comp"), QStringLiteral("Xb"), 0, parentLengthMm(true, kMaxSizeMm), false);
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

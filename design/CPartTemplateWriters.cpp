@@ -12,7 +12,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString editorTranslated(const char *text)
 {
     return QCoreApplication::translate("CComponentEditor", text);
 }
@@ -36,7 +36,7 @@ bool CPartTemplateWriters::writeCsv(QIODevice &device, CRocketPart &part, int le
 {
     const std::unique_ptr<ComponentExportBase> writer = ComponentExportBase::create(part.partType());
     if (!writer) {
-        error = translated("This component has no template.");
+        error = editorTranslated("This component has no template.");
         return false;
     }
     templateExportResolution = resolution;
@@ -54,7 +54,7 @@ bool CPartTemplateWriters::writeStl(QWidget *parent, CRocketPart &part, const QS
     QString reason;
     if (exportPartSTL(&part, fileName, options, binary, &reason))
         return true;
-    error = translated("The part's model could not be written.");
+    error = editorTranslated("The part's model could not be written.");
     if (!reason.isEmpty())
         error += QLatin1Char('\n') + reason;
     return false;

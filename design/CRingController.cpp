@@ -1,6 +1,7 @@
 #include "design/CRingController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexRefresh.h"
 #include "components/CRing.h"
 #include "editors/CRingEditor.h"
 #include "foundation/CReportGen.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr double kMaxDiameterMm = 24 * 25.4;
 constexpr double kMaxLengthMm = 12 * 25.4;
 constexpr double kMaxLocationMm = 60 * 25.4;
-constexpr int kFullRefresh = 0x0FFFFFFF;
 
 QString translated(const char *text)
 {
@@ -103,7 +103,7 @@ bool CRingController::buildDialog(QWidget *parent)
     mapValueWithUnits(prefix, QStringLiteral("Len"), 0, kMaxLengthMm, false);
     mapValueWithUnits(QStringLiteral("comp"), QStringLiteral("Xb"), 0, parentLengthMm(true, kMaxLocationMm), false);
     adaptRingForm();
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "design/CRingTailController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "components/CRingTail.h"
 #include "design/CCountEditValue.h"
 #include "editors/CRingTailEditor.h"
@@ -11,12 +12,11 @@
 
 namespace {
 
-constexpr double kMaxDiameterMm = 24 * 25.4;
-constexpr double kMaxLengthMm = 60 * 25.4;
-constexpr double kMaxThicknessMm = 1000000;
-constexpr int kFullRefresh = 0x0FFFFFFF;
-constexpr double kMinRadialAngle = -3.1414182070700005; // just short of -180 degrees
-constexpr double kMaxRadialAngle = 3.14159274;
+constexpr double kTailMaxDiameterMm = 24 * 25.4;
+constexpr double kTailMaxLengthMm = 60 * 25.4;
+constexpr double kTailMaxThicknessMm = 1000000;
+constexpr double kTailMinRadialAngle = -3.1414182070700005; // just short of -180 degrees
+constexpr double kTailMaxRadialAngle = 3.14159274;
 constexpr int kTubeKind = 7;
 
 } // namespace
@@ -42,9 +42,9 @@ bool CRingTailController::buildDialog(QWidget *parent)
     CComponentEditor::buildDialog(parent);
     connectViews();
     const QString ring = QStringLiteral("ringtail");
-    mapValueWithUnits(ring, QStringLiteral("OD"), 0, kMaxDiameterMm, false);
-    mapValueWithUnits(ring, QStringLiteral("ID"), 0, kMaxDiameterMm, false);
-    mapValueWithUnits(ring, QStringLiteral("Len"), 0, kMaxLengthMm, false);
+    mapValueWithUnits(ring, QStringLiteral("OD"), 0, kTailMaxDiameterMm, false);
+    mapValueWithUnits(ring, QStringLiteral("ID"), 0, kTailMaxDiameterMm, false);
+    mapValueWithUnits(ring, QStringLiteral("Len"), 0, kTailMaxLengthMm, false);
     addBinder(new CCountEditValue(this, QStringLiteral("pyloncount"), m_form->ringtailFinCountEdit,
                                   element<int>("FinCount"),
                                   QCoreApplication::translate("CRingTailController",
@@ -57,12 +57,12 @@ bool CRingTailController::buildDialog(QWidget *parent)
     fillMaterialNames(material, kTubeKind);
     appendBinder(material);
     connect(material, &UIDataMapBase::valueChanged, this, &CRingTailController::tubeMaterialChanged);
-    mapValueWithUnits(ring, QStringLiteral("Thickness"), 0, kMaxThicknessMm, false);
+    mapValueWithUnits(ring, QStringLiteral("Thickness"), 0, kTailMaxThicknessMm, false);
     const QString comp = QStringLiteral("comp");
-    mapValueWithUnits(comp, QStringLiteral("Xb"), 0, parentLengthMm(false, kMaxLengthMm), false);
+    mapValueWithUnits(comp, QStringLiteral("Xb"), 0, parentLengthMm(false, kTailMaxLengthMm), false);
     connect(m_form->ringtailChooseATube, &QToolButton::clicked, this, &CRingTailController::chooseATube);
-    mapValueWithUnits(comp, QStringLiteral("RadialAngle"), kMinRadialAngle, kMaxRadialAngle, false);
-    handleRefresh(kFullRefresh);
+    mapValueWithUnits(comp, QStringLiteral("RadialAngle"), kTailMinRadialAngle, kTailMaxRadialAngle, false);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

@@ -177,7 +177,7 @@ int preferredMassUnit()
     return theOrvexGlobal ? theOrvexGlobal->massUnit : MassUnit::Gram;
 }
 
-QString translated(const char *text)
+QString designTranslated(const char *text)
 {
     return QCoreApplication::translate("CRocketDesignController", text);
 }
@@ -258,7 +258,7 @@ void CRocketDesignController::bindDesignAttributes()
         case Shown::Combo: {
             auto *combo = new UIComboBoxValue(this, key, widget<QComboBox>(row.widget), static_cast<int *>(value));
             for (int item = 0; item < row.items.count; ++item)
-                combo->addIntItem(translated(row.items.items[item].text), row.items.items[item].value);
+                combo->addIntItem(designTranslated(row.items.items[item].text), row.items.items[item].value);
             if (row.element == RocketElement::StageCount)
                 m_stageCountBinder = combo;
             binder = combo;

@@ -49,7 +49,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString editorsTranslated(const char *text)
 {
     return QCoreApplication::translate("CRocketDesignController", text);
 }
@@ -142,8 +142,8 @@ bool CRocketDesignController::createEditor(CRocketPart *part, SelectionInfo &)
 {
     CComponentEditor *made = part ? makeEditor(part) : nullptr;
     if (!made) {
-        QzanPromptService::current()->message(nullptr, QzanPromptService::Warning, translated("Orvex - Debug"),
-                                              translated("CRocketDesingController::createEditor - unknown "
+        QzanPromptService::current()->message(nullptr, QzanPromptService::Warning, editorsTranslated("Orvex - Debug"),
+                                              editorsTranslated("CRocketDesingController::createEditor - unknown "
                                                          "RKT_OBJ_XXX ID!!!!"));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "design/CStreamerController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "components/CStreamer.h"
 #include "design/CCountEditValue.h"
 #include "editors/CStreamerEditor.h"
@@ -15,9 +16,8 @@
 namespace {
 
 constexpr double kMaxSizeMm = 60 * 25.4;
-constexpr double kMaxThicknessMm = 1000000;
+constexpr double kStreamerMaxThicknessMm = 1000000;
 constexpr double kMaxDescentRateMs = 300;
-constexpr int kFullRefresh = 0x0FFFFFFF;
 // The recommended strip: width² = 850 mm²/g × mass / 10, length ten widths.
 constexpr double kWidthSquarePerGram = 850.0 / 10;
 constexpr double kLengthPerWidth = 10;
@@ -61,7 +61,7 @@ bool CStreamerController::buildDialog(QWidget *parent)
     };
     recalculates("Len", kMaxSizeMm, false);
     recalculates("Width", kMaxSizeMm, false);
-    recalculates("Thickness", kMaxThicknessMm, true);
+    recalculates("Thickness", kStreamerMaxThicknessMm, true);
     addOwnBinder(new UICheckBoxValue(this, QStringLiteral("folded"), m_form->strIsFoldedCheck, element<bool>("IsFolded")),
                  &CStreamerController::recalculateDescentRate);
     addOwnBinder(new UICheckBoxValue(this, QStringLiteral("autocalc"), m_form->strAutoCalcCd, element<bool>("AutoCalcCd")),
@@ -71,7 +71,7 @@ bool CStreamerController::buildDialog(QWidget *parent)
     connect(m_form->strRecommendBtn, &QPushButton::clicked, this, &CStreamerController::recommendStreamer);
     mapValueWithUnits(QStringLiteral("comp"), QStringLiteral("Xb"), 0, parentLengthMm(true, kMaxSizeMm), false);
     mapValueWithUnits(QStringLiteral("str"), QStringLiteral("DescentRate"), 0, kMaxDescentRateMs, false);
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "design/CSubAssemblyController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexRefresh.h"
 #include "components/CSubAssembly.h"
 #include "design/IncomingParts.h"
 #include "editors/CSubAssemblyEditor.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr double kMaxLocationMm = 60 * 25.4;
-constexpr int kFullRefresh = 0x0FFFFFFF;
 constexpr int kTreeRefresh = 0x80;
 const char *const kOpenPathKey = "SubAssemblyOpenPath";
 const char *const kSavePathKey = "SubAssemblySavePath";
@@ -105,7 +105,7 @@ bool CSubAssemblyController::buildDialog(QWidget *parent)
     }
     if (m_subAssembly && !m_subAssembly->parentPart(false))
         hideLocation();
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

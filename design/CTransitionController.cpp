@@ -1,5 +1,6 @@
 #include "design/CTransitionController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "components/CExternalPod.h"
 #include "components/CTransition.h"
 #include "editors/CTransitionEditor.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr double kMaxDiameterMm = 24 * 25.4;
 constexpr double kMaxWallMm = 12 * 25.4;
 constexpr double kMaxLengthMm = 60 * 25.4;
-constexpr int kFullRefresh = 0x0FFFFFFF;
 constexpr int kTransitionChanged = 0x41;
 
 // The lengths bound under the prefix "trans", with their maxima in mm.
@@ -57,7 +57,7 @@ bool CTransitionController::buildDialog(QWidget *parent)
     connect(m_form->transClearFrontShoulder, &QPushButton::clicked, this, &CTransitionController::clearFrontShoulder);
     connect(m_form->transChooseRearBodyTube, &QPushButton::clicked, this, &CTransitionController::chooseRearBodyTube);
     connect(m_form->transClearRearShoulder, &QPushButton::clicked, this, &CTransitionController::clearRearShoulder);
-    handleRefresh(kFullRefresh);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

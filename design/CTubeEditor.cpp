@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double kMaxDiameterMm = 24 * 25.4;
-constexpr double kMaxLengthMm = 60 * 25.4;
+constexpr double kTubeMaxDiameterMm = 24 * 25.4;
+constexpr double kTubeMaxLengthMm = 60 * 25.4;
 
 } // namespace
 
@@ -22,9 +22,9 @@ CTubeEditor::CTubeEditor(CBodyTube *tube, const QString &className)
 void CTubeEditor::bindTubeSizes()
 {
     const QString body = QStringLiteral("body");
-    mapValueWithUnits(body, QStringLiteral("OD"), 0, kMaxDiameterMm, false);
-    mapValueWithUnits(body, QStringLiteral("ID"), 0, kMaxDiameterMm, false);
-    mapValueWithUnits(body, QStringLiteral("Len"), 0, kMaxLengthMm, false);
+    mapValueWithUnits(body, QStringLiteral("OD"), 0, kTubeMaxDiameterMm, false);
+    mapValueWithUnits(body, QStringLiteral("ID"), 0, kTubeMaxDiameterMm, false);
+    mapValueWithUnits(body, QStringLiteral("Len"), 0, kTubeMaxLengthMm, false);
 }
 
 void CTubeEditor::bindMount(QPushButton *load, QPushButton *unload)

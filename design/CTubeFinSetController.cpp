@@ -1,5 +1,6 @@
 #include "design/CTubeFinSetController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "components/CTubeFinSet.h"
 #include "design/CCountEditValue.h"
 #include "editors/CTubeFinEditor.h"
@@ -9,11 +10,10 @@
 
 namespace {
 
-constexpr double kMaxDiameterMm = 24 * 25.4;
-constexpr double kMaxLengthMm = 60 * 25.4;
-constexpr int kFullRefresh = 0x0FFFFFFF;
-constexpr double kMinRadialAngle = -3.1414182070700005; // just short of -180 degrees
-constexpr double kMaxRadialAngle = 3.14159274;
+constexpr double kTubeFinMaxDiameterMm = 24 * 25.4;
+constexpr double kTubeFinMaxLengthMm = 60 * 25.4;
+constexpr double kTubeFinMinRadialAngle = -3.1414182070700005; // just short of -180 degrees
+constexpr double kTubeFinMaxRadialAngle = 3.14159274;
 
 } // namespace
 
@@ -46,17 +46,17 @@ bool CTubeFinSetController::buildDialog(QWidget *parent)
     calcFinMass();
     connect(m_form->compCalcMassEdit, &QLineEdit::textChanged, this, &CTubeFinSetController::calcFinMass);
     const QString tubes = QStringLiteral("tubefin");
-    if (mapValueWithUnits(tubes, QStringLiteral("OD"), 0, kMaxDiameterMm, false))
+    if (mapValueWithUnits(tubes, QStringLiteral("OD"), 0, kTubeFinMaxDiameterMm, false))
         connect(binders().last(), &UIDataMapBase::valueChanged, this, &CTubeFinSetController::checkForMaxTubeCount);
     connect(this, &CComponentEditor::databaseChoiceMade, this, &CTubeFinSetController::checkForMaxTubeCount);
     connect(m_form->tubefinMaximizeTubeCount, &QToolButton::clicked, this, &CTubeFinSetController::setToMaxTubeCount);
     connect(m_form->tubefinChooseATube, &QToolButton::clicked, this, &CTubeFinSetController::chooseATube);
-    mapValueWithUnits(tubes, QStringLiteral("ID"), 0, kMaxDiameterMm, false);
-    mapValueWithUnits(tubes, QStringLiteral("Len"), 0, kMaxLengthMm, false);
+    mapValueWithUnits(tubes, QStringLiteral("ID"), 0, kTubeFinMaxDiameterMm, false);
+    mapValueWithUnits(tubes, QStringLiteral("Len"), 0, kTubeFinMaxLengthMm, false);
     const QString comp = QStringLiteral("comp");
-    mapValueWithUnits(comp, QStringLiteral("Xb"), 0, parentLengthMm(true, kMaxLengthMm), false);
-    mapValueWithUnits(comp, QStringLiteral("RadialAngle"), kMinRadialAngle, kMaxRadialAngle, false);
-    handleRefresh(kFullRefresh);
+    mapValueWithUnits(comp, QStringLiteral("Xb"), 0, parentLengthMm(true, kTubeFinMaxLengthMm), false);
+    mapValueWithUnits(comp, QStringLiteral("RadialAngle"), kTubeFinMinRadialAngle, kTubeFinMaxRadialAngle, false);
+    handleRefresh(OX::Refresh_All);
     return true;
 }
 

@@ -16,7 +16,7 @@ const int kLowResolutions[4] = {5, 15, 5, 10};
 const int kMediumResolutions[4] = {10, 30, 10, 20};
 const int kHighResolutions[4] = {30, 90, 30, 60};
 
-void addItems(UIComboBoxValue *binder, const QList<ImageExportItems::Item> &items)
+void addImageItems(UIComboBoxValue *binder, const QList<ImageExportItems::Item> &items)
 {
     for (const ImageExportItems::Item &item : items)
         binder->addItem(item.first, item.second);
@@ -75,9 +75,9 @@ void CExport3DImageController::createBinders()
     m_binders << new UIEditValue(this, QString(), d.roWidthEdit, &options.imageWidth);
     m_binders << new UIEditValue(this, QString(), d.roHeightEdit, &options.imageHeight);
     auto *quality = new UIComboBoxValue(this, QString(), d.roQPercentCombo, &options.quality);
-    addItems(quality, ImageExportItems::quality());
+    addImageItems(quality, ImageExportItems::quality());
     auto *depth = new UIComboBoxValue(this, QString(), d.roBitsPerPixelCombo, &options.bitsPerPixel);
-    addItems(depth, ImageExportItems::bitsPerPixel());
+    addImageItems(depth, ImageExportItems::bitsPerPixel());
     m_binders << quality << depth;
     m_binders << new UIStyleButton(this, QString(), d.vtkrgbBackgroundBtn, &options.rgbBackground);
     m_binders << new UICheckBoxValue(this, QString(), d.vtkfRenderInternals, &options.renderInternals);

@@ -17,7 +17,7 @@ namespace {
 
 const char kHelpPage[] = "Printing_PrintingOptions";
 
-QString translated(const char *text)
+QString printText(const char *text)
 {
     return QCoreApplication::translate("CPrintSelectionController", text);
 }
@@ -73,10 +73,10 @@ QString CPrintSelectionController::partKindText(const CRocketPart &part)
     if (!kind)
         return QString();
     if (kind->text)
-        return translated(kind->text);
+        return printText(kind->text);
     const auto *ring = dynamic_cast<const CRing *>(&part);
     const int usage = ring ? ring->usageCode() : -1;
-    return usage >= 0 && usage < int(std::size(kRingKinds)) ? translated(kRingKinds[usage]) : QString();
+    return usage >= 0 && usage < int(std::size(kRingKinds)) ? printText(kRingKinds[usage]) : QString();
 }
 
 int CPrintSelectionController::showDialog(QWidget *parent, CRocket *rocket)
@@ -179,7 +179,7 @@ void CPrintSelectionController::fillTemplateTable()
     QTableWidget *table = m_dialog->templateTable;
     table->setRowCount(m_templateParts.size());
     table->setColumnCount(3);
-    table->setHorizontalHeaderLabels({translated("Print"), translated("Component\nname"), translated("Component\ntype")});
+    table->setHorizontalHeaderLabels({printText("Print"), printText("Component\nname"), printText("Component\ntype")});
     for (int row = 0; row < m_templateParts.size(); ++row) {
         CRocketPart *part = m_templateParts[row];
         auto *box = new QCheckBox;

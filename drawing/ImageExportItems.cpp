@@ -6,7 +6,7 @@ namespace ImageExportItems {
 
 namespace {
 
-QString translated(const char *text)
+QString itemText(const char *text)
 {
     return QCoreApplication::translate("ImageExportItems", text);
 }
@@ -21,7 +21,7 @@ QList<Item> translatedItems(std::initializer_list<NamedItem> items)
 {
     QList<Item> list;
     for (const NamedItem &item : items)
-        list << Item(translated(item.text), item.value);
+        list << Item(itemText(item.text), item.value);
     return list;
 }
 
@@ -49,10 +49,10 @@ QList<Item> bitsPerPixel()
 
 QList<Item> quality()
 {
-    QList<Item> list{Item(translated("Default"), -1), Item(translated("0 Maximum compression"), 0)};
+    QList<Item> list{Item(itemText("Default"), -1), Item(itemText("0 Maximum compression"), 0)};
     for (int value = 1; value <= 99; ++value)
-        list << Item(value == 50 ? translated("50 Medium compression") : QString::number(value), value);
-    list << Item(translated("100 Minimum compression"), 100);
+        list << Item(value == 50 ? itemText("50 Medium compression") : QString::number(value), value);
+    list << Item(itemText("100 Minimum compression"), 100);
     return list;
 }
 

@@ -41,7 +41,7 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString translated(const char *text)
+QString commitText(const char *text)
 {
     return QCoreApplication::translate("QzanCommitFile", text);
 }
@@ -280,7 +280,7 @@ QString folderRefusal(const QString &path, const QString &systemReason)
         && (errno == EACCES || errno == EPERM);
     if (!denied)
         return systemReason;
-    return translated("Permission denied: the folder %1 does not let this user make files in it, and the file is "
+    return commitText("Permission denied: the folder %1 does not let this user make files in it, and the file is "
                       "saved through a new file beside it")
         .arg(folder.filePath());
 }
@@ -310,14 +310,14 @@ bool mayChange(const QString &path, int access, const QString &readOnly, const Q
 
 bool mayWriteFile(const QString &path, QString *reason)
 {
-    return mayChange(path, W_OK, translated("Permission denied: the file is read-only"),
-                     translated("Permission denied: its permissions do not let this user write it"), reason);
+    return mayChange(path, W_OK, commitText("Permission denied: the file is read-only"),
+                     commitText("Permission denied: its permissions do not let this user write it"), reason);
 }
 
 bool mayWriteFolder(const QString &path, QString *reason)
 {
-    return mayChange(path, W_OK | X_OK, translated("Permission denied: the folder %1 is read-only").arg(path),
-                     translated("Permission denied: the folder %1 does not let this user change it").arg(path),
+    return mayChange(path, W_OK | X_OK, commitText("Permission denied: the folder %1 is read-only").arg(path),
+                     commitText("Permission denied: the folder %1 does not let this user change it").arg(path),
                      reason);
 }
 
@@ -367,7 +367,7 @@ bool takeOwnershipOf(int handle, const QString &replacedPath, QString *listRefus
         (owner == now.st_uid && old.st_gid == now.st_gid) || ::fchown(handle, owner, old.st_gid) == 0;
     const bool listKept = copyAttributes(handle, replacedPath);
     if (!listKept)
-        setReason(listRefusal, translated("The file's access control list, which names who may write it, cannot be "
+        setReason(listRefusal, commitText("The file's access control list, which names who may write it, cannot be "
                                           "given to the new file"));
     // A change of owner or group clears the set-ID bits, so the mode is set last (its group bits are the
     // list's mask).
@@ -387,13 +387,13 @@ QString writersLostByReplacing(const QString &path)
     const FileWriters writers(target, old);
     QStringList lost;
     if (writers.owningGroupWrites() && group != old.st_gid && !writers.namedGroupWrites(old.st_gid))
-        lost << translated("the group %1").arg(groupName(old.st_gid));
+        lost << commitText("the group %1").arg(groupName(old.st_gid));
     const bool ownerStillWrites = writers.othersWrite()
         || (writers.owningGroupWrites() && userInGroup(old.st_uid, group)) || writers.namedUserWrites(old.st_uid)
         || writers.userWritesThroughANamedGroup(old.st_uid);
     if (writers.ownerWrites() && old.st_uid != ::geteuid() && !ownerStillWrites)
-        lost << translated("its owner %1").arg(userName(old.st_uid));
-    return lost.join(translated(" and "));
+        lost << commitText("its owner %1").arg(userName(old.st_uid));
+    return lost.join(commitText(" and "));
 }
 
 QString replacedFilePath(const QString &path)
@@ -426,14 +426,14 @@ QzanCommitFile::~QzanCommitFile()
 bool QzanCommitFile::open(OpenMode mode)
 {
     if (isOpen() || !(mode & WriteOnly) || (mode & (ReadOnly | Append))) {
-        setErrorString(translated("Unsupported open mode"));
+        setErrorString(commitText("Unsupported open mode"));
         return false;
     }
     const QFileInfo old(m_target);
     if (old.isDir())
         return fail(systemText(EISDIR));
     if (old.exists() && !old.isFile())
-        return fail(translated("It is not a regular file"));
+        return fail(commitText("It is not a regular file"));
     QString refusal;
     if (!mayWriteFile(m_target, &refusal))
         return fail(refusal);
@@ -468,7 +468,7 @@ bool QzanCommitFile::complete()
         return false;
     if (m_cancelled) {
         removeTemporary();
-        return fail(translated("The write was cancelled"));
+        return fail(commitText("The write was cancelled"));
     }
     if (error() != NoError || !flush()) {
         const QString reason = failedWriteReason(*this);
@@ -647,7 +647,7 @@ bool QzanCommitPath::commit()
         // Every byte the writer wrote into memory goes into the temporary file, checked.
         if (::fstat(m_memory, &written) != 0 || written.st_size == 0 || ::lseek(m_memory, 0, SEEK_SET) != 0) {
             m_file.removeTemporary();
-            return m_file.fail(translated("Nothing was written"));
+            return m_file.fail(commitText("Nothing was written"));
         }
         if (reachedSizeLimit(written.st_size)) {
             m_file.removeTemporary();
@@ -668,7 +668,7 @@ bool QzanCommitPath::commit()
         && written.st_dev == named.st_dev && written.st_ino == named.st_ino;
     if (!same || written.st_size == 0) {
         m_file.removeTemporary();
-        return m_file.fail(translated("Nothing was written"));
+        return m_file.fail(commitText("Nothing was written"));
     }
     if (reachedSizeLimit(written.st_size)) {
         m_file.removeTemporary();
@@ -683,13 +683,13 @@ namespace {
 bool openInPlace(QFile &file, const QString &path, QIODevice::OpenMode mode, bool followLinks, QString *reason)
 {
     const QByteArray name = QFile::encodeName(path);
-    const QString isLink = translated("It is a link, which is not followed");
+    const QString isLink = commitText("It is a link, which is not followed");
     struct stat status;
     const int looked = followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status);
     if (looked == 0 && S_ISLNK(status.st_mode))
         return refuse(reason, isLink);
     if (looked == 0 && !S_ISREG(status.st_mode))
-        return refuse(reason, translated("It is not a regular file"));
+        return refuse(reason, commitText("It is not a regular file"));
     QString refusal;
     if (!mayWriteFile(path, &refusal))
         return refuse(reason, refusal);
@@ -705,7 +705,7 @@ bool openInPlace(QFile &file, const QString &path, QIODevice::OpenMode mode, boo
         return refuse(reason, !followLinks && errno == ELOOP ? isLink : systemText(errno));
     if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(handle);
-        return refuse(reason, translated("It is not a regular file"));
+        return refuse(reason, commitText("It is not a regular file"));
     }
     ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(handle, mode, QFileDevice::AutoCloseHandle)) {

@@ -15,7 +15,7 @@ namespace {
 // of the digests at hand, a large design being digested on every open and save.
 const QCryptographicHash::Algorithm kDigest = QCryptographicHash::Md5;
 
-QString translated(const char *text)
+QString stampText(const char *text)
 {
     return QCoreApplication::translate("QzanFileStamp", text);
 }
@@ -64,14 +64,14 @@ ChangedFileAnswer askBeforeSavingOver(QObject *parent, const QString &title, con
                                                  ChangedFileAnswer::Cancel};
     const auto ask = [&](const QString &text) {
         const int chosen = QzanPromptService::current()->choice(
-            parent, title, text, {translated("Overwrite"), translated("Save As\u2026"), translated("Cancel")}, 1, 2);
+            parent, title, text, {stampText("Overwrite"), stampText("Save As\u2026"), stampText("Cancel")}, 1, 2);
         return chosen >= 0 && chosen < 3 ? kAnswers[chosen] : ChangedFileAnswer::Cancel;
     };
     if (stamp.changedAt(path)) {
         const ChangedFileAnswer answer = ask(
-            translated("The file %1 was changed on the disk since it was opened or saved here.\n\n"
-                       "Overwrite replaces it with this version, and the changes made to it elsewhere are lost. "
-                       "Save As\u2026 keeps it as it is and saves this version under another name.")
+            stampText("The file %1 was changed on the disk since it was opened or saved here.\n\n"
+                      "Overwrite replaces it with this version, and the changes made to it elsewhere are lost. "
+                      "Save As\u2026 keeps it as it is and saves this version under another name.")
                 .arg(path));
         if (answer != ChangedFileAnswer::Overwrite)
             return answer;
@@ -79,9 +79,9 @@ ChangedFileAnswer askBeforeSavingOver(QObject *parent, const QString &title, con
     const QString lost = writersLostByReplacing(path);
     if (lost.isEmpty())
         return ChangedFileAnswer::Overwrite;
-    return ask(translated("Saving replaces the file %1 by a file of yours that %2 can no longer write: you may not "
-                          "give it the group or the owner of the file it replaces.\n\n"
-                          "Overwrite saves it all the same. Save As\u2026 keeps it as it is and saves this version "
-                          "under another name.")
+    return ask(stampText("Saving replaces the file %1 by a file of yours that %2 can no longer write: you may not "
+                         "give it the group or the owner of the file it replaces.\n\n"
+                         "Overwrite saves it all the same. Save As\u2026 keeps it as it is and saves this version "
+                         "under another name.")
                    .arg(path, lost));
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString helpText(const char *text)
 {
     return QCoreApplication::translate("HelpPageFiles", text);
 }
@@ -36,9 +36,9 @@ bool openHelpPageFile(const QStringList &candidates, QObject *messageParent, con
                               .arg(path, exists ? QStringLiteral("The file exists")
                                                 : QStringLiteral("The file doesn't exist"));
     const QString text =
-        exists ? translated("No program to show the help page was found on this computer:\n%1")
+        exists ? helpText("No program to show the help page was found on this computer:\n%1")
                      .arg(QDir::toNativeSeparators(path))
-               : translated("This help page is not installed:\n%1")
+               : helpText("This help page is not installed:\n%1")
                      .arg(QDir::toNativeSeparators(candidates.isEmpty() ? path : candidates.first()));
     QzanPromptService::current()->message(messageParent, QzanPromptService::Warning, title, text);
     return false;

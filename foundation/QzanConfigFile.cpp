@@ -75,7 +75,7 @@ QSize primaryDesktopSize()
     return screen ? screen->virtualSize() : QSize();
 }
 
-QString translated(const char *text)
+QString configText(const char *text)
 {
     return QCoreApplication::translate("QObject", text);
 }
@@ -363,7 +363,7 @@ bool QzanConfigFile::save()
     if (m_fileName.size() < 2)
         return true;
     if (m_unreadFileHeld) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "The file %1 was not read and could not be put "
+        m_errorText = configText(QT_TRANSLATE_NOOP("QObject", "The file %1 was not read and could not be put "
                                                               "aside: nothing is written over it."))
                           .arg(m_fileName);
         logTrace(m_errorText);
@@ -372,7 +372,7 @@ bool QzanConfigFile::save()
     m_errorText.clear();
     QzanCommitFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to open file: %1")).arg(m_fileName)
+        m_errorText = configText(QT_TRANSLATE_NOOP("QObject", "Unable to open file: %1")).arg(m_fileName)
                       + QLatin1Char('\n') + file.errorString();
         logTrace(m_errorText);
         return false;
@@ -380,7 +380,7 @@ bool QzanConfigFile::save()
     const QByteArray bytes = documentText().toUtf8();
     QString reason;
     if (!writeWhole(file, bytes, &reason) || !commitSaveFile(file, &reason)) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to write file: %1")).arg(m_fileName)
+        m_errorText = configText(QT_TRANSLATE_NOOP("QObject", "Unable to write file: %1")).arg(m_fileName)
                       + QLatin1Char('\n') + reason;
         logTrace(m_errorText);
         return false;
@@ -390,14 +390,14 @@ bool QzanConfigFile::save()
 
 bool QzanConfigFile::load()
 {
-    logTrace(translated(QT_TRANSLATE_NOOP("QObject", "Loading configuration from %1")).arg(m_fileName));
+    logTrace(configText(QT_TRANSLATE_NOOP("QObject", "Loading configuration from %1")).arg(m_fileName));
     if (m_fileName.isEmpty()) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Load failed - No file name specified."));
+        m_errorText = configText(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Load failed - No file name specified."));
         logTrace(m_errorText);
         return false;
     }
     if (!QFile::exists(m_fileName)) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - File not found."));
+        m_errorText = configText(QT_TRANSLATE_NOOP("QObject", "ConfigFile - File not found."));
         logTrace(m_errorText);
         return false;
     }
@@ -407,7 +407,7 @@ bool QzanConfigFile::load()
     RegularFile file(m_fileName);
     QString refusal;
     if (!openRegularFile(file, MostBytes, refusal)) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Unable to read %1: %2")).arg(m_fileName, refusal);
+        m_errorText = configText(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Unable to read %1: %2")).arg(m_fileName, refusal);
         logTrace(m_errorText);
         return false;
     }
@@ -421,7 +421,7 @@ bool QzanConfigFile::load()
     handler.attachTo(reader);
     reader.setErrorHandler(&errorHandler);
     if (!reader.parse(&source, false)) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Could not parse the input file."));
+        m_errorText = configText(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Could not parse the input file."));
         if (source.passedBound())
             m_errorText += QLatin1Char('\n') + QzanXmlInput::tooLongMessage(MostTextLength);
         if (handler.tooDeep())
@@ -432,7 +432,7 @@ bool QzanConfigFile::load()
         return false;
     }
     for (const QString &name : handler.namesLeftOut())
-        logTrace(translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - The element %1 is not read: no settings "
+        logTrace(configText(QT_TRANSLATE_NOOP("QObject", "ConfigFile - The element %1 is not read: no settings "
                                                           "section or key has that name."))
                      .arg(name));
     m_sections.swap(loaded.m_sections);
@@ -445,11 +445,11 @@ QString QzanConfigFile::keepUnreadFile(const QString &preferredName, QString *re
     const QString kept = keepFileAside(m_fileName, preferredName, &reason);
     m_unreadFileHeld = kept.isEmpty();
     if (m_unreadFileHeld)
-        logTrace(translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - %1, which was not read, cannot be put aside "
+        logTrace(configText(QT_TRANSLATE_NOOP("QObject", "ConfigFile - %1, which was not read, cannot be put aside "
                                                           "(%2): nothing is written over it."))
                      .arg(m_fileName, reason));
     else
-        logTrace(translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - %1, which was not read, is kept as %2."))
+        logTrace(configText(QT_TRANSLATE_NOOP("QObject", "ConfigFile - %1, which was not read, is kept as %2."))
                      .arg(m_fileName, kept));
     if (refusal)
         *refusal = reason;

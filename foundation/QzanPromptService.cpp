@@ -2,7 +2,7 @@
 
 namespace {
 
-QzanPromptService *&installed()
+QzanPromptService *&installedPrompts()
 {
     static QzanPromptService *service = nullptr;
     return service;
@@ -33,13 +33,13 @@ int QzanPromptService::choice(QObject *, const QString &, const QString &, const
 QzanPromptService *QzanPromptService::current()
 {
     static QzanDefaultPrompts defaults;
-    return installed() ? installed() : &defaults;
+    return installedPrompts() ? installedPrompts() : &defaults;
 }
 
 QzanPromptService *QzanPromptService::install(QzanPromptService *service)
 {
-    QzanPromptService *previous = installed();
-    installed() = service;
+    QzanPromptService *previous = installedPrompts();
+    installedPrompts() = service;
     return previous;
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr int kAttributeLineLength = 80;
 
 // Characters that put a text value into a CDATA section.
-const QString kMarkupCharacters = QStringLiteral("&\\><\"");
+const QString kCdataCharacters = QStringLiteral("&\\><\"");
 
 struct Escape
 {
@@ -66,7 +66,7 @@ void appendEscaped(QString &text, const QString &value)
 
 bool holdsMarkup(const QString &value)
 {
-    for (const QChar c : kMarkupCharacters) {
+    for (const QChar c : kCdataCharacters) {
         if (value.contains(c))
             return true;
     }

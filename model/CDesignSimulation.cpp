@@ -5,7 +5,7 @@
 
 namespace {
 
-CDesignSimulation::Factory &factory()
+CDesignSimulation::Factory &simulationFactory()
 {
     static CDesignSimulation::Factory registered = nullptr;
     return registered;
@@ -19,12 +19,12 @@ void CDesignSimulation::countBoundedElements(DesignBounds::Counts &) const {}
 
 std::unique_ptr<CDesignSimulation> CDesignSimulation::create()
 {
-    if (factory())
-        return factory()();
+    if (simulationFactory())
+        return simulationFactory()();
     return std::make_unique<CSimulationXml>();
 }
 
 void CDesignSimulation::setFactory(Factory made)
 {
-    factory() = made;
+    simulationFactory() = made;
 }

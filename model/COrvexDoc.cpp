@@ -16,7 +16,7 @@ namespace {
 
 enum Element : int { FileVersion, DesignInformation, SimulationResultsList };
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kDocElements[] = {
     {"FileVersion", QzanElementKind::Element, QzanValueType::Integer},
     {"DesignInformation", QzanElementKind::ChildList, QzanValueType::None},
     {"SimulationResultsList", QzanElementKind::ChildList, QzanValueType::None},
@@ -38,7 +38,7 @@ const char *const COrvexDoc::kXmlName = "OrvexDocument";
 
 const QzanElementSpecTable &COrvexDoc::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kDocElements);
     return table;
 }
 

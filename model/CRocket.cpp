@@ -19,7 +19,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kRocketElements[] = {
     {"Name", QzanElementKind::Element, QzanValueType::Text},
     {"CalculateCD", QzanElementKind::Element, QzanValueType::None},
     {"ProCalculateCD", QzanElementKind::Element, QzanValueType::None},
@@ -121,10 +121,10 @@ const QzanElementSpec kElements[] = {
     {"FileName", QzanElementKind::RuntimeOnly, QzanValueType::Text},
 };
 
-constexpr int kElementCount = static_cast<int>(std::size(kElements));
+constexpr int kElementCount = static_cast<int>(std::size(kRocketElements));
 constexpr int kFirstTable = RocketElement::Cd3;
 constexpr int kTableCount = RocketElement::CP321 - RocketElement::Cd3 + 1;
-constexpr double kEqualTolerance = 0.000001;
+constexpr double kRocketEqualTolerance = 0.000001;
 
 // Conditions on a part's own values that some selection rows add to its type.
 enum class Condition { Always, MotorMount, NotInsideTube, CenteringRing, CenteringRingOrBulkhead };
@@ -218,7 +218,7 @@ const char *const CRocket::kXmlName = "RocketDesign";
 
 const QzanElementSpecTable &CRocket::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kRocketElements);
     return table;
 }
 
@@ -347,7 +347,7 @@ QzanElementMember CRocket::ownMember(int index) const
         &self->m_recalculate,
         &self->m_fileName,
     };
-    static_assert(std::size(members) == std::size(kElements), "one member per rocket element");
+    static_assert(std::size(members) == std::size(kRocketElements), "one member per rocket element");
     return ownEntry(members, index);
 }
 
@@ -585,7 +585,7 @@ bool CRocket::isEqual(const CRocket &other) const
     for (int index = 0; index < kElementCount; ++index) {
         const double *values = fourValues(index);
         if (values && !std::equal(values, values + CombinationCount, other.fourValues(index),
-                                  [](double a, double b) { return nearlyEqual(a, b, kEqualTolerance); }))
+                                  [](double a, double b) { return nearlyEqual(a, b, kRocketEqualTolerance); }))
             return false;
     }
     for (int k = 0; k < kTableCount; ++k) {

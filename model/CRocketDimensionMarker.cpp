@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kType = 0;
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kMarkerElements[] = {
     {"Type", QzanElementKind::Attribute, QzanValueType::None},
     {"SerialNoRef1", QzanElementKind::Attribute, QzanValueType::Integer},
     {"Ref1Index", QzanElementKind::Attribute, QzanValueType::Integer},
@@ -27,7 +27,7 @@ const QzanElementSpec kElements[] = {
     {"text", QzanElementKind::Attribute, QzanValueType::Text},
 };
 
-constexpr int kElementCount = static_cast<int>(std::size(kElements));
+constexpr int kMarkerElementCount = static_cast<int>(std::size(kMarkerElements));
 
 } // namespace
 
@@ -35,7 +35,7 @@ const char *const CRocketDimensionMarker::kXmlName = "DimensionMarker";
 
 const QzanElementSpecTable &CRocketDimensionMarker::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kMarkerElements);
     return table;
 }
 
@@ -48,7 +48,7 @@ CRocketDimensionMarker::~CRocketDimensionMarker() = default;
 
 QzanElementMember CRocketDimensionMarker::ownMember(int index) const
 {
-    if (index <= kType || index >= kElementCount)
+    if (index <= kType || index >= kMarkerElementCount)
         return {};
     auto *self = const_cast<CRocketDimensionMarker *>(this);
     const QzanElementMember members[] = {
@@ -57,7 +57,7 @@ QzanElementMember CRocketDimensionMarker::ownMember(int index) const
         &self->m_y1,          &self->m_x2,           &self->m_y2,        &self->m_xtext,
         &self->m_ytext,       &self->m_angle,        &self->m_text,
     };
-    static_assert(std::size(members) == std::size(kElements), "one member per marker element");
+    static_assert(std::size(members) == std::size(kMarkerElements), "one member per marker element");
     return members[index];
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-const char *const kAttachedPartsName = "AttachedParts";
+const char *const kAttachedPartsElement = "AttachedParts";
 
 } // namespace
 
@@ -25,7 +25,7 @@ CRocketPart_ParseState::CRocketPart_ParseState(const QString &elementName, CRock
 
 std::unique_ptr<QzanXml_ParseState_Base> CRocketPart_ParseState::createChildState(const QString &name)
 {
-    if (name == QLatin1String(kAttachedPartsName))
+    if (name == QLatin1String(kAttachedPartsElement))
         return std::make_unique<CRocketPart_Parts_ParseState>(name, &m_part->attachedParts(), manager());
     return QzanXml_ElementTable_ParseState::createChildState(name);
 }

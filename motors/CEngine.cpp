@@ -11,7 +11,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kEngineElements[] = {
     {"mfg", QzanElementKind::Attribute, QzanValueType::Text},
     {"code", QzanElementKind::Attribute, QzanValueType::Text},
     {"Type", QzanElementKind::Attribute, QzanValueType::None},
@@ -96,7 +96,7 @@ double columnValue(const CEngineDataPoint &point, int column)
     }
 }
 
-QString tr(const char *text)
+QString engineText(const char *text)
 {
     return QCoreApplication::translate("CEngine", text);
 }
@@ -107,7 +107,7 @@ const char *const CEngine::kXmlName = "engine";
 
 const QzanElementSpecTable &CEngine::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kEngineElements);
     return table;
 }
 
@@ -464,7 +464,7 @@ bool CEngine::validate(QString &message) const
     QString collected;
     for (const Check &check : checks) {
         if (check.failed)
-            collected += tr(check.text) + QLatin1Char('\n');
+            collected += engineText(check.text) + QLatin1Char('\n');
     }
     QString outside = MotorBounds::engineProblem(*this);
     for (int i = 0; i < m_points.size() && outside.isEmpty(); ++i) {

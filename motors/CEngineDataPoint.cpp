@@ -4,7 +4,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kDataPointElements[] = {
     {"t", QzanElementKind::Attribute, QzanValueType::Number},
     {"f", QzanElementKind::Attribute, QzanValueType::Force},
     {"m", QzanElementKind::Attribute, QzanValueType::Mass},
@@ -17,7 +17,7 @@ const char *const CEngineDataPoint::kXmlName = "eng-data";
 
 const QzanElementSpecTable &CEngineDataPoint::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kDataPointElements);
     return table;
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kEngineDatabaseElements[] = {
     {"version", QzanElementKind::Attribute, QzanValueType::Text},
     {"engine-list", QzanElementKind::ChildList, QzanValueType::None},
     {"rasp-ext", QzanElementKind::RuntimeOnly, QzanValueType::Text},
@@ -34,7 +34,7 @@ enum Element : int { Version = 0, EngineList, RaspExt, EdxExt, OxeExt, LastError
 constexpr int kNamedFailures = 3;
 
 
-QString tr(const char *text)
+QString databaseText(const char *text)
 {
     return QCoreApplication::translate("CEngineDatabase", text);
 }
@@ -71,7 +71,7 @@ const char *const CEngineDatabase::kXmlName = "engine-database";
 
 const QzanElementSpecTable &CEngineDatabase::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kEngineDatabaseElements);
     return table;
 }
 
@@ -200,7 +200,7 @@ bool CEngineDatabase::loadText(MotorFileFormat::Reader format, QList<CEngine *> 
             break;
         }
         if (read.size() == kMaxEnginesPerFile) {
-            m_readError = tr("Error reading the engine database.\n%1\n").arg(tooManyEngines());
+            m_readError = databaseText("Error reading the engine database.\n%1\n").arg(tooManyEngines());
             break;
         }
         read.append(engine.release());
@@ -246,8 +246,8 @@ bool CEngineDatabase::save()
     const MotorFileFormat *format = fileFormat();
     if (format && format->writable)
         return format->reader == MotorFileFormat::Rasp ? saveRasp() : saveXml();
-    m_lastError = tr("Unable to write engine data file:\n%1\nError: %2")
-                      .arg(m_fileName, tr("Engines can be written only as %1 files.")
+    m_lastError = databaseText("Unable to write engine data file:\n%1\nError: %2")
+                      .arg(m_fileName, databaseText("Engines can be written only as %1 files.")
                                            .arg(MotorFileFormats::writableFormatsText()));
     return false;
 }
@@ -270,7 +270,7 @@ bool CEngineDatabase::saveRasp()
         if (!writeRaspEngine(*engine)) {
             // Dropped uncommitted: the previous file stays.
             m_writeFile.reset();
-            m_lastError = tr("Unable to write engine data file:\n%1\nError: %2")
+            m_lastError = databaseText("Unable to write engine data file:\n%1\nError: %2")
                               .arg(m_fileName, QzanErrors::message(QzanResult::FileIO));
             return false;
         }
@@ -288,14 +288,14 @@ bool CEngineDatabase::saveXml()
 {
     for (const CEngine *engine : qAsConst(m_engines)) {
         if (outsideXml(engine->manufacturer()) || outsideXml(engine->code()) || outsideXml(engine->comments())) {
-            m_lastError = tr("The engine %1 cannot be written: a text of it holds a character that an XML file "
-                             "cannot hold.")
+            m_lastError = databaseText("The engine %1 cannot be written: a text of it holds a character that an XML file "
+                                       "cannot hold.")
                               .arg(motorName(*engine));
             return false;
         }
     }
     if (outsideXml(m_version)) {
-        m_lastError = tr("The version text holds a character that an XML file cannot hold.");
+        m_lastError = databaseText("The version text holds a character that an XML file cannot hold.");
         return false;
     }
     m_lastError = writeBoundProblem(0);
@@ -316,7 +316,7 @@ bool CEngineDatabase::saveXml()
         return false;
     }
     if (result != QzanResult::Ok) {
-        m_lastError = tr("Unable to write engine data file:\n%1\nError: %2").arg(m_fileName, file.errorString());
+        m_lastError = databaseText("Unable to write engine data file:\n%1\nError: %2").arg(m_fileName, file.errorString());
         return false;
     }
     return true;
@@ -329,7 +329,7 @@ QString CEngineDatabase::curveOrderProblem(const QList<CEngine *> &engines)
         if (point < 0)
             continue;
         const double previous = point > 0 ? engine->pointAt(point - 1)->time() : 0;
-        return tr("Error reading the engine database.\nThe engine %1, curve point %2 (\"eng-data\" %2):\n%3\n")
+        return databaseText("Error reading the engine database.\nThe engine %1, curve point %2 (\"eng-data\" %2):\n%3\n")
             .arg(quotedText(motorName(*engine)))
             .arg(point + 1)
             .arg(curveTimeProblem(previous, engine->pointAt(point)->time()));
@@ -342,23 +342,23 @@ QString CEngineDatabase::outOfBoundsReport(const CEngineDatabase_ParseManager::O
     if (value.problem.isEmpty())
         return QString();
     const QString name = quotedText(motorName(*value.engine));
-    const QString where = value.point < 0 ? tr("The engine %1:").arg(name)
-                                          : tr("The engine %1, curve point %2 (\"eng-data\" %2):").arg(name).arg(value.point + 1);
-    return tr("Error reading the engine database.\n%1\n%2\nLine %3 of the file.\n").arg(where, value.problem).arg(value.line);
+    const QString where = value.point < 0 ? databaseText("The engine %1:").arg(name)
+                                          : databaseText("The engine %1, curve point %2 (\"eng-data\" %2):").arg(name).arg(value.point + 1);
+    return databaseText("Error reading the engine database.\n%1\n%2\nLine %3 of the file.\n").arg(where, value.problem).arg(value.line);
 }
 
 QString CEngineDatabase::boundProblem(int engines, int points, int longestCurve, qint64 bytes)
 {
     if (engines > kMaxEnginesPerFile)
-        return tr("%1 engines, more than the %2 a motor file may hold").arg(engines).arg(kMaxEnginesPerFile);
+        return databaseText("%1 engines, more than the %2 a motor file may hold").arg(engines).arg(kMaxEnginesPerFile);
     if (points > kMaxPointsPerFile)
-        return tr("%1 thrust curve points, more than the %2 a motor file may hold").arg(points).arg(kMaxPointsPerFile);
+        return databaseText("%1 thrust curve points, more than the %2 a motor file may hold").arg(points).arg(kMaxPointsPerFile);
     if (longestCurve > kMaxPointsPerCurve)
-        return tr("a thrust curve of %1 points, more than the %2 a curve may hold")
+        return databaseText("a thrust curve of %1 points, more than the %2 a curve may hold")
             .arg(longestCurve)
             .arg(kMaxPointsPerCurve);
     if (bytes > kMaxMotorFileBytes)
-        return tr("more than the %1 MB a motor file may hold").arg(kMaxMotorFileBytes / (1024 * 1024));
+        return databaseText("more than the %1 MB a motor file may hold").arg(kMaxMotorFileBytes / (1024 * 1024));
     return QString();
 }
 
@@ -380,27 +380,27 @@ QString CEngineDatabase::writeBoundProblem(qint64 bytes) const
     const QString problem = boundProblem(m_engines.size(), points, longestCurve, bytes);
     return problem.isEmpty()
         ? problem
-        : tr("The engine file %1 is not written: it would hold %2. The file stays as it was.").arg(m_fileName, problem);
+        : databaseText("The engine file %1 is not written: it would hold %2. The file stays as it was.").arg(m_fileName, problem);
 }
 
 QString CEngineDatabase::tooManyEngines()
 {
-    return tr("The file holds more than %1 engines.").arg(kMaxEnginesPerFile);
+    return databaseText("The file holds more than %1 engines.").arg(kMaxEnginesPerFile);
 }
 
 QString CEngineDatabase::tooManyPoints()
 {
-    return tr("The file holds more than %1 thrust curve points.").arg(kMaxPointsPerFile);
+    return databaseText("The file holds more than %1 thrust curve points.").arg(kMaxPointsPerFile);
 }
 
 QString CEngineDatabase::tooManyCurvePoints()
 {
-    return tr("The thrust curve holds more than %1 points.").arg(kMaxPointsPerCurve);
+    return databaseText("The thrust curve holds more than %1 points.").arg(kMaxPointsPerCurve);
 }
 
 QString CEngineDatabase::readFailure(const QString &reason) const
 {
-    return tr("Unable to read engine data file:\n%1\nError: %2").arg(m_fileName, reason);
+    return databaseText("Unable to read engine data file:\n%1\nError: %2").arg(m_fileName, reason);
 }
 
 QzanElementMember CEngineDatabase::ownMember(int index) const
@@ -589,8 +589,8 @@ bool CEngineDatabase::open(bool forReading)
         if (!m_reader.open(m_fileName)) {
             // Nothing of a file that is not text is quoted in a message.
             m_lastError = m_reader.failure() == MotorTextReader::Failure::NotText
-                ? tr("Error reading the engine database.\nThe file is not a text file, so it holds no engine "
-                     "data.\n")
+                ? databaseText("Error reading the engine database.\nThe file is not a text file, so it holds no engine "
+                               "data.\n")
                 : readFailure(m_reader.reason());
             return false;
         }
@@ -600,7 +600,7 @@ bool CEngineDatabase::open(bool forReading)
         file->setMostWrittenText(kMaxMotorXmlTextLength);
         if (!file->open(QIODevice::WriteOnly)) {
             m_lastError =
-                tr("Unable to write engine data file:\n%1\nError: %2").arg(m_fileName, file->deviceErrorString());
+                databaseText("Unable to write engine data file:\n%1\nError: %2").arg(m_fileName, file->deviceErrorString());
             return false;
         }
         m_writeFile = std::move(file);
@@ -619,7 +619,7 @@ bool CEngineDatabase::close()
         return true;
     const bool written = m_writeFile->close();
     if (!written) {
-        m_lastError = tr("Unable to write engine data file:\n%1\nError: %2")
+        m_lastError = databaseText("Unable to write engine data file:\n%1\nError: %2")
                           .arg(m_fileName, m_writeFile->deviceErrorString());
     }
     m_writeFile.reset();

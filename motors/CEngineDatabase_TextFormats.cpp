@@ -91,7 +91,7 @@ void firstTwoParts(const QString &text, QString &first, QString &second)
 const char *const kUnnamedCode = "X?";
 const char *const kUnnamedManufacturer = "MFG?";
 
-QString tr(const char *text)
+QString formatText(const char *text)
 {
     return QCoreApplication::translate("CEngineDatabase", text);
 }
@@ -204,16 +204,16 @@ QString curveProblem(const CEngine &engine)
     const CEngineDataPointList &points = engine.points();
     const int first = firstWrittenPoint(engine);
     if (first >= points.size())
-        return tr("it has no thrust curve.");
+        return formatText("it has no thrust curve.");
     for (int i = first; i < points.size(); ++i) {
         const CEngineDataPoint *point = points.at(i);
         if (!std::isfinite(point->time()) || !std::isfinite(point->thrust()))
-            return tr("its thrust curve holds a value that is not a number.");
+            return formatText("its thrust curve holds a value that is not a number.");
         if (point->thrust() == 0 && i + 1 < points.size())
-            return tr("its thrust falls to 0 before the last point of its curve.");
+            return formatText("its thrust falls to 0 before the last point of its curve.");
     }
     if (points.last()->thrust() != 0)
-        return tr("its thrust curve does not end with a thrust of 0.");
+        return formatText("its thrust curve does not end with a thrust of 0.");
     return QString();
 }
 
@@ -221,23 +221,23 @@ QString headerProblem(const CEngine &engine)
 {
     const QString &code = engine.code();
     if (code.startsWith(QLatin1Char(';')) || std::any_of(code.begin(), code.end(), [](QChar c) { return c.isSpace(); }))
-        return tr("its code holds a blank or begins with \";\".");
+        return formatText("its code holds a blank or begins with \";\".");
     if (holdsLineBreak(engine.manufacturer()))
-        return tr("its manufacturer holds a line break.");
+        return formatText("its manufacturer holds a line break.");
     const QVector<int32_t> &delays = engine.delays();
     if (std::any_of(delays.begin(), delays.end(), [](int32_t delay) { return delay < 0; }))
-        return tr("it has a negative ejection delay.");
+        return formatText("it has a negative ejection delay.");
     const double numbers[] = {engine.diameterIn(), engine.lengthIn(), engine.propellantMassIn(),
                               engine.initialMassIn()};
     if (std::any_of(std::begin(numbers), std::end(numbers), [](double value) { return !std::isfinite(value); }))
-        return tr("its dimensions or masses hold a value that is not a number.");
+        return formatText("its dimensions or masses hold a value that is not a number.");
     // A comment line holds its ";" too.
     const QString comments = engine.comments();
     const QVector<QStringRef> parts = commentParts(comments);
     if (raspHeader(engine).size() > CEngineDatabase::kMaxLineLength
         || std::any_of(parts.begin(), parts.end(),
                        [](const QStringRef &part) { return part.size() + 1 > CEngineDatabase::kMaxLineLength; }))
-        return tr("a line of it would be longer than %1 characters.").arg(CEngineDatabase::kMaxLineLength);
+        return formatText("a line of it would be longer than %1 characters.").arg(CEngineDatabase::kMaxLineLength);
     return QString();
 }
 
@@ -260,7 +260,7 @@ bool CEngineDatabase::readLine(QString &line)
         return false;
     ++m_lineNumber;
     if (tooLong) {
-        m_readError = tr("Error reading the engine database.\nLine %1 is longer than %2 characters.\n")
+        m_readError = formatText("Error reading the engine database.\nLine %1 is longer than %2 characters.\n")
                           .arg(m_lineNumber)
                           .arg(kMaxLineLength);
         m_reader.stop();
@@ -401,7 +401,7 @@ bool CEngineDatabase::readCurvePoints(CEngine &engine, QString &problem)
 
 QString CEngineDatabase::curveTimeProblem(double previous, double t)
 {
-    return tr("The time %1 s of a thrust curve point is earlier than %2 s, the time of the point before it.")
+    return formatText("The time %1 s of a thrust curve point is earlier than %2 s, the time of the point before it.")
         .arg(t)
         .arg(previous);
 }
@@ -413,12 +413,12 @@ QString CEngineDatabase::currentLineText() const
 
 void CEngineDatabase::setRaspFieldError(int field, const CEngine &engine, const QString &detail)
 {
-    m_readError = tr("Error reading the engine database.\nThe file format is incorrect.\nCheck the following "
-                     "entry:\nLine %1 \"%2\"\nLast engine code: %3, Last manufacturer: %4\nData field index: %5 "
-                     "(Engine %6)\n")
+    m_readError = formatText("Error reading the engine database.\nThe file format is incorrect.\nCheck the following "
+                             "entry:\nLine %1 \"%2\"\nLast engine code: %3, Last manufacturer: %4\nData field index: %5 "
+                             "(Engine %6)\n")
                       .arg(QString::number(m_lineNumber), quotedText(currentLineText()), quotedText(engine.code()),
                            quotedText(engine.manufacturer()),
-                           QString::number(field), tr(kRaspFieldNames[field - 1]))
+                           QString::number(field), formatText(kRaspFieldNames[field - 1]))
         + detail + QLatin1Char('\n');
 }
 
@@ -437,8 +437,8 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
 
     const auto fail = [this, &engine](int field) {
         const QString detail = m_lastToken.isEmpty()
-            ? tr("The file ends inside the engine.")
-            : tr("Engine Database Data Error: Expected float, found %1").arg(quotedText(m_lastToken));
+            ? formatText("The file ends inside the engine.")
+            : formatText("Engine Database Data Error: Expected float, found %1").arg(quotedText(m_lastToken));
         setRaspFieldError(field, engine, detail);
         return false;
     };
@@ -531,7 +531,7 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
                                  const QString &unit) {
         const QString problem = MotorBounds::problem(quantity, stored, written, unit);
         if (!problem.isEmpty())
-            m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
+            m_readError = formatText("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
                               .arg(QString::number(m_lineNumber), quotedText(currentLineText()),
                                    quotedText(engine.code()), problem);
         return !problem.isEmpty();
@@ -595,7 +595,7 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
                 || outOfBounds(MotorBounds::Quantity::PointThrust, f, thrustText, QString()))
                 return false;
             if (++m_pointsRead > kMaxPointsPerFile || curve.size() + 1 >= kMaxPointsPerCurve) {
-                m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
+                m_readError = formatText("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
                                   .arg(QString::number(m_lineNumber), quotedText(currentLineText()),
                                        quotedText(engine.code()),
                                        m_pointsRead > kMaxPointsPerFile ? tooManyPoints() : tooManyCurvePoints());
@@ -621,11 +621,11 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
         engine.setComments(comments);
     if (lineCount > 0 && !lastNumberValid && m_readError.isEmpty()) {
         m_readError = lastNumberLine > 0
-            ? tr("Error reading the engine database.\nLine %1 \"%2\": the value is not a number.\n")
+            ? formatText("Error reading the engine database.\nLine %1 \"%2\": the value is not a number.\n")
                   .arg(lastNumberLine)
                   .arg(quotedText(lastNumberText))
-            : tr("Error reading the engine database.\nThe engine ending at line %1 has no diameter, length or "
-                 "mass.\n")
+            : formatText("Error reading the engine database.\nThe engine ending at line %1 has no diameter, length or "
+                         "mass.\n")
                   .arg(m_lineNumber);
     }
     return lastNumberValid;
@@ -670,7 +670,7 @@ QString CEngineDatabase::raspWriteProblem(const CEngine &engine)
     if (problem.isEmpty())
         return problem;
     const QString name = engine.code().isEmpty() ? QLatin1String(kUnnamedCode) : engine.code();
-    return tr("The engine %1 cannot be written to a RASP file: %2").arg(name, problem);
+    return formatText("The engine %1 cannot be written to a RASP file: %2").arg(name, problem);
 }
 
 int CEngineDatabase::raspLosses(const CEngine &engine)

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kEngineSetElements[] = {
     {"EngineCount", QzanElementKind::Element, QzanValueType::Integer},
     {"EngineCode", QzanElementKind::Element, QzanValueType::Text},
     {"IgnitionDelay", QzanElementKind::Element, QzanValueType::Number},
@@ -47,7 +47,7 @@ const char *const CEngineSet::kXmlName = "EngineSet";
 
 const QzanElementSpecTable &CEngineSet::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kEngineSetElements);
     return table;
 }
 

@@ -5,7 +5,7 @@
 namespace {
 
 // Titles of the header line, in field order.
-const char *const kColumnTitles[] = {
+const char *const kSplashHeaderTitles[] = {
     "Local date",
     "UTC",
     "Engine loadout",
@@ -21,5 +21,5 @@ CSplashHeaderDatabase::~CSplashHeaderDatabase() = default;
 
 bool CSplashHeaderDatabase::create()
 {
-    return createWithTitles(kColumnTitles, int(std::size(kColumnTitles)));
+    return createWithTitles(kSplashHeaderTitles, int(std::size(kSplashHeaderTitles)));
 }

@@ -6,7 +6,7 @@
 namespace {
 
 // Titles of the header line, in field order.
-const char *const kColumnTitles[] = {
+const char *const kSplashPatternTitles[] = {
     "Lon (Deg.)",
     "Lat (Deg.)",
     "Dist (m)",
@@ -49,5 +49,5 @@ CSplashPatternDatabase::~CSplashPatternDatabase() = default;
 
 bool CSplashPatternDatabase::create()
 {
-    return createWithTitles(kColumnTitles, int(std::size(kColumnTitles)));
+    return createWithTitles(kSplashPatternTitles, int(std::size(kSplashPatternTitles)));
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // Titles of the header line, in field order.
-const char *const kColumnTitles[] = {
+const char *const kSplashSiteTitles[] = {
     "Apogee (m)",
     "Time to apogee (s)",
     "Velocity at landing (m/s)",
@@ -27,5 +27,5 @@ CSplashPatternSiteDatabase::~CSplashPatternSiteDatabase() = default;
 
 bool CSplashPatternSiteDatabase::create()
 {
-    return createWithTitles(kColumnTitles, int(std::size(kColumnTitles)));
+    return createWithTitles(kSplashSiteTitles, int(std::size(kSplashSiteTitles)));
 }

@@ -57,7 +57,7 @@ const Bound &boundOf(Quantity quantity)
     return kBounds[0];
 }
 
-QString tr(const char *text)
+QString boundsText(const char *text)
 {
     return QCoreApplication::translate("MotorBounds", text);
 }
@@ -82,10 +82,10 @@ QString problem(Quantity quantity, double value, const QString &written, const Q
     else
         return QString();
     const QString unit = QLatin1String(bound.unit);
-    const QString subject = tr(bound.subject)
+    const QString subject = boundsText(bound.subject)
                                 .arg(written.isEmpty() ? QString::number(value, 'g', kShownDigits) : quotedText(written.trimmed()),
                                      writtenUnit.isEmpty() ? unit : writtenUnit);
-    QString text = tr(verdict).arg(subject);
+    QString text = boundsText(verdict).arg(subject);
     return value > bound.maximum ? text.arg(QString::number(bound.maximum, 'f', 0), unit) : text;
 }
 

@@ -15,7 +15,7 @@ const MotorFileFormat kFormats[] = {
 };
 static_assert(std::size(kFormats) == MotorFileFormat::ReaderCount, "one format per reader");
 
-QString tr(const char *text)
+QString fileFormatText(const char *text)
 {
     return QCoreApplication::translate("MotorFileFormats", text);
 }
@@ -95,7 +95,7 @@ QString openFilter()
     QStringList patterns;
     for (const QString &pattern : namePatterns())
         patterns << pattern << pattern.toUpper();
-    return tr("Engines (%1)").arg(patterns.join(QLatin1Char(' ')));
+    return fileFormatText("Engines (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 QString saveFilters()
@@ -105,7 +105,7 @@ QString saveFilters()
 
 QString writableFormatsText()
 {
-    return writableFormats(QString()).join(tr(" or "));
+    return writableFormats(QString()).join(fileFormatText(" or "));
 }
 
 QString noFormatReason(const QString &fileName)
@@ -116,8 +116,8 @@ QString noFormatReason(const QString &fileName)
     const QString listed = extensions.join(QLatin1String(", "));
     const QString suffix = QFileInfo(fileName).suffix();
     if (suffix.isEmpty())
-        return tr("Its name has no extension; an engine file's is one of %1.").arg(listed);
-    return tr("Its extension \"%1\" is not one of an engine file: %2.").arg(QLatin1Char('.') + suffix, listed);
+        return fileFormatText("Its name has no extension; an engine file's is one of %1.").arg(listed);
+    return fileFormatText("Its extension \"%1\" is not one of an engine file: %2.").arg(QLatin1Char('.') + suffix, listed);
 }
 
 } // namespace MotorFileFormats

@@ -14,7 +14,7 @@ constexpr qint64 kPixelsPerSecond = 4 * 1000 * 1000;
 constexpr int kDeadlineFactor = 4;
 constexpr int kDeadlineSeconds = 10;
 
-QString tr(const char *text)
+QString limitText(const char *text)
 {
     return QCoreApplication::translate("PictureLimits", text);
 }
@@ -36,17 +36,17 @@ PictureLimits of(qint64 maxPixels, qint64 byteCount)
 
 QString processorTimeText(const PictureLimits &limits)
 {
-    return tr("The picture takes more than %1 s of processor time to read.").arg(limits.processorSeconds);
+    return limitText("The picture takes more than %1 s of processor time to read.").arg(limits.processorSeconds);
 }
 
 QString memoryText(const PictureLimits &limits)
 {
-    return tr("The picture takes more than %1 of memory to read.").arg(byteCountText(limits.memoryBytes));
+    return limitText("The picture takes more than %1 of memory to read.").arg(byteCountText(limits.memoryBytes));
 }
 
 QString deadlineText(const PictureLimits &limits)
 {
-    return tr("The picture is not read within %1 s.").arg(limits.deadlineSeconds);
+    return limitText("The picture is not read within %1 s.").arg(limits.deadlineSeconds);
 }
 
 } // namespace PictureLimit

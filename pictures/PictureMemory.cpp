@@ -15,7 +15,7 @@ namespace {
 
 constexpr qint64 kBytesPerPixel = 4;
 
-QString tr(const char *text)
+QString memoryText(const char *text)
 {
     return QCoreApplication::translate("PictureMemory", text);
 }
@@ -77,7 +77,7 @@ PictureMemory::PictureMemory(qint64 maxPixels, QString &reason) : m_bytes(kBytes
     m_handle = ::memfd_create("orvex-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (m_handle < 0 || ::ftruncate(m_handle, off_t(m_bytes)) != 0
         || ::fcntl(m_handle, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0) {
-        reason = tr("The memory for the picture cannot be made (%1).").arg(systemError());
+        reason = memoryText("The memory for the picture cannot be made (%1).").arg(systemError());
         if (m_handle >= 0)
             ::close(m_handle);
         m_handle = -1;
@@ -94,7 +94,7 @@ QImage PictureMemory::picture(QImage::Format format, int width, int height, QStr
 {
     const qint64 bytes = kBytesPerPixel * width * height;
     if (m_handle < 0 || width <= 0 || height <= 0 || bytes > m_bytes) {
-        reason = tr("The picture reader gave a picture of %1 x %2 pixels, past its memory.").arg(width).arg(height);
+        reason = memoryText("The picture reader gave a picture of %1 x %2 pixels, past its memory.").arg(width).arg(height);
         return QImage();
     }
     // What lies past the picture is given back, and nothing can change the picture any more.
@@ -102,12 +102,12 @@ QImage PictureMemory::picture(QImage::Format format, int width, int height, QStr
     const int punch = FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE;
     if ((kept < m_bytes && ::fallocate(m_handle, punch, off_t(kept), off_t(m_bytes - kept)) != 0)
         || ::fcntl(m_handle, F_ADD_SEALS, F_SEAL_WRITE) != 0) {
-        reason = tr("The memory of the picture cannot be kept (%1).").arg(systemError());
+        reason = memoryText("The memory of the picture cannot be kept (%1).").arg(systemError());
         return QImage();
     }
     void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE, m_handle, 0);
     if (address == MAP_FAILED) {
-        reason = tr("The memory of the picture cannot be mapped (%1).").arg(systemError());
+        reason = memoryText("The memory of the picture cannot be mapped (%1).").arg(systemError());
         return QImage();
     }
     return mappedPicture(address, width, height, format, &unmap);

@@ -24,7 +24,7 @@ extern char **environ;
 
 namespace {
 
-QString tr(const char *text)
+QString processText(const char *text)
 {
     return QCoreApplication::translate("PictureProcess", text);
 }
@@ -45,7 +45,7 @@ bool start(const PictureLimits &limits, int pictureMemory, Reader &reader, QStri
     const QByteArray program = QFile::encodeName(PictureProcess::programPath());
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
-        reason = tr("The picture reader cannot be started (%1).").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        reason = processText("The picture reader cannot be started (%1).").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     posix_spawn_file_actions_t actions;
@@ -79,7 +79,7 @@ bool start(const PictureLimits &limits, int pictureMemory, Reader &reader, QStri
     ::close(pair[1]);
     if (started != 0) {
         ::close(pair[0]);
-        reason = tr("The picture reader %1 cannot be started (%2).")
+        reason = processText("The picture reader %1 cannot be started (%2).")
                      .arg(QString::fromLocal8Bit(program), QString::fromLocal8Bit(std::strerror(started)));
         return false;
     }
@@ -156,8 +156,8 @@ QString stoppedReason(int status, bool pastDeadline, const PictureLimits &limits
     if (WIFEXITED(status) && WEXITSTATUS(status) == PictureLimit::MemoryExitStatus)
         return PictureLimit::memoryText(limits);
     if (WIFSIGNALED(status))
-        return tr("The picture reader stopped on signal %1 before it gave the picture.").arg(WTERMSIG(status));
-    return tr("The picture reader stopped with status %1 before it gave the picture.").arg(WEXITSTATUS(status));
+        return processText("The picture reader stopped on signal %1 before it gave the picture.").arg(WTERMSIG(status));
+    return processText("The picture reader stopped with status %1 before it gave the picture.").arg(WEXITSTATUS(status));
 }
 
 } // namespace

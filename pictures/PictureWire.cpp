@@ -49,10 +49,10 @@ private:
     QByteArray m_data;
 };
 
-class Reader
+class WireReader
 {
 public:
-    explicit Reader(const PictureWire::ReadExactly &read) : m_read(read) {}
+    explicit WireReader(const PictureWire::ReadExactly &read) : m_read(read) {}
 
     bool u8(quint8 &value) { return m_read(reinterpret_cast<char *>(&value), 1); }
     bool u32(quint32 &value)
@@ -92,7 +92,7 @@ private:
     const PictureWire::ReadExactly &m_read;
 };
 
-bool readShape(Reader &reader, qint64 maxPixels, PictureWire::PictureShape &shape)
+bool readShape(WireReader &reader, qint64 maxPixels, PictureWire::PictureShape &shape)
 {
     quint8 format = 0;
     quint32 width = 0;
@@ -125,7 +125,7 @@ QByteArray requestHead(const PictureRequest &request)
 
 bool readRequest(const ReadExactly &read, qint64 mostBytes, PictureRequest &request)
 {
-    Reader reader(read);
+    WireReader reader(read);
     quint32 mark = 0;
     quint8 kind = 0;
     qint64 count = 0;
@@ -168,7 +168,7 @@ QByteArray replyHead(const PictureReply &reply)
 
 bool readReply(const ReadExactly &read, qint64 maxPixels, PictureReply &reply, PictureShape &shape)
 {
-    Reader reader(read);
+    WireReader reader(read);
     quint32 mark = 0;
     quint32 named = 0;
     quint32 messages = 0;

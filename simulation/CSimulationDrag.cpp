@@ -124,7 +124,7 @@ std::shared_ptr<RingTailCdData> ringTailRecord(const CRocket &rocket, const CRin
 }
 
 // The value, or 0 after a log line when it is not finite.
-double finiteOrZero(double value, const char *what)
+double finiteDragOrZero(double value, const char *what)
 {
     if (std::isfinite(value))
         return value;
@@ -273,7 +273,7 @@ double CSimulation::dragCoefficient(int block, double velocityMs, double angle)
         fixed = rocket->fixedCd3Alone();
     else if (block == kBooster2)
         fixed = rocket->fixedCd2Alone();
-    return finiteOrZero(fixed * machDragFactor(block, velocity, false), "fixed drag coefficient");
+    return finiteDragOrZero(fixed * machDragFactor(block, velocity, false), "fixed drag coefficient");
 }
 
 double CSimulation::machDragFactor(int block, double velocity, bool baseTerm) const

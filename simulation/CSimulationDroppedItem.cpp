@@ -6,7 +6,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kDroppedItemElements[] = {
     {"ItemType", QzanElementKind::Element, QzanValueType::Integer},
     {"PartSerialNo", QzanElementKind::Element, QzanValueType::Integer},
     {"DropTime", QzanElementKind::Element, QzanValueType::Number},
@@ -19,7 +19,7 @@ const char *const CSimulationDroppedItem::kXmlName = "CSimulationDroppedItem";
 
 const QzanElementSpecTable &CSimulationDroppedItem::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kDroppedItemElements);
     return table;
 }
 

@@ -61,7 +61,7 @@ double compressibilityDivisor(double mach)
     return kCappedDivisor;
 }
 
-QString translated(const char *text)
+QString runText(const char *text)
 {
     return QCoreApplication::translate("CSimulation", text);
 }
@@ -80,27 +80,27 @@ QString failedBodyName(const FailedFlight &failure, int stageCount)
 {
     const QString stage = StageChoice::stageName(failure.stageIndex, stageCount);
     if (failure.separated)
-        return translated("%1, dropped at its separation,").arg(stage);
-    return failure.stageIndex >= 2 ? stage : translated("the rocket");
+        return runText("%1, dropped at its separation,").arg(stage);
+    return failure.stageIndex >= 2 ? stage : runText("the rocket");
 }
 
 // How many flights of the series failed, and which, with why; the other flights were flown.
 QString failedFlightsText(const CFlightEngine &engine, int flights, int stageCount)
 {
-    QString text = translated("A numeric overflow was detected in %1 of the %2 runs of the series. The other "
+    QString text = runText("A numeric overflow was detected in %1 of the %2 runs of the series. The other "
                               "runs were flown and recorded.")
                        .arg(engine.failedFlightCount())
                        .arg(flights);
     const QVector<FailedFlight> failed = engine.failedFlights();
     for (const FailedFlight &failure : failed) {
-        const QString run = failure.runIndex == 0 ? translated("The nominal run")
-                                                  : translated("Run %1").arg(failure.runIndex);
+        const QString run = failure.runIndex == 0 ? runText("The nominal run")
+                                                  : runText("Run %1").arg(failure.runIndex);
         text += QLatin1Char('\n')
-                + translated(kFailureCauses[failure.cause]).arg(run, failedBodyName(failure, stageCount));
+                + runText(kFailureCauses[failure.cause]).arg(run, failedBodyName(failure, stageCount));
     }
     if (engine.failedFlightCount() > failed.size())
-        text += QLatin1Char('\n') + translated("%1 more runs failed.").arg(engine.failedFlightCount() - failed.size());
-    return text + QLatin1Char('\n') + translated("Please check you input data for errors.");
+        text += QLatin1Char('\n') + runText("%1 more runs failed.").arg(engine.failedFlightCount() - failed.size());
+    return text + QLatin1Char('\n') + runText("Please check you input data for errors.");
 }
 
 // A user drag table of the rocket for n stages has rows: the override check of a run.

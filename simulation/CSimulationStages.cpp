@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kUpperStage = 2;
+constexpr int kUpperStageBlock = 2;
 constexpr int kBooster1 = 3;
 constexpr int kBooster2 = 4;
 
@@ -102,7 +102,7 @@ int CSimulation::prepare(const SimulationRunContext &context)
         m_stages[1].singleEjection = 1;
         prepareBoosterBlock(kBooster2);
     }
-    prepareStackBlock(kUpperStage);
+    prepareStackBlock(kUpperStageBlock);
     computeSeparatedMasses();
     buildStageDragData();
     return RunSucceeded;
@@ -110,7 +110,7 @@ int CSimulation::prepare(const SimulationRunContext &context)
 
 void CSimulation::fillStageMotorMasses()
 {
-    for (int block = 0; block <= kUpperStage; ++block)
+    for (int block = 0; block <= kUpperStageBlock; ++block)
         stageMotorMasses(m_stages[block].motors(), m_stages[block].motorMass, m_stages[block].burntMotorMass);
     m_stages[kBooster1].motorMass = m_stages[0].motorMass;
     m_stages[kBooster1].burntMotorMass = m_stages[0].burntMotorMass;
@@ -126,8 +126,9 @@ void CSimulation::computeSeparatedMasses()
         m_stages[0].separatedMass = m_stages[0].structureMass - m_stages[1].structureMass + m_stages[0].burntMotorMass;
     if (stages >= 2)
         m_stages[1].separatedMass =
-            m_stages[1].structureMass - m_stages[kUpperStage].structureMass + m_stages[1].burntMotorMass;
-    m_stages[kUpperStage].separatedMass = m_stages[kUpperStage].burntMotorMass + m_stages[kUpperStage].structureMass;
+            m_stages[1].structureMass - m_stages[kUpperStageBlock].structureMass + m_stages[1].burntMotorMass;
+    m_stages[kUpperStageBlock].separatedMass =
+        m_stages[kUpperStageBlock].burntMotorMass + m_stages[kUpperStageBlock].structureMass;
 }
 
 void CSimulation::copyRunLoadouts()
@@ -163,7 +164,7 @@ void CSimulation::prepareStackBlock(int block)
     stage.hasSeparationItem = createStagingItems(stage.motors(), block);
     collectStageEvents(block);
     m_own.stageEjectTimeS[block] = stage.separationTime();
-    buildEjectionSchedule(block, block == kUpperStage);
+    buildEjectionSchedule(block, block == kUpperStageBlock);
 }
 
 void CSimulation::fillStackMassAndAerodynamics(int block)
@@ -172,7 +173,7 @@ void CSimulation::fillStackMassAndAerodynamics(int block)
     const int stages = 3 - block;
     SimulationStage &stage = m_stages[block];
     stage.stackMotorMass = 0;
-    for (int above = block; above <= kUpperStage; ++above)
+    for (int above = block; above <= kUpperStageBlock; ++above)
         stage.stackMotorMass += m_stages[above].motorMass;
     stackStructure(stages, stage.structureMass, stage.structureCG);
     if (rocket.cpSimFlags() == CPMethod::Barrowman) {
@@ -308,7 +309,7 @@ int CSimulation::eventStageBlock(const CSimulationEvent &event) const
         return -1;
     const int32_t serialNo = event.partSerialNo();
     if (rocket->findBySerialNoInList(rocket->stage3Parts(), serialNo))
-        return kUpperStage;
+        return kUpperStageBlock;
     if (rocket->stageCount() >= 2 && rocket->findBySerialNoInList(rocket->stage2Parts(), serialNo))
         return kBooster2;
     if (rocket->stageCount() >= 3 && rocket->findBySerialNoInList(rocket->stage1Parts(), serialNo))
@@ -417,7 +418,7 @@ void CSimulation::buildEjectionSchedule(int block, bool sustainer)
     SimulationStage &stage = stageBlock(block);
     stage.stagingFlag = 0;
     stage.singleEjection = 0;
-    if (block != kUpperStage || !sustainer)
+    if (block != kUpperStageBlock || !sustainer)
         return;
     const CEngineSetList &loadouts = stage.motors();
     const auto everyDelay = std::find_if(loadouts.cbegin(), loadouts.cend(), [](const CEngineSet *loadout) {
@@ -455,12 +456,12 @@ void CSimulation::buildStageDragData()
         buildStageAeroData(1);
         buildStageAeroData(kBooster2);
     }
-    buildStageAeroData(kUpperStage);
+    buildStageAeroData(kUpperStageBlock);
 }
 
 void CSimulation::collectStageParts()
 {
-    for (int block = 0; block <= kUpperStage; ++block) {
+    for (int block = 0; block <= kUpperStageBlock; ++block) {
         m_stages[block].externalParts.clear();
         m_stages[block].stageParts.clear();
     }
@@ -468,7 +469,7 @@ void CSimulation::collectStageParts()
     if (!rocket)
         return;
     const int stages = rocket->stageCount();
-    for (int block = std::max(0, 3 - stages); block <= kUpperStage; ++block)
+    for (int block = std::max(0, 3 - stages); block <= kUpperStageBlock; ++block)
         rocket->collectStagePartLists(3 - block, m_stages[block].externalParts, m_stages[block].stageParts);
     rocket->updateParts(UpdateStep::Recalculate | UpdateStep::WithInertia);
 }

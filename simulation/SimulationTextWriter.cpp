@@ -10,10 +10,10 @@
 
 namespace {
 
-const char kContext[] = "SimulationTextWriter";
-const char kCannotOpen[] =
+const char kTextContext[] = "SimulationTextWriter";
+const char kTextCannotOpen[] =
     QT_TRANSLATE_NOOP("SimulationTextWriter", "Cannot open simulation text file: %1\nReason for failure: %2 ");
-const char kCannotWrite[] =
+const char kTextCannotWrite[] =
     QT_TRANSLATE_NOOP("SimulationTextWriter", "Cannot write simulation text file: %1\nReason for failure: %2 ");
 
 constexpr int kStateMaskSlot = 32;
@@ -92,7 +92,7 @@ QByteArray headerLine(SimulationTextWriter::Names names, const QString &separato
 } // namespace
 
 SimulationTextWriter::SimulationTextWriter(int bufferBytes)
-    : SimulationFileWriter({kContext, kCannotOpen, kCannotWrite}, bufferBytes)
+    : SimulationFileWriter({kTextContext, kTextCannotOpen, kTextCannotWrite}, bufferBytes)
     , m_line(new char[kMaxLineChars])
 {
 }

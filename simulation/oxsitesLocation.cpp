@@ -4,7 +4,7 @@
 
 namespace {
 
-const QzanElementSpec kElements[] = {
+const QzanElementSpec kLocationElements[] = {
     {"key", QzanElementKind::Attribute, QzanValueType::Text},
     {"name", QzanElementKind::Attribute, QzanValueType::Text},
     {"desc", QzanElementKind::Attribute, QzanValueType::Text},
@@ -12,7 +12,7 @@ const QzanElementSpec kElements[] = {
     {"props", QzanElementKind::ChildList, QzanValueType::None},
 };
 
-enum Element : int { Key = 0, Name, Desc, PhotoFile, Props };
+enum LocationElement : int { Key = 0, Name, Desc, PhotoFile, Props };
 
 // Two property objects with the same elements and the same texts.
 bool samePropertyValues(const QzanElementTable &a, const QzanElementTable &b)
@@ -39,7 +39,7 @@ const char *const oxsitesLocation::kXmlName = "location-record";
 
 const QzanElementSpecTable &oxsitesLocation::specTable()
 {
-    static const QzanElementSpecTable table(kElements);
+    static const QzanElementSpecTable table(kLocationElements);
     return table;
 }
 

@@ -6,12 +6,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_CIRCLE_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kCircleAttributes[] = {QZAN_CIRCLE_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanCircle::staticClassInfo = {
-    "circle", "QzanCircle", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "circle", "QzanCircle", &QzanSvgBase::staticClassInfo, kCircleAttributes, int32_t(std::size(kCircleAttributes))};
 
 QzanCircle::QzanCircle()
 {

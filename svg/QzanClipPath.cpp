@@ -6,12 +6,13 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_CLIP_PATH_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kClipPathAttributes[] = {QZAN_CLIP_PATH_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanClipPath::staticClassInfo = {
-    "clipPath", "QzanClipPath", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "clipPath", "QzanClipPath", &QzanSvgBase::staticClassInfo, kClipPathAttributes,
+    int32_t(std::size(kClipPathAttributes))};
 
 QzanClipPath::QzanClipPath()
 {

@@ -6,12 +6,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kDefsAttributes[] = {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanDefs::staticClassInfo = {
-    "defs", "QzanDefs", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "defs", "QzanDefs", &QzanSvgBase::staticClassInfo, kDefsAttributes, int32_t(std::size(kDefsAttributes))};
 
 QzanDefs::QzanDefs() : QzanAPI(this)
 {

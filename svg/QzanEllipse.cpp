@@ -6,12 +6,13 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_ELLIPSE_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kEllipseAttributes[] = {QZAN_ELLIPSE_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanEllipse::staticClassInfo = {
-    "ellipse", "QzanEllipse", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "ellipse", "QzanEllipse", &QzanSvgBase::staticClassInfo, kEllipseAttributes,
+    int32_t(std::size(kEllipseAttributes))};
 
 QzanEllipse::QzanEllipse()
 {

@@ -7,12 +7,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kGroupAttributes[] = {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanGroup::staticClassInfo = {
-    "g", "QzanGroup", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "g", "QzanGroup", &QzanSvgBase::staticClassInfo, kGroupAttributes, int32_t(std::size(kGroupAttributes))};
 
 QzanGroup::QzanGroup() : QzanAPI(this)
 {

@@ -11,12 +11,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_IMAGE_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kImageAttributes[] = {QZAN_IMAGE_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanImage::staticClassInfo = {
-    "image", "QzanImage", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "image", "QzanImage", &QzanSvgBase::staticClassInfo, kImageAttributes, int32_t(std::size(kImageAttributes))};
 
 QzanImage::QzanImage()
 {

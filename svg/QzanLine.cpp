@@ -6,12 +6,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_LINE_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kLineAttributes[] = {QZAN_LINE_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanLine::staticClassInfo = {
-    "line", "QzanLine", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "line", "QzanLine", &QzanSvgBase::staticClassInfo, kLineAttributes, int32_t(std::size(kLineAttributes))};
 
 QzanLine::QzanLine()
 {

@@ -7,13 +7,13 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_LINEAR_GRADIENT_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kLinearGradientAttributes[] = {QZAN_LINEAR_GRADIENT_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanLinearGradient::staticClassInfo = {
-    "linearGradient", "QzanLinearGradient", &QzanSvgBase::staticClassInfo, kOwnAttributes,
-    int32_t(std::size(kOwnAttributes))};
+    "linearGradient", "QzanLinearGradient", &QzanSvgBase::staticClassInfo, kLinearGradientAttributes,
+    int32_t(std::size(kLinearGradientAttributes))};
 
 QzanLinearGradient::QzanLinearGradient()
 {

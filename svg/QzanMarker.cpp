@@ -6,12 +6,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_MARKER_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kMarkerAttributes[] = {QZAN_MARKER_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanMarker::staticClassInfo = {
-    "marker", "QzanMarker", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "marker", "QzanMarker", &QzanSvgBase::staticClassInfo, kMarkerAttributes, int32_t(std::size(kMarkerAttributes))};
 
 QzanMarker::QzanMarker()
 {

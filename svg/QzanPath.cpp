@@ -7,12 +7,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_PATH_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kPathAttributes[] = {QZAN_PATH_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanPath::staticClassInfo = {
-    "path", "QzanPath", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "path", "QzanPath", &QzanSvgBase::staticClassInfo, kPathAttributes, int32_t(std::size(kPathAttributes))};
 
 QzanPath::QzanPath()
 {

@@ -4,12 +4,13 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_POLYLINE_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kPolygonAttributes[] = {QZAN_POLYLINE_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanPolygon::staticClassInfo = {
-    "polygon", "QzanPolygon", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "polygon", "QzanPolygon", &QzanSvgBase::staticClassInfo, kPolygonAttributes,
+    int32_t(std::size(kPolygonAttributes))};
 
 QzanPolygon::QzanPolygon()
 {

@@ -6,12 +6,13 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_POLYLINE_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kPolylineAttributes[] = {QZAN_POLYLINE_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanPolyline::staticClassInfo = {
-    "polyline", "QzanPolyline", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "polyline", "QzanPolyline", &QzanSvgBase::staticClassInfo, kPolylineAttributes,
+    int32_t(std::size(kPolylineAttributes))};
 
 QzanPolyline::QzanPolyline()
 {

@@ -7,13 +7,13 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_RADIAL_GRADIENT_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kRadialGradientAttributes[] = {QZAN_RADIAL_GRADIENT_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanRadialGradient::staticClassInfo = {
-    "radialGradient", "QzanRadialGradient", &QzanSvgBase::staticClassInfo, kOwnAttributes,
-    int32_t(std::size(kOwnAttributes))};
+    "radialGradient", "QzanRadialGradient", &QzanSvgBase::staticClassInfo, kRadialGradientAttributes,
+    int32_t(std::size(kRadialGradientAttributes))};
 
 QzanRadialGradient::QzanRadialGradient()
 {

@@ -6,12 +6,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_RECT_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kRectAttributes[] = {QZAN_RECT_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanRect::staticClassInfo = {
-    "rect", "QzanRect", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "rect", "QzanRect", &QzanSvgBase::staticClassInfo, kRectAttributes, int32_t(std::size(kRectAttributes))};
 
 QzanRect::QzanRect()
 {

@@ -6,12 +6,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_STOP_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kStopAttributes[] = {QZAN_STOP_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanStop::staticClassInfo = {
-    "stop", "QzanStop", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "stop", "QzanStop", &QzanSvgBase::staticClassInfo, kStopAttributes, int32_t(std::size(kStopAttributes))};
 
 QzanStop::QzanStop()
 {

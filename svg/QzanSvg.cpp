@@ -7,12 +7,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_SVG_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kSvgAttributes[] = {QZAN_SVG_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanSvg::staticClassInfo = {
-    "svg", "QzanSvg", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "svg", "QzanSvg", &QzanSvgBase::staticClassInfo, kSvgAttributes, int32_t(std::size(kSvgAttributes))};
 
 QzanSvg::QzanSvg() : QzanAPI(this)
 {

@@ -14,7 +14,7 @@ namespace {
 const QzanSvgAttributeInfo kBaseAttributes[] = {QZAN_SVG_BASE_ATTRIBUTES(QZAN_SVG_INFO)};
 static_assert(std::size(kBaseAttributes) == QzanSvgBase::BaseAttributeCount);
 
-const QLatin1String kNoName("noname");
+const QLatin1String kUnnamedId("noname");
 
 int32_t writeChild(const QzanSvgBase &child, QzanXmlFile &file)
 {
@@ -199,7 +199,7 @@ bool QzanSvgBase::isWrittenAttribute(int32_t index, QString &text) const
 {
     if (attributeKind(index) != QzanSvgAttributeKind::Attribute)
         return false;
-    if (index == IdIndex && m_id == kNoName)
+    if (index == IdIndex && m_id == kUnnamedId)
         return false;
     return attributeTextAt(index, text);
 }
@@ -250,7 +250,7 @@ void QzanSvgBase::resetBase()
     const QzanSvgValueRef values[] = {QZAN_SVG_BASE_ATTRIBUTES(QZAN_SVG_VALUE)};
     for (const QzanSvgValueRef &value : values)
         QzanSvgValue::clear(value);
-    m_id = kNoName;
+    m_id = kUnnamedId;
 }
 
 QzanSvgBase *QzanSvgBase::clone(QzanSvgBase *target) const

@@ -7,12 +7,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_SYMBOL_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kSymbolAttributes[] = {QZAN_SYMBOL_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanSymbol::staticClassInfo = {
-    "symbol", "QzanSymbol", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "symbol", "QzanSymbol", &QzanSvgBase::staticClassInfo, kSymbolAttributes, int32_t(std::size(kSymbolAttributes))};
 
 QzanSymbol::QzanSymbol() : QzanAPI(this)
 {

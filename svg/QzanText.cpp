@@ -11,12 +11,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_TEXT_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kTextAttributes[] = {QZAN_TEXT_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanText::staticClassInfo = {
-    "text", "QzanText", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "text", "QzanText", &QzanSvgBase::staticClassInfo, kTextAttributes, int32_t(std::size(kTextAttributes))};
 
 QzanText::QzanText()
 {

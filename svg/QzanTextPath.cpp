@@ -9,12 +9,13 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_TEXT_PATH_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kTextPathAttributes[] = {QZAN_TEXT_PATH_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanTextPath::staticClassInfo = {
-    "textPath", "QzanTextPath", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "textPath", "QzanTextPath", &QzanSvgBase::staticClassInfo, kTextPathAttributes,
+    int32_t(std::size(kTextPathAttributes))};
 
 QzanTextPath::QzanTextPath()
 {

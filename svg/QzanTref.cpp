@@ -7,12 +7,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_TREF_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kTrefAttributes[] = {QZAN_TREF_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanTref::staticClassInfo = {
-    "tref", "QzanTref", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "tref", "QzanTref", &QzanSvgBase::staticClassInfo, kTrefAttributes, int32_t(std::size(kTrefAttributes))};
 
 QzanTref::QzanTref()
 {

@@ -7,12 +7,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_TSPAN_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kTspanAttributes[] = {QZAN_TSPAN_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanTspan::staticClassInfo = {
-    "tspan", "QzanTspan", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "tspan", "QzanTspan", &QzanSvgBase::staticClassInfo, kTspanAttributes, int32_t(std::size(kTspanAttributes))};
 
 QzanTspan::QzanTspan()
 {

@@ -6,12 +6,12 @@
 
 namespace {
 
-const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_USE_ATTRIBUTES(QZAN_SVG_INFO)};
+const QzanSvgAttributeInfo kUseAttributes[] = {QZAN_USE_ATTRIBUTES(QZAN_SVG_INFO)};
 
 } // namespace
 
 const QzanSvgClassInfo QzanUse::staticClassInfo = {
-    "use", "QzanUse", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "use", "QzanUse", &QzanSvgBase::staticClassInfo, kUseAttributes, int32_t(std::size(kUseAttributes))};
 
 QzanUse::QzanUse()
 {

@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr int kMm = LengthUnit::Millimeter;
+constexpr int kDiscMm = LengthUnit::Millimeter;
 constexpr double kHalfTurn = 3.1415926535898;
 
 // Half the OD of a body tube; 0 for any other part or none.
 double halfTubeOD(const CRocketPart *part)
 {
     const auto *tube = dynamic_cast<const CBodyTube *>(part);
-    return tube ? tube->od(kMm) / 2 : 0.0;
+    return tube ? tube->od(kDiscMm) / 2 : 0.0;
 }
 
 } // namespace
@@ -57,7 +57,7 @@ void RktDrilledDiscActor::build(vtkAssembly *assembly, const CRender3DOptions &o
         auto *ring = dynamic_cast<CRing *>(part());
         if (!ring)
             return;
-        const double od = ring->od(kMm), id = ring->id(kMm), len = ring->len(kMm);
+        const double od = ring->od(kDiscMm), id = ring->id(kDiscMm), len = ring->len(kDiscMm);
         double y, z;
         radialPosition(y, z);
         const MeshResolution resolution = MeshResolution::of(options);
@@ -75,7 +75,7 @@ void RktDrilledDiscActor::build(vtkAssembly *assembly, const CRender3DOptions &o
             podShift = halfTubeOD(ring->parentPart(true)) + halfTubeOD(pod->parentPart(true));
         p.clips.clear();
         DrilledHole hole;
-        for (bool more = ring->firstHole(hole, kMm); more; more = ring->nextHole(hole, kMm)) {
+        for (bool more = ring->firstHole(hole, kDiscMm); more; more = ring->nextHole(hole, kDiscMm)) {
             double r = 0, angle = 0, a = 0, b = 0;
             pointToPolar(hole.x, hole.y + podShift, &r, &angle, true);
             polarToPoint(r, angle + kHalfTurn, &a, &b);

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr double kHalfTurn = 3.1415926535898;
-constexpr int kMm = LengthUnit::Millimeter;
+constexpr int kPartMm = LengthUnit::Millimeter;
 
 void setColor(vtkProperty *property, void (vtkProperty::*set)(double, double, double), const QzanColor &color)
 {
@@ -85,7 +85,7 @@ void RktPartActor::detach(vtkAssembly *)
 
 double RktPartActor::station() const
 {
-    return m_part ? m_part->station(kMm) : 0.0;
+    return m_part ? m_part->station(kPartMm) : 0.0;
 }
 
 vtkActor *RktPartActor::actor() const
@@ -165,7 +165,7 @@ void RktPartActor::radialPosition(double &y, double &z) const
     if (!owner || !m_part)
         return;
     double u = 0, v = 0;
-    owner->radialOffsetOf(m_part, u, v, kMm);
+    owner->radialOffsetOf(m_part, u, v, kPartMm);
     double r = 0, angle = 0;
     pointToPolar(u, v, &r, &angle, true);
     double turnedU = 0, turnedV = 0;

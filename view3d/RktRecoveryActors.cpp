@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kMm = LengthUnit::Millimeter;
+constexpr int kRecoveryMm = LengthUnit::Millimeter;
 
 // The packed cylinder of diameter d, bore h and length l at the part's place.
 bool buildPackedCylinder(RktExtrusionActor &actor, double d, double h, double l, const CRender3DOptions &options)
@@ -30,7 +30,7 @@ void RktParachuteActor::build(vtkAssembly *assembly, const CRender3DOptions &opt
         const auto *chute = dynamic_cast<const CParachute *>(part());
         if (!chute)
             return;
-        const double d = chute->packedDiameter(kMm), l = chute->packedLength(kMm);
+        const double d = chute->packedDiameter(kRecoveryMm), l = chute->packedLength(kRecoveryMm);
         if (d <= BoreDiameter || l <= 0 || !buildPackedCylinder(*this, d, BoreDiameter, l, options))
             return;
         double y, z;
@@ -51,7 +51,7 @@ void RktStreamerActor::build(vtkAssembly *assembly, const CRender3DOptions &opti
         const auto *streamer = dynamic_cast<const CStreamer *>(part());
         if (!streamer)
             return;
-        const double d = streamer->packedDiameter(kMm), l = streamer->width(kMm);
+        const double d = streamer->packedDiameter(kRecoveryMm), l = streamer->width(kRecoveryMm);
         const double h = d <= RktParachuteActor::BoreDiameter ? d / 2 : RktParachuteActor::BoreDiameter;
         if (h >= d || l <= 0 || !buildPackedCylinder(*this, d, h, l, options))
             return;

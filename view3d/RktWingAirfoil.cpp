@@ -23,8 +23,8 @@ constexpr double kTableThickness = 0.05;
 constexpr double kHalfTableThickness = 0.025;
 constexpr double kTableThickestX = 0.35;
 constexpr double kFullLengthTabTolerance = 0.1;
-constexpr int kEllipseRootLeadingEdge = 36;
-constexpr int kEllipseTip = 18;
+constexpr int kAirfoilEllipseRootLeadingEdge = 36;
+constexpr int kAirfoilEllipseTip = 18;
 constexpr int kEllipseUpperRows = 49;
 constexpr double kSlabMargin = 0.01;
 
@@ -123,7 +123,7 @@ void RktWing::Pipeline::addTrapezoidalAirfoil(const Fin &fin)
 
 void RktWing::Pipeline::addEllipticalAirfoil(const Fin &fin)
 {
-    const double y0 = fin.y(0), y18 = fin.y(kEllipseTip);
+    const double y0 = fin.y(0), y18 = fin.y(kAirfoilEllipseTip);
     Section edge = sectionOf(AirfoilSections::fineEdge(), y0);
     Section root = sectionOf(AirfoilSections::fineRoot(), y0);
     for (size_t i = 0; i < edge.size(); ++i) {
@@ -146,7 +146,7 @@ void RktWing::Pipeline::addEllipticalAirfoil(const Fin &fin)
     }
     loft.addCap(upperCap);
     loft.addCap(lowerCap);
-    const double rootChord = std::fabs(fin.x(kEllipseRootLeadingEdge) - fin.x(0));
+    const double rootChord = std::fabs(fin.x(kAirfoilEllipseRootLeadingEdge) - fin.x(0));
     const bool fullLengthTab = isFullLengthTab(fin, rootChord);
     if (fullLengthTab) {
         const Section extended = lowered(root, fin.tabDepth);
@@ -158,7 +158,7 @@ void RktWing::Pipeline::addEllipticalAirfoil(const Fin &fin)
     sectionScale = loft.scaled(rootChord, fin.t);
     collector->AddInputConnection(sectionScale->GetOutputPort());
     if (fin.hasTab() && !fullLengthTab)
-        addTabSlab(fin, fin.tabOffset == 0 ? kEllipseRootLeadingEdge : kEllipseRootLeadingEdge + 1);
+        addTabSlab(fin, fin.tabOffset == 0 ? kAirfoilEllipseRootLeadingEdge : kAirfoilEllipseRootLeadingEdge + 1);
 }
 
 void RktWing::Pipeline::addFreeFormAirfoil(const Fin &fin)
