@@ -19,7 +19,7 @@
 
 namespace {
 
-void trigger(OrvexMainWindow &window, const char *action)
+void triggerDrawingAction(OrvexMainWindow &window, const char *action)
 {
     window.findChild<QAction *>(QLatin1String(action))->trigger();
 }
@@ -137,7 +137,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("drawing.svg"));
         f.prompts.answer(QStringList{dir.filePath(QStringLiteral("drawing.png")), QStringLiteral("SVG (*.svg)")});
-        trigger(f.window(), action.toLatin1().constData());
+        triggerDrawingAction(f.window(), action.toLatin1().constData());
         const ScriptedPrompts::Call &dialog = f.prompts.calls().at(f.prompts.calls().size() - 2);
         QCOMPARE(dialog.kind, QStringLiteral("saveFileName"));
         QCOMPARE(QFileInfo(dialog.text).fileName(), QStringLiteral("single_stage_three_fins.svg"));
@@ -185,7 +185,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("drawing.svg"));
         f.prompts.answer(QStringList{path, QStringLiteral("SVG (*.svg)")});
-        trigger(f.window(), "export2Dvector");
+        triggerDrawingAction(f.window(), "export2Dvector");
         QCOMPARE(f.prompts.calls().last().initial.toInt(), int(QzanPromptService::Information));
 
         REQUIRE_TOOL(rsvg, "rsvg-convert");
@@ -235,7 +235,7 @@ private slots:
             form->fileNameBrowse->click();
             form->buttonOk->click();
         });
-        trigger(f.window(), "export2Dimage");
+        triggerDrawingAction(f.window(), "export2Dimage");
         QVERIFY(shown);
         const ScriptedPrompts::Call &report = f.prompts.calls().last();
         QCOMPARE(report.title, QStringLiteral("Orvex export 2D image"));
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(f.openSingleStage());
         const int calls = f.prompts.calls().size();
         f.prompts.cancel();
-        trigger(f.window(), "action2Dvector_RealScale");
+        triggerDrawingAction(f.window(), "action2Dvector_RealScale");
         QCOMPARE(f.prompts.calls().size(), calls + 1);
         QCOMPARE(f.prompts.calls().last().kind, QStringLiteral("saveFileName"));
         QVERIFY(!f.global->realScaleExport);
@@ -267,7 +267,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("missing/drawing.svg"));
         f.prompts.answer(QStringList{path, QStringLiteral("SVG (*.svg)")});
-        trigger(f.window(), "export2Dvector");
+        triggerDrawingAction(f.window(), "export2Dvector");
         const ScriptedPrompts::Call &report = f.prompts.calls().last();
         QCOMPARE(report.title, QStringLiteral("Orvex export 2D model"));
         QCOMPARE(report.initial.toInt(), int(QzanPromptService::Warning));

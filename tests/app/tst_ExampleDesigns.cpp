@@ -23,7 +23,7 @@ using namespace exampledesigns;
 
 namespace {
 
-QString sourceData()
+QString exampleSourceData()
 {
     return QStringLiteral(ORVEX_TEST_SOURCE "/../../data/");
 }
@@ -31,7 +31,7 @@ QString sourceData()
 std::unique_ptr<CEngineDatabase> shippedMotors()
 {
     auto motors = std::make_unique<CEngineDatabase>();
-    motors->loadFolder(sourceData(), nullptr);
+    motors->loadFolder(exampleSourceData(), nullptr);
     return motors;
 }
 
@@ -209,9 +209,9 @@ private slots:
         COrvexDoc built;
         QVERIFY(buildExample(*exampleNamed(fileName), built));
         QString errorText;
-        const QString committed = sourceData() + "examples/" + fileName;
+        const QString committed = exampleSourceData() + "examples/" + fileName;
         if (qEnvironmentVariableIsSet("ORVEX_WRITE_EXAMPLE_DESIGNS")) {
-            QDir().mkpath(sourceData() + "examples");
+            QDir().mkpath(exampleSourceData() + "examples");
             QCOMPARE(built.saveFile(committed, errorText), QzanResult::Ok);
             QSKIP("written anew");
         }
@@ -242,7 +242,7 @@ private slots:
         ControllerFixture f;
         COrvexController &controller = f.start();
         f.global->setEngineDatabase(shippedMotors());
-        controller.fileRead(sourceData() + "examples/two_stage.rkt");
+        controller.fileRead(exampleSourceData() + "examples/two_stage.rkt");
         QCOMPARE(controller.lastFileResult(), 0);
         f.window().resize(1280, 800);
         f.window().show();
@@ -266,7 +266,7 @@ private slots:
         f.start();
         f.global->setEngineDatabase(shippedMotors());
         QVERIFY(f.global->engineDatabase()->engineCount() >= 60);
-        f.controller->fileRead(sourceData() + "examples/" + fileName);
+        f.controller->fileRead(exampleSourceData() + "examples/" + fileName);
         QCOMPARE(f.controller->lastFileResult(), 0);
         QCOMPARE(f.controller->document()->simulations().size(), 1);
         auto *simulation = dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
@@ -326,7 +326,7 @@ private slots:
         QDir().mkpath(f.global->userDataFolder + QStringLiteral("sim_output"));
         f.start();
         f.global->setEngineDatabase(shippedMotors());
-        f.controller->fileRead(sourceData() + "examples/dual_deploy_high_power.rkt");
+        f.controller->fileRead(exampleSourceData() + "examples/dual_deploy_high_power.rkt");
         QCOMPARE(f.controller->lastFileResult(), 0);
         auto *simulation = dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
         QVERIFY(simulation);

@@ -11,7 +11,7 @@
 
 namespace {
 
-void trigger(OrvexMainWindow &window, const char *action)
+void triggerLaunchAction(OrvexMainWindow &window, const char *action)
 {
     window.findChild<QAction *>(QString::fromLatin1(action))->trigger();
 }
@@ -82,7 +82,7 @@ private slots:
             openAfterOk = dialog.isVisible();
             dialog.cancelButton->click();
         });
-        trigger(f.window(), "simulationPrepare_for_launchAction");
+        triggerLaunchAction(f.window(), "simulationPrepare_for_launchAction");
         QVERIFY(openAfterLaunch);
         QVERIFY(openAfterOk);
         QCOMPARE(f.prompts.messageTexts(QzanPromptService::Warning),
@@ -164,7 +164,7 @@ private slots:
         auto *read = dynamic_cast<CSimulation *>(f.controller->document()->simulations().value(0));
         QVERIFY(read);
         f.table().selectSimulation(read);
-        trigger(f.window(), "simulationRerun_selected_simulationsAction");
+        triggerLaunchAction(f.window(), "simulationRerun_selected_simulationsAction");
         // The refusal is shown from the event loop after the run has ended.
         QTRY_COMPARE_WITH_TIMEOUT(f.prompts.messageTexts(QzanPromptService::Critical).size(), 1,
                                   orvextest::kEventWaitMs);

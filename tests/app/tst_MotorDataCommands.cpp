@@ -21,7 +21,7 @@ const QByteArray kMotorText = "; invented test motor\n"
 // Bytes of no text file, with a marker that a message quoting them would show.
 const QByteArray kGarbage = QByteArray("\x7fQXZV\x01\x02 garbage\x00\x00\xff\xfe\x1b[2J\x90\x9d\n\x05", 24);
 
-QString screenshotPath(const QString &name)
+QString motorScreenshotPath(const QString &name)
 {
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(folder);
@@ -153,7 +153,7 @@ private slots:
         QMessageBox box(QMessageBox::Warning, "Orvex", text);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QVERIFY(box.grab().save(screenshotPath("ReloadEngineDataWarning")));
+        QVERIFY(box.grab().save(motorScreenshotPath("ReloadEngineDataWarning")));
     }
 
     // Two thousand files of no motor data with long names are named in a short warning: the first
@@ -179,7 +179,7 @@ private slots:
         QMessageBox box(QMessageBox::Warning, "Orvex", text);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QVERIFY(box.grab().save(screenshotPath("ManyUnreadableEngineFilesWarning")));
+        QVERIFY(box.grab().save(motorScreenshotPath("ManyUnreadableEngineFilesWarning")));
         const QSize screen = box.screen()->availableGeometry().size();
         QVERIFY2(box.width() <= screen.width() && box.height() <= screen.height(),
                  qPrintable(QStringLiteral("%1 x %2").arg(box.width()).arg(box.height())));
@@ -216,7 +216,7 @@ private slots:
             selected = itemTexts(dialog, "engineFilesListListBox");
             available = itemTexts(dialog, "availableEngineFilesListbox");
             if (withMotorFile)
-                QVERIFY(dialog.grab().save(screenshotPath("SelectedEngineFilesAfterWarning")));
+                QVERIFY(dialog.grab().save(motorScreenshotPath("SelectedEngineFilesAfterWarning")));
             dialog.findChild<QAbstractButton *>("buttonOk")->click();
         });
         f.reloadEngineData();

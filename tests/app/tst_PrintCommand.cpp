@@ -10,7 +10,7 @@
 
 namespace {
 
-void trigger(OrvexMainWindow &window, const char *action)
+void triggerPrintAction(OrvexMainWindow &window, const char *action)
 {
     window.findChild<QAction *>(QLatin1String(action))->trigger();
 }
@@ -40,7 +40,7 @@ private slots:
             form->buttonOk->click();
         });
         const int calls = f.prompts.calls().size();
-        trigger(f.window(), "filePrintAction");
+        triggerPrintAction(f.window(), "filePrintAction");
         QVERIFY(shown);
         QCOMPARE(f.prompts.calls().size(), calls + 1);
         QCOMPARE(f.prompts.calls().last().title, QStringLiteral("Orvex printing"));
@@ -62,7 +62,7 @@ private slots:
             form->buttonCancel->click();
         });
         const int calls = f.prompts.calls().size();
-        trigger(f.window(), "filePrintAction");
+        triggerPrintAction(f.window(), "filePrintAction");
         QCOMPARE(f.prompts.calls().size(), calls);
         QVERIFY(f.global->option(OrvexOption::PrintRocket));
     }

@@ -36,7 +36,7 @@ ModalDriver closeNextViewer(ShownReport &shown, const QString &screenshot = QStr
     });
 }
 
-void trigger(OrvexMainWindow &window, const char *action)
+void triggerReportAction(OrvexMainWindow &window, const char *action)
 {
     window.findChild<QAction *>(QLatin1String(action))->trigger();
 }
@@ -79,7 +79,7 @@ private slots:
         f.controller->fileRead(ControllerFixture::design(QStringLiteral("two_stage_boattail.rkt")));
         ShownReport shown;
         ModalDriver viewer = closeNextViewer(shown, QStringLiteral("CTextReport-parts-list"));
-        trigger(f.window(), "rocketParts_listAction");
+        triggerReportAction(f.window(), "rocketParts_listAction");
         QVERIFY(f.prompts.calls().isEmpty());
         QCOMPARE(shown.title, QString("Orvex - parts list"));
         QVERIFY(shown.text.contains("Sustainer parts"));
@@ -116,7 +116,7 @@ private slots:
             shown.text = report.reportText->toPlainText();
             report.accept();
         });
-        trigger(f.window(), "simulationDisplay_detailsAction");
+        triggerReportAction(f.window(), "simulationDisplay_detailsAction");
         QCOMPARE(f.prompts.calls().size(), calls);
         // The minimum as the preferences show it (13.411 m/s at 0.44704 m/s a mile an hour), the
         // range with its unit.
@@ -149,7 +149,7 @@ private slots:
                 title = dialog.windowTitle();
                 dialog.googleEarthKMLButton->click();
             });
-        trigger(f.window(), "simulationPlot_landingAction");
+        triggerReportAction(f.window(), "simulationPlot_landingAction");
         QCOMPARE(title, QString("Orvex Landing Point Report"));
         QCOMPARE(f.prompts.calls().size(), calls);
         QCOMPARE(f.platform.opened.size(), 1);

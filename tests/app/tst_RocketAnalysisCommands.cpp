@@ -14,7 +14,7 @@
 
 namespace {
 
-void trigger(OrvexMainWindow &window, const char *action)
+void triggerAnalysisAction(OrvexMainWindow &window, const char *action)
 {
     window.findChild<QAction *>(QLatin1String(action))->trigger();
 }
@@ -78,7 +78,7 @@ private slots:
             saveScreenshot(*window, QStringLiteral("CRocketStabilityDialog-design-plot"));
             window->buttonOk->click();
         });
-        trigger(f.window(), "rocketStability_analysisAction");
+        triggerAnalysisAction(f.window(), "rocketStability_analysisAction");
         QVERIFY(shown);
         QVERIFY(!f.prompts.texts(QStringLiteral("message")).contains(
             QStringLiteral("This command is not available in this version of Orvex.")));
@@ -98,7 +98,7 @@ private slots:
             saveScreenshot(*window, QStringLiteral("CDragAnalysisDlg-design"));
             window->buttonOk->click();
         });
-        trigger(f.window(), "rocketCD_Action");
+        triggerAnalysisAction(f.window(), "rocketCD_Action");
         QVERIFY2(shown, qPrintable(f.prompts.texts(QStringLiteral("message")).join(" | ")));
     }
 
@@ -137,8 +137,8 @@ private slots:
             window->grab();
             window->buttonOk->click();
         });
-        trigger(f.window(), "rocketCD_Action");
-        trigger(f.window(), "rocketStability_analysisAction");
+        triggerAnalysisAction(f.window(), "rocketCD_Action");
+        triggerAnalysisAction(f.window(), "rocketStability_analysisAction");
         QCOMPARE(titles, QStringList({name + " - Sustainer", name + "\nCN and CP Vs. Angle of attack"}));
         QVERIFY(!markuptexts::watchedPictureOpened());
     }

@@ -90,7 +90,7 @@ struct ProgressWatch
     std::function<void(CSimulationProgressController &)> onSample;
 };
 
-void trigger(OrvexMainWindow &window, const char *action)
+void triggerSimulationAction(OrvexMainWindow &window, const char *action)
 {
     window.findChild<QAction *>(QString::fromLatin1(action))->trigger();
 }
@@ -106,7 +106,7 @@ void searchFromTheSetUp(SimulationFixture &f)
         });
         dialog.recommendMotorButton->click();
     });
-    trigger(f.window(), "simulationPrepare_for_launchAction");
+    triggerSimulationAction(f.window(), "simulationPrepare_for_launchAction");
 }
 
 QList<CSimulation *> recommendedCandidates(SimulationFixture &f)
@@ -158,7 +158,7 @@ private slots:
             opened = dialog.objectName() == QLatin1String("simPrepDlg");
             dialog.launchButton->click();
         });
-        trigger(f.window(), "simulationPrepare_for_launchAction");
+        triggerSimulationAction(f.window(), "simulationPrepare_for_launchAction");
         QVERIFY(opened);
         QVERIFY(!f.prompts.texts("message").contains("This command is not available in this version of Orvex."));
         QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
@@ -184,7 +184,7 @@ private slots:
             okEnabled = dialog.okButton->isEnabled();
             dialog.launchButton->click();
         });
-        trigger(f.window(), "simulationEdit_selectedAction");
+        triggerSimulationAction(f.window(), "simulationEdit_selectedAction");
         QVERIFY(!okEnabled);
         QVERIFY(!f.controller->prepController()->editingExisting);
         QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
@@ -223,7 +223,7 @@ private slots:
                 progressShot = progress.dialog()->grab().save(QCoreApplication::applicationDirPath()
                                                               + QStringLiteral("/csimulationprogressdlg-search.png"));
         };
-        trigger(f.window(), "simulationPrepare_for_launchAction");
+        triggerSimulationAction(f.window(), "simulationPrepare_for_launchAction");
         QCOMPARE(setUpResult, 1);
         QVERIFY(recommendShot);
         QVERIFY2(progressShot, qPrintable(titles.join('|') + (watch.visible ? " shown" : " never shown")));
@@ -319,7 +319,7 @@ private slots:
         QVERIFY(simulation);
         f.table().selectSimulation(simulation);
         for (const char *view : {"view3Daction", "view2DsideAction", "view2DtopAction", "view2DbaseAction"}) {
-            trigger(f.window(), view);
+            triggerSimulationAction(f.window(), view);
             QList<CSimulation *> selected;
             f.table().selectedSimulations(selected);
             QVERIFY2(selected == QList<CSimulation *>{simulation}, view);
@@ -361,7 +361,7 @@ private slots:
                                                               + QStringLiteral("/csimulationprogressdlg-estimate.png"));
         };
 
-        trigger(f.window(), "simulationRerun_selected_simulationsAction");
+        triggerSimulationAction(f.window(), "simulationRerun_selected_simulationsAction");
 
         QVERIFY(watch.visible);
         QCOMPARE(watch.simCountMax, QString("1"));
@@ -408,7 +408,7 @@ private slots:
             }
         };
 
-        trigger(f.window(), "simulationRerun_all_simulationsAction");
+        triggerSimulationAction(f.window(), "simulationRerun_all_simulationsAction");
 
         QVERIFY(pressed);
         QCOMPARE(second->finalState(), int(CSimulation::NotFlown));
@@ -458,10 +458,10 @@ private slots:
                 return;
             chosen = true;
             for (const char *action : chosenDuringTheRun)
-                trigger(f.window(), action);
+                triggerSimulationAction(f.window(), action);
         };
 
-        trigger(f.window(), "simulationRerun_selected_simulationsAction");
+        triggerSimulationAction(f.window(), "simulationRerun_selected_simulationsAction");
 
         QVERIFY(chosen);
         const QString refusal("Orvex is busy with a simulation run.\n"
@@ -477,7 +477,7 @@ private slots:
         SimulationFixture f;
         QVERIFY(f.openSingleStage());
         ProgressWatch watch(*f.controller);
-        trigger(f.window(), "simulationRerun_all_simulationsAction");
+        triggerSimulationAction(f.window(), "simulationRerun_all_simulationsAction");
         QCoreApplication::processEvents();
         QVERIFY(!watch.visible);
         QVERIFY(f.prompts.calls().isEmpty());

@@ -13,7 +13,7 @@
 
 namespace {
 
-void trigger(OrvexMainWindow &window, const char *action)
+void triggerExportAction(OrvexMainWindow &window, const char *action)
 {
     window.findChild<QAction *>(QLatin1String(action))->trigger();
 }
@@ -91,7 +91,7 @@ private slots:
         const int calls = f.prompts.calls().size();
         bool shown = false;
         ModalDriver exportDialog = acceptExportDialog(shown);
-        trigger(f.window(), "exportSimulationData");
+        triggerExportAction(f.window(), "exportSimulationData");
         QVERIFY(shown);
         QCOMPARE(f.prompts.calls().size(), calls + 1);
         QCOMPARE(f.prompts.calls().last().title, QStringLiteral("Orvex export simulation data"));
@@ -132,7 +132,7 @@ private slots:
             f.global->exportStartAtCode = startCode;
             bool shown = false;
             ModalDriver exportDialog = acceptExportDialog(shown);
-            trigger(f.window(), "exportSimulationData");
+            triggerExportAction(f.window(), "exportSimulationData");
             return shown ? exportedRows(f.global->exportFilename) : QVector<QVector<double>>();
         };
         const QVector<QVector<double>> whole = exportFrom(0, QStringLiteral("whole.csv"));
@@ -175,7 +175,7 @@ private slots:
         // The earlier export's file is replaced once the user says so.
         f.prompts.answer(int(QzanPromptService::Yes));
         folder.whileFailing([&] {
-            trigger(f.window(), "exportSimulationData");
+            triggerExportAction(f.window(), "exportSimulationData");
             return true;
         });
         QVERIFY(shown);
@@ -196,7 +196,7 @@ private slots:
         f.global->exportFilename = path;
         const int calls = f.prompts.calls().size();
         ModalDriver driver([](QDialog &dialog) { qobject_cast<CExportSimulationDataDlg *>(&dialog)->buttonCancel->click(); });
-        trigger(f.window(), "exportSimulationData");
+        triggerExportAction(f.window(), "exportSimulationData");
         QCOMPARE(f.prompts.calls().size(), calls);
         QVERIFY(!QFile::exists(path));
     }

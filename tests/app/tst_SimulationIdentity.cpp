@@ -10,7 +10,7 @@
 
 namespace {
 
-QString scratchFile(const QString &name)
+QString identityScratchFile(const QString &name)
 {
     return orvextest::scratchDir(QStringLiteral("simulation-identity")) + QLatin1Char('/') + name;
 }
@@ -54,7 +54,7 @@ private slots:
     {
         SimulationFixture f;
         const QString climbing = QStringLiteral("x/../../PLANTED");
-        const QString path = scratchFile(QStringLiteral("borrowed.rkt"));
+        const QString path = identityScratchFile(QStringLiteral("borrowed.rkt"));
         QVERIFY(saveWithStoredIdentity(f, climbing, path));
         QVERIFY(QFile(path).size() > 0);
 
@@ -93,7 +93,7 @@ private slots:
     {
         SimulationFixture f;
         const QString blankAfter = QStringLiteral("{1b4e28ba-2fa1-11d2-883f-0016d3cca427} ");
-        const QString path = scratchFile(QStringLiteral("blank-after.rkt"));
+        const QString path = identityScratchFile(QStringLiteral("blank-after.rkt"));
         QVERIFY(saveWithStoredIdentity(f, blankAfter, path));
         f.controller->fileRead(path);
         QCOMPARE(f.controller->lastFileResult(), 0);

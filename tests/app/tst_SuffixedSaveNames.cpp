@@ -29,7 +29,7 @@ using Button = QzanPromptService::Button;
 // the question about replacing a file answered as given.
 using Command = std::function<void(SimulationFixture &f, const QString &grp, Button answer)>;
 
-void trigger(OrvexMainWindow &window, const char *action)
+void triggerSaveAction(OrvexMainWindow &window, const char *action)
 {
     window.findChild<QAction *>(QLatin1String(action))->trigger();
 }
@@ -113,7 +113,7 @@ Command exportFromMenu(const char *action, const char *filter)
 {
     return [action, filter](SimulationFixture &f, const QString &grp, Button reply) {
         answer(f, grp, filter, reply);
-        trigger(f.window(), action);
+        triggerSaveAction(f.window(), action);
     };
 }
 
@@ -126,7 +126,7 @@ template <class Form> Command exportThroughForm(const char *action, const char *
             form.fileNameBrowse->click();
             (reply == QzanPromptService::Yes ? form.buttonOk : form.buttonCancel)->click();
         });
-        trigger(f.window(), action);
+        triggerSaveAction(f.window(), action);
     };
 }
 
@@ -141,7 +141,7 @@ void typeImageName(SimulationFixture &f, const QString &grp, Button reply)
         if (form.isVisible())
             form.buttonCancel->click();
     });
-    trigger(f.window(), "export2Dimage");
+    triggerSaveAction(f.window(), "export2Dimage");
 }
 
 void exportSimulationData(SimulationFixture &f, const QString &grp, Button reply)

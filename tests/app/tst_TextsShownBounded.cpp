@@ -27,10 +27,10 @@ constexpr int kTipBlocks = 300;
 // of the 32,000 kept, and the note.
 constexpr int kNestedViewBlocks = 32000 / 20 + 1;
 // The shaper is no longer called past this many characters: a layout without a bound ends at once.
-constexpr qint64 kShapedCeiling = 2000000;
+constexpr qint64 kShownShapedCeiling = 2000000;
 
 // The places that show a text of the update server or of a file.
-enum class Place {
+enum class ShownPlace {
     ChangeListParagraph, // the change list, one paragraph
     ChangeListLines,     // the change list, one short item after the other
     PluginToolTip,       // a plug-in's tool tip, as its file gives it
@@ -38,9 +38,9 @@ enum class Place {
 };
 
 // A change list of at least that many bytes.
-QByteArray changeList(Place place, int bytes)
+QByteArray changeList(ShownPlace place, int bytes)
 {
-    if (place == Place::ChangeListParagraph) {
+    if (place == ShownPlace::ChangeListParagraph) {
         const QByteArray words = "Faster fin flutter check for every stage. ";
         return "<p>" + words.repeated(bytes / words.size() + 1) + "</p>";
     }
@@ -88,12 +88,12 @@ private slots:
         const struct
         {
             const char *name;
-            Place place;
+            ShownPlace place;
         } places[] = {
-            {"change list, one paragraph", Place::ChangeListParagraph},
-            {"change list, lines", Place::ChangeListLines},
-            {"plug-in tool tip", Place::PluginToolTip},
-            {"plug-in What's This", Place::PluginWhatsThis},
+            {"change list, one paragraph", ShownPlace::ChangeListParagraph},
+            {"change list, lines", ShownPlace::ChangeListLines},
+            {"plug-in tool tip", ShownPlace::PluginToolTip},
+            {"plug-in What's This", ShownPlace::PluginWhatsThis},
         };
         for (const auto &place : places) {
             for (const int megabytes : {4, 20})
@@ -104,8 +104,8 @@ private slots:
     {
         QFETCH(int, place);
         QFETCH(int, bytes);
-        const Place at = Place(place);
-        if (at == Place::ChangeListParagraph || at == Place::ChangeListLines)
+        const ShownPlace at = ShownPlace(place);
+        if (at == ShownPlace::ChangeListParagraph || at == ShownPlace::ChangeListLines)
             changeListIsShownCut(at, bytes);
         else
             pluginTextIsShownCut(at, bytes);
@@ -155,7 +155,7 @@ private slots:
         QVERIFY2(nesting.tables <= 3 && nesting.indents <= 8,
                  qPrintable(QStringLiteral("tables %1 deep, indented %2 levels").arg(nesting.tables).arg(nesting.indents)));
         QVERIFY2(work.shown.contains(text), qPrintable(work.shown.left(300)));
-        const shaped::Count count(kShapedCeiling);
+        const shaped::Count count(kShownShapedCeiling);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QImage image = dialog.grab().toImage();
@@ -168,7 +168,7 @@ private slots:
 private:
     // The update server publishes a newer release with the change list; the client takes a change
     // list of 4 MB at most, and the dialog says why it shows none of a larger one.
-    void changeListIsShownCut(Place at, int bytes)
+    void changeListIsShownCut(ShownPlace at, int bytes)
     {
         QTemporaryDir dir(orvextest::scratchDir("updatetexts") + "/XXXXXX");
         LoopbackUpdateServer server;
@@ -189,8 +189,8 @@ private:
         QString why;
         QVERIFY2(laidout::within(work, kViewCharacters, kViewBlocks, why), qPrintable(why));
         if (page.size() <= 4 * 1024 * 1024) {
-            QVERIFY2(work.shown.startsWith(at == Place::ChangeListLines ? "Orvex 11.0.2\nFaster fin flutter check\n"
-                                                                         : "Faster fin flutter check for every"),
+            QVERIFY2(work.shown.startsWith(at == ShownPlace::ChangeListLines ? "Orvex 11.0.2\nFaster fin flutter check\n"
+                                                                              : "Faster fin flutter check for every"),
                      qPrintable(work.shown.left(300)));
             QVERIFY2(laidout::cutFrom(work.shown) >= page.size(), qPrintable(work.shown.right(300)));
         } else {
@@ -204,7 +204,7 @@ private:
     }
 
     // A plug-in of the user's plugins folder gives its menu entry a tool tip and a What's This page.
-    void pluginTextIsShownCut(Place at, int characters)
+    void pluginTextIsShownCut(ShownPlace at, int characters)
     {
         ControllerFixture f;
         const QString folder = f.global->userDataFolder + QStringLiteral("plugins");
@@ -214,7 +214,7 @@ private:
         f.start().startupProcess();
         QAction *action = pluginEntry(f);
         QVERIFY(action);
-        const QString text = at == Place::PluginToolTip ? action->toolTip() : action->whatsThis();
+        const QString text = at == ShownPlace::PluginToolTip ? action->toolTip() : action->whatsThis();
         QDir(folder).removeRecursively();
         const laidout::Work work = laidout::of(text, Qt::AutoText);
         QString why;

@@ -45,7 +45,7 @@
 
 namespace {
 
-QString sourceData()
+QString viewsSourceData()
 {
     return QStringLiteral(ORVEX_TEST_SOURCE "/../../data/");
 }
@@ -75,7 +75,7 @@ struct TreeFixture : ControllerFixture
         global->userDataFolder = home.path() + QLatin1Char('/');
         QDir().mkpath(home.filePath(QStringLiteral("Data")));
         QDir().mkpath(home.filePath(QStringLiteral("sim_output")));
-        QFile::copy(sourceData() + QStringLiteral("MATERIAL.CSV"), home.filePath(QStringLiteral("Data/MATERIAL.CSV")));
+        QFile::copy(viewsSourceData() + QStringLiteral("MATERIAL.CSV"), home.filePath(QStringLiteral("Data/MATERIAL.CSV")));
         registerFlightEngine();
         start();
         global->setOption(OrvexOption::PromptOnDelete, false);
@@ -99,8 +99,8 @@ struct TreeFixture : ControllerFixture
     {
         const QString name = QLatin1String(testDesign);
         if (!testDesign)
-            return sourceData() + kExamplesFolder + kExample;
-        return name.startsWith(kExamplesFolder) ? sourceData() + name : ControllerFixture::design(name);
+            return viewsSourceData() + kExamplesFolder + kExample;
+        return name.startsWith(kExamplesFolder) ? viewsSourceData() + name : ControllerFixture::design(name);
     }
 
     CRocketDesignController &design() { return *controller->designController(); }
@@ -221,7 +221,7 @@ struct TreeFixture : ControllerFixture
     void loadEngines()
     {
         auto motors = std::make_unique<CEngineDatabase>();
-        motors->loadFolder(sourceData(), nullptr);
+        motors->loadFolder(viewsSourceData(), nullptr);
         global->setEngineDatabase(std::move(motors));
         auto *simulation = dynamic_cast<CSimulation *>(controller->document()->simulations().value(0));
         QVERIFY(simulation);
@@ -232,7 +232,7 @@ struct TreeFixture : ControllerFixture
     // The shipped catalogues in the user's data, for the commands that edit them.
     void copyCatalogues()
     {
-        for (const QFileInfo &file : QDir(sourceData()).entryInfoList({QStringLiteral("*.CSV")}, QDir::Files))
+        for (const QFileInfo &file : QDir(viewsSourceData()).entryInfoList({QStringLiteral("*.CSV")}, QDir::Files))
             QFile::copy(file.filePath(), home.filePath(QStringLiteral("Data/") + file.fileName()));
     }
 
@@ -251,12 +251,12 @@ struct TreeFixture : ControllerFixture
     std::unique_ptr<QSignalSpy> refreshes;
 };
 
-using Command = std::function<void(TreeFixture &)>;
+using TreeCommand = std::function<void(TreeFixture &)>;
 
 struct CommandRow
 {
     const char *name;
-    Command run;
+    TreeCommand run;
     // Of tests/data/designs, or a shipped example named with kExamplesFolder first; the shipped
     // dual deploy example when null.
     const char *testDesign = nullptr;
@@ -269,7 +269,7 @@ ModalDriver closeWhenShown()
 }
 
 // The menu's action with the dialog it opens closed again.
-Command dialogCommand(const char *action)
+TreeCommand dialogCommand(const char *action)
 {
     return [action](TreeFixture &f) {
         ModalDriver driver = closeWhenShown();
@@ -278,7 +278,7 @@ Command dialogCommand(const char *action)
 }
 
 // An existing part's editor, its mass overridden, then OK.
-Command overriddenInEditor(const char *part)
+TreeCommand overriddenInEditor(const char *part)
 {
     return [part](TreeFixture &f) {
         f.edit(QString::fromLatin1(part));
@@ -288,7 +288,7 @@ Command overriddenInEditor(const char *part)
 }
 
 // An existing part's editor, a size typed, then OK.
-Command typedInEditor(const char *part, const char *field, const char *text)
+TreeCommand typedInEditor(const char *part, const char *field, const char *text)
 {
     return [=](TreeFixture &f) {
         f.edit(QString::fromLatin1(part));
@@ -298,7 +298,7 @@ Command typedInEditor(const char *part, const char *field, const char *text)
 }
 
 // A part added by the button with the part selected, its editor then closed with OK.
-Command added(const char *selected, const char *button)
+TreeCommand added(const char *selected, const char *button)
 {
     return [=](TreeFixture &f) {
         f.select(QString::fromLatin1(selected));
@@ -309,7 +309,7 @@ Command added(const char *selected, const char *button)
 }
 
 // The same with the first part of the shipped catalogue chosen as the editor opens.
-Command addedFromCatalogue(const char *selected, const char *button)
+TreeCommand addedFromCatalogue(const char *selected, const char *button)
 {
     return [=](TreeFixture &f) {
         f.copyCatalogues();
@@ -397,7 +397,7 @@ const CommandRow kRocketMenu[] = {
 };
 
 // Rocket > Edit database with the shipped catalogues in the user's data, the dialog closed again.
-Command catalogueCommand(const char *action)
+TreeCommand catalogueCommand(const char *action)
 {
     return [action](TreeFixture &f) {
         f.copyCatalogues();
@@ -652,7 +652,7 @@ const CommandRow kAddedRecoveryAndMasses[] = {
 const char *const kTwoStages = "examples/two_stage.rkt";
 
 // The part cut with the tree's focus by the Edit menu.
-Command cutByMenu(const char *part)
+TreeCommand cutByMenu(const char *part)
 {
     return [part](TreeFixture &f) {
         f.select(QString::fromLatin1(part));
@@ -663,7 +663,7 @@ Command cutByMenu(const char *part)
 }
 
 // The part deleted, with the question answered Yes.
-Command deletedAfterQuestion(const char *part)
+TreeCommand deletedAfterQuestion(const char *part)
 {
     return [part](TreeFixture &f) {
         f.global->setOption(OrvexOption::PromptOnDelete, true);
@@ -695,7 +695,7 @@ const CommandRow kStageEnds[] = {
 struct ActionRow
 {
     const char *name;
-    Command run;
+    TreeCommand run;
     int mostComposed;
     // The view's frame (place, scale, text block) stays, so only the parts changed are painted again.
     bool paintsOnlyWhereChanged = false;

@@ -23,12 +23,12 @@ const QByteArray kTwoSites = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "</DESERT_LaunchConditions>\n"
                              "</OrvexSettings>\n";
 
-struct Fixture
+struct LaunchFixture
 {
     QTemporaryDir folder{QDir::tempPath() + "/orvex-launch-XXXXXX"};
     COrvexGlobal global;
 
-    explicit Fixture(const QByteArray &settings = QByteArray())
+    explicit LaunchFixture(const QByteArray &settings = QByteArray())
     {
         global.userDataFolder = folder.path() + "/";
         global.setSettingsFile("OrvexSettings.dat");
@@ -60,7 +60,7 @@ class TestLaunchConditionSettings : public QObject
 private slots:
     void defaultsOfTheFirstStart()
     {
-        Fixture f;
+        LaunchFixture f;
         const SimulationDefinition &d = *f.global.launchConditions();
         QCOMPARE(d.samplesPerSecond, 800.0);
         QVERIFY(d.calcResolution);
@@ -81,7 +81,7 @@ private slots:
 
     void presetsAreBuiltOnce()
     {
-        Fixture f;
+        LaunchFixture f;
         CSimulationPresets *presets = f.global.simulationPresets();
         QVERIFY(presets);
         for (int map = 0; map < CSimulationPresets::MapCount; ++map)
@@ -94,7 +94,7 @@ private slots:
 
     void theSiteChoosesTheSection()
     {
-        Fixture f(kTwoSites);
+        LaunchFixture f(kTwoSites);
         SimulationDefinition &d = *f.global.launchConditions();
         QCOMPARE(d.launchLatitudeDeg, 45.5);
         QCOMPARE(d.launchGuideLenMm, 1500.0);
@@ -115,7 +115,7 @@ private slots:
 
     void siteNamesOfAnyScript()
     {
-        Fixture f;
+        LaunchFixture f;
         f.global.locationDataBaseName = QString::fromUtf8("R\u00e9nac");
         f.global.launchConditions()->launchLatitudeDeg = 47.6625;
         f.global.writeSettings();
@@ -131,7 +131,7 @@ private slots:
 
     void unstorableNameIsReported()
     {
-        Fixture f;
+        LaunchFixture f;
         QTest::ignoreMessage(QtWarningMsg,
                              "The settings file cannot hold the key \"GuideLen\" of section \"Smith's Field_LaunchConditions\".");
         f.global.writeString("Smith's Field_LaunchConditions", "GuideLen", "1");
@@ -139,7 +139,7 @@ private slots:
 
     void coordinatesKeepTheirDigits()
     {
-        Fixture f;
+        LaunchFixture f;
         SimulationDefinition &d = *f.global.launchConditions();
         d.launchLatitudeDeg = -33.123456789012;
         d.launchLongitudeDeg = -122.123456789012;
@@ -156,7 +156,7 @@ private slots:
 
     void writingTwiceGivesTheSameSections()
     {
-        Fixture f(kTwoSites);
+        LaunchFixture f(kTwoSites);
         f.global.launchConditions()->windTable.fromString("2|100|5|90|500|8.5|180");
         f.global.launchConditions()->uncertainties.values[UncertaintySet::Cd] = 0.05;
         f.global.writeSettings();
@@ -171,7 +171,7 @@ private slots:
 
     void newSimulationsCopyTheDefaults()
     {
-        Fixture f(kTwoSites);
+        LaunchFixture f(kTwoSites);
         CSimulation simulation;
         simulation.applyDefaultLaunchDefinition();
         QCOMPARE(simulation.definition().launchLatitudeDeg, 45.5);

@@ -28,7 +28,7 @@ const char kThirteenMillimetre[] = "OX-T 13 45 3 0.0025 0.0070 Orvex_Test\n"
 
 const QString kShippedData = QStringLiteral(ORVEX_TEST_SOURCE "/../../data/");
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeFileBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -66,7 +66,7 @@ struct MotorFolder
 bool writeXmlMotors(const QString &path, const QByteArray &rasp, const QString &comment)
 {
     const QString textPath = path + ".source.eng";
-    if (!writeFile(textPath, rasp))
+    if (!writeFileBytes(textPath, rasp))
         return false;
     CEngineDatabase engines;
     engines.setFileName(textPath);
@@ -125,7 +125,7 @@ public:
     {
         m_script.calls << "download";
         m_script.engineUpdateRunningAtDownload = theOrvexGlobal->engineUpdateRunning;
-        writeFile(m_script.downloadPath, m_script.downloadText);
+        writeFileBytes(m_script.downloadPath, m_script.downloadText);
         return m_script.downloadSucceeds;
     }
     void refreshFileLists() override { m_script.calls << "refresh"; }
@@ -147,10 +147,10 @@ private slots:
     void loadsAFolderKeepingTheLastOfSameMotors()
     {
         MotorFolder f;
-        QVERIFY(writeFile(f.data("a_first.eng"), kFirstFile));
+        QVERIFY(writeFileBytes(f.data("a_first.eng"), kFirstFile));
         QVERIFY(writeXmlMotors(f.data("b_second.oxe"), kMotorA + kThirteenMillimetre, "second file"));
-        QVERIFY(writeFile(f.data("c_third.eng"), kThirdFile));
-        QVERIFY(writeFile(f.data("notes.txt"), "not a motor file"));
+        QVERIFY(writeFileBytes(f.data("c_third.eng"), kThirdFile));
+        QVERIFY(writeFileBytes(f.data("notes.txt"), "not a motor file"));
 
         QVERIFY(f.global.openDatabases());
         QVERIFY(f.global.engineDatabase());
@@ -174,8 +174,8 @@ private slots:
     void selectedFilesOnly()
     {
         MotorFolder f;
-        QVERIFY(writeFile(f.data("a_first.eng"), kFirstFile));
-        QVERIFY(writeFile(f.data("c_third.eng"), kThirdFile));
+        QVERIFY(writeFileBytes(f.data("a_first.eng"), kFirstFile));
+        QVERIFY(writeFileBytes(f.data("c_third.eng"), kThirdFile));
         f.global.engineFileList = f.data("c_third.eng");
         f.global.openDatabases();
         QCOMPARE(codes(*f.global.engineDatabase()), QStringList{"OX-M"});
@@ -187,7 +187,7 @@ private slots:
     void aMotorDiameterBeyondTheIntegers()
     {
         MotorFolder f;
-        QVERIFY(writeFile(f.data("wide.eng"), "OX-W 1e308 50 0 0.0030 0.0080 Orvex_Test\n"
+        QVERIFY(writeFileBytes(f.data("wide.eng"), "OX-W 1e308 50 0 0.0030 0.0080 Orvex_Test\n"
                                                "0.10 4.0\n0.50 3.0\n0.80 0.0\n"));
         f.global.engineFileList = f.data("wide.eng");
         f.global.openDatabases();
@@ -266,8 +266,8 @@ private slots:
         const QByteArray user = "ZC6-3 18 70 3 0.0108 0.0243 Orvex_Test\n" + curve
             + "ZC6-5 18 70 5 0.0108 0.0243 Orvex_Test\n" + curve + "YC6-3 18 70 3 0.0108 0.0243 Yarrowby_Works\n"
             + curve;
-        QVERIFY(writeFile(f.data("user.eng"), user));
-        QVERIFY(writeFile(f.data("user-copy.eng"), user));
+        QVERIFY(writeFileBytes(f.data("user.eng"), user));
+        QVERIFY(writeFileBytes(f.data("user-copy.eng"), user));
 
         f.global.openDatabases();
         CEngineDatabase &collection = *f.global.engineDatabase();
@@ -285,7 +285,7 @@ private slots:
     void vendorAliases()
     {
         MotorFolder f;
-        QVERIFY(writeFile(f.data("EngineVendors.dat"), "Orvex Test\tOT, Orvex_Test ,,OXT\n"
+        QVERIFY(writeFileBytes(f.data("EngineVendors.dat"), "Orvex Test\tOT, Orvex_Test ,,OXT\n"
                                                        "broken line without tab\n"
                                                        "Other\tOXT\textra\n"
                                                        " Zephyr Motors \t ZM \n"
@@ -444,7 +444,7 @@ private slots:
     void emptySearchAdvancesTheDate()
     {
         MotorFolder f;
-        QVERIFY(writeFile(f.data("a_first.eng"), kFirstFile));
+        QVERIFY(writeFileBytes(f.data("a_first.eng"), kFirstFile));
         f.global.openDatabases();
         FakeSelector::Script script;
         f.global.setEngineUpdateSelectorFactory([&] { return std::make_unique<FakeSelector>(script); });
@@ -465,7 +465,7 @@ private slots:
     void downloadedMotorsAreLoadedAndCounted()
     {
         MotorFolder f;
-        QVERIFY(writeFile(f.data("a_first.eng"), kFirstFile));
+        QVERIFY(writeFileBytes(f.data("a_first.eng"), kFirstFile));
         f.global.openDatabases();
         FakeSelector::Script script;
         script.found = 2;

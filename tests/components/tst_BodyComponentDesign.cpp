@@ -1,4 +1,6 @@
+#include "FinDesign.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CNoseCone.h"
 #include "components/CTransition.h"
 #include "foundation/QzanErrors.h"
@@ -9,13 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 CNoseCone *secantOgiveNose()
 {
@@ -53,15 +48,6 @@ CTransition *boattail(double front, double rear, int shape)
     return transition;
 }
 
-CBodyTube *tube(double od, double len)
-{
-    auto *part = new CBodyTube;
-    part->setOD(od);
-    part->setID(od - 1);
-    part->setLen(len);
-    return part;
-}
-
 } // namespace
 
 class TestBodyComponentDesign : public QObject
@@ -74,9 +60,9 @@ private slots:
         CRocket &rocket = document.rocket();
         rocket.setName(QStringLiteral("Two stages"));
         rocket.setStageCount(2);
-        rocket.stage3Parts() << secantOgiveNose() << tube(41.6, 300) << boattail(41.6, 24.8, 4);
+        rocket.stage3Parts() << secantOgiveNose() << findesign::tube(41.6, 300) << boattail(41.6, 24.8, 4);
         rocket.stage3Parts()[1]->attachedParts() << boattail(24.8, 18, 0);
-        rocket.stage2Parts() << tube(24.8, 200) << boattail(24.8, 41.6, 1);
+        rocket.stage2Parts() << findesign::tube(24.8, 200) << boattail(24.8, 41.6, 1);
         // The parts belong to the rocket and hold their masses, CGs and equivalent noses.
         rocket.updateParts(UpdateStep::AssignOwner | UpdateStep::Recalculate | UpdateStep::WithInertia);
 
@@ -84,7 +70,7 @@ private slots:
         const QString path = folder + "/design.rkt";
         QString errorText;
         QCOMPARE(document.saveFile(path, errorText), QzanResult::Ok);
-        const QByteArray saved = fileBytes(path);
+        const QByteArray saved = orvextest::fileBytes(path);
         QVERIFY(saved.contains("<NoseCone>"));
         QVERIFY(saved.contains("<Transition>"));
         QVERIFY(saved.contains("<PointList>0,0|90,15.25|180,20.8|</PointList>"));
@@ -112,7 +98,7 @@ private slots:
 
         const QString again = folder + "/again.rkt";
         QCOMPARE(loaded.saveFile(again, errorText), QzanResult::Ok);
-        QCOMPARE(fileBytes(again), saved);
+        QCOMPARE(orvextest::fileBytes(again), saved);
     }
 
     void theRocketCreatesNoseConesAndTransitions_data()

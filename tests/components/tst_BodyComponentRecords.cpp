@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CNoseCone.h"
 #include "components/CTransition.h"
 #include "motors/CPartsDatabase.h"
@@ -25,13 +26,6 @@ QString freshDatabase(const QByteArray &content)
     return path;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 // Writes the part as a record of a new database and reads it back into a part of the same
 // manufacturer and part number; returns the line written.
 template <class Part> QByteArray roundTrip(const QByteArray &header, const Part &part, Part &read)
@@ -46,7 +40,7 @@ template <class Part> QByteArray roundTrip(const QByteArray &header, const Part 
     CPartsDatabase readBase(path);
     if (!read.readDatabaseRecord(readBase, false))
         return QByteArray();
-    return fileBytes(path).mid(header.size());
+    return orvextest::fileBytes(path).mid(header.size());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CCustomFinSet.h"
 #include "foundation/NumericHelpers.h"
 #include "model/CDesignSettings.h"
@@ -80,7 +81,7 @@ CCustomFinSet *customFinsOnTube(CRocket &rocket, const Plan &plan, int count = 3
     return fins;
 }
 
-QString freshDatabase(const QByteArray &content)
+QString freshFinDatabase(const QByteArray &content)
 {
     const QString folder = orvextest::scratchDir(
         QStringLiteral("custom-fin-records/%1").arg(QLatin1String(QTest::currentTestFunction())));
@@ -91,16 +92,7 @@ QString freshDatabase(const QByteArray &content)
     return path;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Plan)
 
 class TestCCustomFinSet : public QObject
 {
@@ -509,7 +501,7 @@ private slots:
     void databaseRecordRoundTrip()
     {
         const QByteArray header = "Mfg,PartNo,Desc,Units,Root,Tip,Span,Sweep,Thick,,Edge,Material,Count,Points\n";
-        const QString path = freshDatabase(header);
+        const QString path = freshFinDatabase(header);
         CCustomFinSet fins;
         fins.setPartMfg(QStringLiteral("Sellwick"));
         fins.setPartNo(QStringLiteral("CF-2"));
@@ -526,7 +518,7 @@ private slots:
         CPartsDatabase database(path);
         QVERIFY(fins.writeDatabaseRecord(database));
         database.close();
-        QCOMPARE(fileBytes(path).mid(header.size()),
+        QCOMPARE(orvextest::fileBytes(path).mid(header.size()),
                  QByteArray("Sellwick,CF-2,Swept fins,mm,60.000000,39.500000,40.500000,20.250000,3.200000,,rounded,"
                             "Plywood,4,60|0,60|40.5,20|40.5,0|0\n"));
 

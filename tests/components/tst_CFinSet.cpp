@@ -3,6 +3,7 @@
 #include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CFinSet.h"
 #include "model/CDesignSettings.h"
 #include "motors/CPartsDatabase.h"
@@ -41,13 +42,6 @@ QString freshDatabase(const QByteArray &content)
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(content);
     return path;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 QStringList messageTexts(const CRocketPart &part)
@@ -334,7 +328,7 @@ private slots:
         CPartsDatabase database(path);
         QVERIFY(fins.writeDatabaseRecord(database));
         database.close();
-        QCOMPARE(fileBytes(path).mid(kFinHeader.size()),
+        QCOMPARE(orvextest::fileBytes(path).mid(kFinHeader.size()),
                  QByteArray("Tarnby,FS-1,Laser-cut fins,mm,60.000000,25.500000,45.000000,30.000000,2.400000,"
                             "trapezoid,airfoil,Basswood,1,1,0.300000,10.000000,40.000000,6.000000\n"));
 

@@ -1,5 +1,6 @@
 #include "model/CDesignSettings.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CMassObject.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
@@ -12,7 +13,7 @@ namespace {
 
 const QByteArray kHeader = "Mfg,PartNo,Desc,Units,Name,Type,Length,Material,MassUnits,Mass\n";
 
-QString freshDatabase(const QByteArray &content)
+QString freshMassDatabase(const QByteArray &content)
 {
     const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
     const QString folder = orvextest::scratchDir(QStringLiteral("mass-object-records/%1/%2")
@@ -22,13 +23,6 @@ QString freshDatabase(const QByteArray &content)
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(content);
     return path;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 } // namespace
@@ -57,7 +51,7 @@ private slots:
         QFETCH(double, lenMm);
         QFETCH(double, massG);
         QFETCH(QByteArray, line);
-        const QString path = freshDatabase(kHeader);
+        const QString path = freshMassDatabase(kHeader);
         CMassObject part;
         part.setPartMfg(QStringLiteral("Sellwick"));
         part.setPartNo(QStringLiteral("40712"));
@@ -71,7 +65,7 @@ private slots:
         CPartsDatabase database(path);
         QVERIFY(part.writeDatabaseRecord(database));
         database.close();
-        QCOMPARE(fileBytes(path), kHeader + line);
+        QCOMPARE(orvextest::fileBytes(path), kHeader + line);
 
         CMassObject read;
         read.setPartMfg(QStringLiteral("SELLWICK"));
@@ -89,16 +83,16 @@ private slots:
 
     void writingAnExistingPartNeedsConsent()
     {
-        const QString path = freshDatabase(kHeader);
+        const QString path = freshMassDatabase(kHeader);
         CMassObject part;
         part.setPartMfg(QStringLiteral("Sellwick"));
         part.setPartNo(QStringLiteral("1"));
         CPartsDatabase database(path);
         QVERIFY(part.writeDatabaseRecord(database));
-        const QByteArray once = fileBytes(path);
+        const QByteArray once = orvextest::fileBytes(path);
         part.setKnownMass(99);
         QVERIFY(!part.writeDatabaseRecord(database));
-        QCOMPARE(fileBytes(path), once);
+        QCOMPARE(orvextest::fileBytes(path), once);
     }
 
     void recordsInOtherUnits_data()
@@ -128,7 +122,7 @@ private slots:
         QFETCH(int, typeCode);
         QFETCH(double, lenMm);
         QFETCH(double, massG);
-        const QString path = freshDatabase(kHeader + record + "\n");
+        const QString path = freshMassDatabase(kHeader + record + "\n");
         CPartsDatabase database(path);
         QVERIFY(database.open(true));
         QVERIFY(database.findPart(QStringLiteral("Tarnby"), QStringLiteral("m1")));
@@ -145,7 +139,7 @@ private slots:
 
     void missingPartChangesNothing()
     {
-        const QString path = freshDatabase(kHeader + "Tarnby,M1,Clay,in,Clay,general,2.5,,oz.,1\n");
+        const QString path = freshMassDatabase(kHeader + "Tarnby,M1,Clay,in,Clay,general,2.5,,oz.,1\n");
         CPartsDatabase database(path);
         CMassObject part;
         part.setPartMfg(QStringLiteral("Tarnby"));
@@ -166,7 +160,7 @@ private slots:
         file.close();
         global.materialDatabase.setFileName(materials);
 
-        const QString path = freshDatabase(kHeader + "Sellwick,1,Cord,mm,Cord,shockcord,500,hemp,g,0\n");
+        const QString path = freshMassDatabase(kHeader + "Sellwick,1,Cord,mm,Cord,shockcord,500,hemp,g,0\n");
         CPartsDatabase database(path);
         QVERIFY(database.open(true));
         QVERIFY(database.findPart(QStringLiteral("Sellwick"), QStringLiteral("1")));

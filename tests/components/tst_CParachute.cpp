@@ -15,14 +15,13 @@
 
 namespace {
 
-constexpr double kPi = M_PI;
 // Sea-level air and standard gravity of the independent descent computations.
 constexpr double kRho = 1.225;
 constexpr double kG = 9.80665;
 
 double circle(double dM)
 {
-    return kPi * dM * dM / 4;
+    return M_PI * dM * dM / 4;
 }
 
 // A regular hexagon of circumscribed diameter d: six equilateral triangles of side d/2.
@@ -238,7 +237,7 @@ private slots:
 
         // Each canopy's area: its share of 2 m g / (rho Cd v²), plus the spill hole.
         const double areaM2 = 2 * massG / 1000 * kG / (kRho * cd * rate * rate) / chutes + circle(spillMm / 1000);
-        const double expectedM = sides == 0 ? std::sqrt(4 * areaM2 / kPi)
+        const double expectedM = sides == 0 ? std::sqrt(4 * areaM2 / M_PI)
                                             : 2 * std::sqrt(areaM2 / (3 * std::sqrt(3.0) / 2));
         QVERIFY_RELATIVE(chute->dia(LengthUnit::Meter), expectedM, 1e-5);
         QCOMPARE(chute->calcDescentMass(), massG);
@@ -385,7 +384,7 @@ private slots:
         tube->attachedParts() << chute;
         rocket.stage3Parts() << tube;
         // Loose, the canopy packs to a roll of cross-section 30 t D/2.
-        const double looseMm = 2 * std::sqrt(30 * 0.05 * 300 / kPi);
+        const double looseMm = 2 * std::sqrt(30 * 0.05 * 300 / M_PI);
         QVERIFY_RELATIVE(chute->packedDiameter(LengthUnit::Millimeter), looseMm, 1e-12);
         rocket.updateParts(UpdateStep::AssignOwner);
         QVERIFY(looseMm > 0.8 * 24.8);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 CRing *ring(int usage, double od, double id, double len)
 {
     auto *part = new CRing;
@@ -58,7 +56,7 @@ CRocketPartList innerTubes(int count)
 {
     // Two tubes 15 mm off the axis on either side, or one on the axis.
     if (count == 2)
-        return {tube(18, 100, 15, kPi / 2), tube(13, 100, 15, 3 * kPi / 2)};
+        return {tube(18, 100, 15, M_PI / 2), tube(13, 100, 15, 3 * M_PI / 2)};
     if (count == 1)
         return {tube(18, 100)};
     return {};
@@ -245,11 +243,11 @@ private slots:
         QTest::addColumn<double>("id");
         QTest::addColumn<double>("massG");
         // Len 3 mm. Bulk kg/m³ over the volume, sheet g/cm² over the face, g/mm along the length.
-        const double discM3 = kPi * 0.02 * 0.02 * 0.003;
-        const double ringM3 = kPi * (0.02 * 0.02 - 0.009 * 0.009) * 0.003;
+        const double discM3 = M_PI * 0.02 * 0.02 * 0.003;
+        const double ringM3 = M_PI * (0.02 * 0.02 - 0.009 * 0.009) * 0.003;
         QTest::newRow("plywood disc") << 0 << 600.0 << 40.0 << 0.0 << 600 * discM3 * 1000;
         QTest::newRow("plywood ring") << 0 << 600.0 << 40.0 << 18.0 << 600 * ringM3 * 1000;
-        QTest::newRow("card ring") << 1 << 0.05 << 40.0 << 18.0 << 0.05 * kPi * (2.0 * 2.0 - 0.9 * 0.9);
+        QTest::newRow("card ring") << 1 << 0.05 << 40.0 << 18.0 << 0.05 * M_PI * (2.0 * 2.0 - 0.9 * 0.9);
         QTest::newRow("per length") << 2 << 0.2 << 40.0 << 18.0 << 0.6;
         QTest::newRow("no density") << 0 << 0.0 << 40.0 << 18.0 << 0.0;
         QTest::newRow("no size") << 0 << 600.0 << 0.0 << 0.0 << 0.0;
@@ -287,7 +285,7 @@ private slots:
         QTest::addColumn<double>("density");
         QTest::addColumn<double>("massG");
         // The face of OD 40.5 less holes of 18 and 13 mm, in cm².
-        const double faceCm2 = kPi * (2.025 * 2.025 - 0.9 * 0.9 - 0.65 * 0.65);
+        const double faceCm2 = M_PI * (2.025 * 2.025 - 0.9 * 0.9 - 0.65 * 0.65);
         QTest::newRow("bulk") << 0 << 600.0 << 600 * faceCm2 * 1e-4 * 0.003 * 1000;
         QTest::newRow("sheet") << 1 << 0.05 << 0.05 * faceCm2;
     }

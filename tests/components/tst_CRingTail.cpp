@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 CRingTail *ringTail(double od, double id, double len)
 {
     auto *tail = new CRingTail;
@@ -61,7 +59,7 @@ QStringList messagesOf(const CRocketPart &part)
     return messages;
 }
 
-void writeMaterials(CDesignSettings &global)
+void writeTailMaterials(CDesignSettings &global)
 {
     const QString path = orvextest::scratchDir("ring-tail-materials") + "/MATERIAL.CSV";
     QFile file(path);
@@ -135,10 +133,10 @@ private slots:
         QTest::addColumn<double>("cgMm");
         // Three 2 mm struts of 40 x 20 mm, a ring of OD 80, ID 78, length 40 mm.
         const double strutsG = 3 * 40 * 20 * 2 * 1e-9 * 500 * 1000;
-        const double ringG = kPi * (0.04 * 0.04 - 0.039 * 0.039) * 0.04 * 700 * 1000;
+        const double ringG = M_PI * (0.04 * 0.04 - 0.039 * 0.039) * 0.04 * 700 * 1000;
         QTest::newRow("bulk struts and ring") << 500.0 << 0 << 700.0 << false << strutsG + ringG << 20.0;
         // g/cm² over the ring's outer wall.
-        QTest::newRow("sheet ring") << 500.0 << 1 << 0.03 << false << strutsG + 0.03 * kPi * 8 * 4 << 20.0;
+        QTest::newRow("sheet ring") << 500.0 << 1 << 0.03 << false << strutsG + 0.03 * M_PI * 8 * 4 << 20.0;
         QTest::newRow("no densities: the ring's middle") << 0.0 << 0 << 0.0 << false << 0.0 << 20.0;
         // Struts of a known 10 g at 5 mm with the ring's 20 mm.
         QTest::newRow("known struts") << 500.0 << 0 << 700.0 << true << 10 + ringG
@@ -164,7 +162,7 @@ private slots:
         QVERIFY_ABSOLUTE(ring->calcCG(), cgMm, 1e-9);
         QVERIFY(!ring->recalculate());
         // Each strut's two faces, with the ring's outer wall.
-        const double wallM2 = kPi * 0.08 * 0.04;
+        const double wallM2 = M_PI * 0.08 * 0.04;
         const double faceM2 = 40 * 20 * 1e-6;
         QVERIFY_ABSOLUTE(ring->wettedSurface(), (2 * faceM2 + wallM2), 1e-12);
         QVERIFY_ABSOLUTE(ring->paintedSurface(), (3 * 2 * faceM2 + wallM2), 1e-12);
@@ -190,7 +188,7 @@ private slots:
         TailedRocket design(ring);
         // Struts of mass mS at xS, centroid (xC, yC) from the ring's middle (xT, 0); ring mass mT.
         const double mS = 3 * 40 * 20 * 2 * 1e-9 * 500;
-        const double mT = kPi * (0.04 * 0.04 - 0.039 * 0.039) * 0.04 * 700;
+        const double mT = M_PI * (0.04 * 0.04 - 0.039 * 0.039) * 0.04 * 700;
         const double xS = 0.020;
         const double xT = 0.020;
         const double xC = 0.020;
@@ -205,7 +203,7 @@ private slots:
     void tubeMaterialLookUp()
     {
         CDesignSettings global;
-        writeMaterials(global);
+        writeTailMaterials(global);
         CRingTail *ring = ringTail(80, 78, 40);
         TailedRocket design(ring);
         ring->changeTubeMaterial(QStringLiteral("polyester"), true);
@@ -214,7 +212,7 @@ private slots:
         QCOMPARE(ring->tubeDensity(), 0.0035);
         ring->setRecalculate(true);
         ring->calculateMass(false);
-        QVERIFY_ABSOLUTE(ring->calcMass(), 0.0035 * kPi * 8 * 4, 1e-9);
+        QVERIFY_ABSOLUTE(ring->calcMass(), 0.0035 * M_PI * 8 * 4, 1e-9);
         ring->changeTubeMaterial(QStringLiteral("Unobtainium"), true);
         QCOMPARE(ring->tubeMaterial(), QString("Unobtainium"));
         QCOMPARE(ring->tubeDensityType(), 1);

@@ -30,13 +30,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 template <class Part> Part *numbered(Part *part, int32_t serialNo, const QString &name)
 {
     part->setSerialNo(serialNo);
@@ -142,7 +135,7 @@ private slots:
         QString errorText = QStringLiteral("old");
         QVERIFY(group.saveToFile(errorText));
         QVERIFY(errorText.isEmpty());
-        const QByteArray bytes = fileBytes(path);
+        const QByteArray bytes = orvextest::fileBytes(path);
         QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SubAssembly>\n"));
         QVERIFY(bytes.contains("<Name><![CDATA[Payload & <recovery>]]></Name>"));
         QVERIFY(bytes.endsWith("</SubAssembly>\n"));

@@ -2,6 +2,7 @@
 #include "common/ElementNumber.h"
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CCustomFinSet.h"
 #include "components/CNoseCone.h"
 #include "components/CTransition.h"
@@ -14,13 +15,6 @@
 using namespace findesign;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 // A nose, a tube carrying canted airfoil fins with tabs and a free-form fin set, and a boattail.
 void buildDesign(CRocket &rocket)
@@ -84,7 +78,7 @@ private slots:
         const QString path = folder + "/design.rkt";
         QString errorText;
         QCOMPARE(document.saveFile(path, errorText), QzanResult::Ok);
-        const QByteArray saved = fileBytes(path);
+        const QByteArray saved = orvextest::fileBytes(path);
         QVERIFY(saved.contains("<FinSet>"));
         QVERIFY(saved.contains("<CustomFinSet>"));
         QVERIFY(saved.contains("<CantPivotPoint>22.</CantPivotPoint>"));
@@ -110,7 +104,7 @@ private slots:
 
         const QString again = folder + "/again.rkt";
         QCOMPARE(loaded.saveFile(again, errorText), QzanResult::Ok);
-        QCOMPARE(fileBytes(again), saved);
+        QCOMPARE(orvextest::fileBytes(again), saved);
     }
 
     void theRocketReadsTheFinsValues()

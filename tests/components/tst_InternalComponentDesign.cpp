@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CLaunchLug.h"
 #include "components/CNoseCone.h"
 #include "components/CRing.h"
@@ -10,13 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 CBodyTube *tube(double od, double id, double len, double xb = 0)
 {
@@ -85,7 +79,7 @@ private slots:
         const QString path = folder + "/design.rkt";
         QString errorText;
         QCOMPARE(document.saveFile(path, errorText), QzanResult::Ok);
-        const QByteArray saved = fileBytes(path);
+        const QByteArray saved = orvextest::fileBytes(path);
         QCOMPARE(saved.count("<Ring>"), 6);
         QCOMPARE(saved.count("<LaunchLug>"), 1);
         QVERIFY(saved.contains("<UsageCode>3</UsageCode>"));
@@ -108,7 +102,7 @@ private slots:
 
         const QString again = folder + "/again.rkt";
         QCOMPARE(loaded.saveFile(again, errorText), QzanResult::Ok);
-        QCOMPARE(fileBytes(again), saved);
+        QCOMPARE(orvextest::fileBytes(again), saved);
     }
 
     void theRocketCreatesRingsAndLaunchLugs_data()

@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CLaunchLug.h"
 #include "components/CRing.h"
 #include "motors/CPartsDatabase.h"
@@ -23,13 +24,6 @@ QString freshDatabase(const QByteArray &content)
     return path;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 // Writes the part as the record of a new database and reads it back into a part of the same
 // manufacturer and part number; returns the line written.
 template <class Part> QByteArray roundTrip(const QByteArray &header, const Part &part, Part &read)
@@ -44,7 +38,7 @@ template <class Part> QByteArray roundTrip(const QByteArray &header, const Part 
     CPartsDatabase readBase(path);
     if (!read.readDatabaseRecord(readBase, false))
         return QByteArray();
-    return fileBytes(path).mid(header.size());
+    return orvextest::fileBytes(path).mid(header.size());
 }
 
 template <class Part> void identify(Part &part, const char *partNo, const char *description, const char *material)

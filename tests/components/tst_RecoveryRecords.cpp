@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
 #include "motors/CPartsDatabase.h"
@@ -12,7 +13,7 @@ const QByteArray kParachuteHeader = "Mfg,PartNo,Desc,Units,Sides,Dia,SpillHole,L
                                     "Material,MassUnits,Mass,CG,Cd\n";
 const QByteArray kStreamerHeader = "Mfg,PartNo,Desc,Units,Len,Width,Thickness,Count,Material,CG,MassUnits,Mass\n";
 
-QString freshDatabase(const QByteArray &content)
+QString freshRecoveryDatabase(const QByteArray &content)
 {
     const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
     const QString folder = orvextest::scratchDir(
@@ -22,13 +23,6 @@ QString freshDatabase(const QByteArray &content)
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(content);
     return path;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 // Reads the record of maker "Tarnby", part "P1" into the part through the database's current record.
@@ -47,7 +41,7 @@ class TestRecoveryRecords : public QObject
 private slots:
     void parachuteRecordReadsBack()
     {
-        const QString path = freshDatabase(kParachuteHeader);
+        const QString path = freshRecoveryDatabase(kParachuteHeader);
         CParachute part;
         part.setPartMfg(QStringLiteral("Tarnby"));
         part.setPartNo(QStringLiteral("P1"));
@@ -67,7 +61,7 @@ private slots:
         CPartsDatabase database(path);
         QVERIFY(part.writeDatabaseRecord(database));
         database.close();
-        QCOMPARE(fileBytes(path), kParachuteHeader
+        QCOMPARE(orvextest::fileBytes(path), kParachuteHeader
                                       + "Tarnby,P1,18 in chute,mm,0,457.200000,25.400000,8,500.250000,Nylon,"
                                         "0.025000,Ripstop,g,21.500000,12.125000,0.760000\n");
 
@@ -118,7 +112,7 @@ private slots:
         QFETCH(double, diaMm);
         QFETCH(double, cd);
         QFETCH(bool, massOverride);
-        const QString path = freshDatabase(kParachuteHeader + record + "\n");
+        const QString path = freshRecoveryDatabase(kParachuteHeader + record + "\n");
         CParachute part;
         part.setUseKnownCG(!massOverride);
         QVERIFY(readRecord(path, part));
@@ -132,7 +126,7 @@ private slots:
 
     void massOverrideOffWritesNoMass()
     {
-        const QString path = freshDatabase(kStreamerHeader);
+        const QString path = freshRecoveryDatabase(kStreamerHeader);
         CStreamer part;
         part.setPartMfg(QStringLiteral("Tarnby"));
         part.setPartNo(QStringLiteral("P1"));
@@ -141,12 +135,12 @@ private slots:
         CPartsDatabase database(path);
         QVERIFY(part.writeDatabaseRecord(database));
         database.close();
-        QVERIFY(fileBytes(path).endsWith(",0.000000,g,0.000000\n"));
+        QVERIFY(orvextest::fileBytes(path).endsWith(",0.000000,g,0.000000\n"));
     }
 
     void streamerRecordReadsBack()
     {
-        const QString path = freshDatabase(kStreamerHeader);
+        const QString path = freshRecoveryDatabase(kStreamerHeader);
         CStreamer part;
         part.setPartMfg(QStringLiteral("Tarnby"));
         part.setPartNo(QStringLiteral("P1"));
@@ -162,7 +156,7 @@ private slots:
         CPartsDatabase database(path);
         QVERIFY(part.writeDatabaseRecord(database));
         database.close();
-        QCOMPARE(fileBytes(path), kStreamerHeader
+        QCOMPARE(orvextest::fileBytes(path), kStreamerHeader
                                       + "Tarnby,P1,Polyester streamer,mm,1219.200000,76.200000,0.025400,2,Polyester,"
                                         "38.100000,g,3.250000\n");
 
@@ -181,7 +175,7 @@ private slots:
 
     void streamerRecordInInches()
     {
-        const QString path = freshDatabase(kStreamerHeader + "Tarnby,P1,D,in,48,3,0.001,1,Polyester,0,g,0\n");
+        const QString path = freshRecoveryDatabase(kStreamerHeader + "Tarnby,P1,D,in,48,3,0.001,1,Polyester,0,g,0\n");
         CStreamer part;
         part.setUseKnownCG(true);
         QVERIFY(readRecord(path, part));

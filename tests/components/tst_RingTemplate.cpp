@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-CBodyTube *tube(double od, double id, double len, double radialLoc = 0, double angle = 0)
+CBodyTube *placedTube(double od, double id, double len, double radialLoc = 0, double angle = 0)
 {
     auto *part = new CBodyTube;
     part->setOD(od);
@@ -43,8 +41,9 @@ struct TwoMotorRing
         ring->setLen(3);
         ring->setXb(100);
         ring->setTemplateUnits(7);
-        CBodyTube *body = tube(52, 50, 300);
-        body->attachedParts() << ring << tube(10, 9.4, 150, 15, 3 * kPi / 2) << tube(10, 9.4, 150, 15, kPi / 2);
+        CBodyTube *body = placedTube(52, 50, 300);
+        body->attachedParts() << ring << placedTube(10, 9.4, 150, 15, 3 * M_PI / 2)
+                              << placedTube(10, 9.4, 150, 15, M_PI / 2);
         rocket.stage3Parts() << body;
         rocket.updateParts(UpdateStep::AssignOwner | UpdateStep::Recalculate);
     }
@@ -235,14 +234,14 @@ private slots:
     {
         CDesignSettings global;
         CRocket rocket;
-        CBodyTube *body = tube(80, 79, 300);
+        CBodyTube *body = placedTube(80, 79, 300);
         // A pod tube 30 mm off the axis holding the ring and a motor tube 8 mm off its own axis.
-        CBodyTube *pod = tube(42, 40, 200, 30, kPi / 2);
+        CBodyTube *pod = placedTube(42, 40, 200, 30, M_PI / 2);
         auto *ring = new CRing;
         ring->setLen(3);
         ring->setXb(50);
         ring->setTemplateUnits(7);
-        pod->attachedParts() << ring << tube(12, 11.4, 150, 8, kPi);
+        pod->attachedParts() << ring << placedTube(12, 11.4, 150, 8, M_PI);
         body->attachedParts() << pod;
         rocket.stage3Parts() << body;
         for (int pass = 0; pass < 2; ++pass)
@@ -253,8 +252,8 @@ private slots:
         // The motor tube lies 8 mm from the ring's centre along y, whatever the pod's own offset.
         const QList<const QzanCircle *> holes = circles(*group(*page, "holes"));
         QCOMPARE(holes.size(), 1);
-        QVERIFY_ABSOLUTE(holes[0]->getCx().doubleValue(), 2000 + 8 * std::cos(kPi / 2) * 100, kNear);
-        QVERIFY_ABSOLUTE(holes[0]->getCy().doubleValue(), 2000 + 8 * std::sin(kPi / 2) * 100, kNear);
+        QVERIFY_ABSOLUTE(holes[0]->getCx().doubleValue(), 2000 + 8 * std::cos(M_PI / 2) * 100, kNear);
+        QVERIFY_ABSOLUTE(holes[0]->getCy().doubleValue(), 2000 + 8 * std::sin(M_PI / 2) * 100, kNear);
         QCOMPARE(holes[0]->getR().doubleValue(), 600.0);
     }
 

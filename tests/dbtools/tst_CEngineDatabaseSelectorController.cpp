@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString kSearchPath = QStringLiteral("/servlets/search");
-const QString kDownloadPath = QStringLiteral("/servlets/download");
+const QString kSelectorSearchPath = QStringLiteral("/servlets/search");
+const QString kSelectorDownloadPath = QStringLiteral("/servlets/download");
 
 const QList<ReplyMotor> kTwoMotors = {{11, "Acme", "F10N/4", "29", "Testing Board"},
                                       {12, "Zenith", "G5N", "24.5", "Testing Board"}};
@@ -207,7 +207,7 @@ private slots:
     void searchListsTheMotorsFound()
     {
         SelectorFixture f;
-        f.server.serve(kSearchPath, searchReply(kTwoMotors));
+        f.server.serve(kSelectorSearchPath, searchReply(kTwoMotors));
         CEngineDatabaseSelectorController selector;
         QStringList items;
         QStringList tips;
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(tips, (QStringList{"11", "12"}));
         QVERIFY(!downloadEnabledBefore);
         QVERIFY(downloadEnabledAfter);
-        const QByteArray sent = f.body(kSearchPath);
+        const QByteArray sent = f.body(kSelectorSearchPath);
         QVERIFY2(sent.contains("<manufacturer>Acme</manufacturer>"), sent);
         QVERIFY2(sent.contains("<type>reload</type>"), sent);
         QVERIFY2(sent.contains("<max-results>50</max-results>"), sent);
@@ -254,7 +254,7 @@ private slots:
     {
         QFETCH(QString, manufacturer);
         SelectorFixture f;
-        f.server.serve(kSearchPath,
+        f.server.serve(kSelectorSearchPath,
                        searchReply({{7, manufacturer.toUtf8().constData(), "F10", "18", "Testing Board"}}));
         CEngineDatabaseSelectorController selector;
         QString item;
@@ -298,7 +298,7 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(QString, typed);
         SelectorFixture f;
-        f.server.serve(kSearchPath, searchReply(kTwoMotors));
+        f.server.serve(kSelectorSearchPath, searchReply(kTwoMotors));
         CEngineDatabaseSelectorController selector;
         bool marked = false;
         QString kept;
@@ -326,7 +326,7 @@ private slots:
     void theDateCriteriaReachTheRequest()
     {
         SelectorFixture f;
-        f.server.serve(kSearchPath, searchReply({}));
+        f.server.serve(kSelectorSearchPath, searchReply({}));
         CEngineDatabaseSelectorController selector;
         bool clearedBoxes = true;
         QString clearedMaximum;
@@ -342,7 +342,7 @@ private slots:
             clearedMaximum = form.tcoMaxresultsEdit->text();
         });
         selector.execDialog(nullptr);
-        const QByteArray sent = f.body(kSearchPath);
+        const QByteArray sent = f.body(kSelectorSearchPath);
         QVERIFY2(sent.contains("<info-updated-since>2024-03-09</info-updated-since>"), sent);
         QVERIFY2(!sent.contains("data-updated-since"), sent);
         QVERIFY2(sent.contains("<has-data-files>true</has-data-files>"), sent);
@@ -364,8 +364,8 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(QByteArray, ids);
         SelectorFixture f;
-        f.server.serve(kSearchPath, searchReply(kTwoMotors));
-        f.server.serve(kDownloadPath, downloadReply({}));
+        f.server.serve(kSelectorSearchPath, searchReply(kTwoMotors));
+        f.server.serve(kSelectorDownloadPath, downloadReply({}));
         CEngineDatabaseSelectorController selector;
         ModalDriver driver([&](QDialog &) {
             CEngineDatabaseSelectorDlg &form = *selector.dialog();
@@ -374,7 +374,7 @@ private slots:
             form.tcoDownloadEnginesButton->click();
         });
         selector.execDialog(nullptr);
-        const QByteArray sent = f.body(kDownloadPath);
+        const QByteArray sent = f.body(kSelectorDownloadPath);
         QVERIFY2(sent.contains(ids), sent);
         QCOMPARE(sent.contains("<motor-ids>"), rows.size() > 1);
     }
@@ -384,8 +384,9 @@ private slots:
     void cancelDuringASlowSearch()
     {
         SelectorFixture f;
-        f.server.serve(kSearchPath, searchReply(kTwoMotors));
-        f.server.serve(kSearchPath, searchReply({{13, "Other", "H1N", "38", ""}}), 200, LoopbackHttpServer::Slow);
+        f.server.serve(kSelectorSearchPath, searchReply(kTwoMotors));
+        f.server.serve(kSelectorSearchPath, searchReply({{13, "Other", "H1N", "38", ""}}), 200,
+                       LoopbackHttpServer::Slow);
         CEngineDatabaseSelectorController selector;
         QStringList before;
         QStringList after;
@@ -431,7 +432,7 @@ private slots:
     void closingDuringAnExchangeAbortsIt()
     {
         SelectorFixture f;
-        f.server.serve(kSearchPath, searchReply(kTwoMotors), 200, LoopbackHttpServer::Slow);
+        f.server.serve(kSelectorSearchPath, searchReply(kTwoMotors), 200, LoopbackHttpServer::Slow);
         CEngineDatabaseSelectorController selector;
         bool openDuring = false;
         ModalDriver driver([&](QDialog &dialog) {

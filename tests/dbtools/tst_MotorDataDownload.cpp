@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString kSearchPath = QStringLiteral("/servlets/search");
-const QString kDownloadPath = QStringLiteral("/servlets/download");
+const QString kMotorDataSearchPath = QStringLiteral("/servlets/search");
+const QString kMotorDataDownloadPath = QStringLiteral("/servlets/download");
 
 // Runs a search and downloads every result in the selector's dialog.
 void searchAndDownloadAll(CEngineDatabaseSelectorController &selector, QStringList *available = nullptr)
@@ -38,13 +38,13 @@ private slots:
     void oneFilePerMotorInTheFormatOrder()
     {
         SelectorFixture f;
-        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10N/4", "29", ""},
-                                                 {12, "Zenith", "G5N", "24", ""},
-                                                 {13, "Other", "H1N", "38", ""}}));
-        f.server.serve(kDownloadPath, downloadReply({{11, "RASP", "rasp of 11"},
-                                                     {11, "Orvex", "oxe of 11"},
-                                                     {12, "ALT4", "edx of 12"},
-                                                     {13, "CompuRoc", "compuroc of 13"}}));
+        f.server.serve(kMotorDataSearchPath, searchReply({{11, "Acme", "F10N/4", "29", ""},
+                                                          {12, "Zenith", "G5N", "24", ""},
+                                                          {13, "Other", "H1N", "38", ""}}));
+        f.server.serve(kMotorDataDownloadPath, downloadReply({{11, "RASP", "rasp of 11"},
+                                                              {11, "Orvex", "oxe of 11"},
+                                                              {12, "ALT4", "edx of 12"},
+                                                              {13, "CompuRoc", "compuroc of 13"}}));
         f.prompts.answer(f.motor("Acme_F10N_by_4.oxe"));
         f.prompts.answer(f.motor("Zenith_G5N.edx"));
         CEngineDatabaseSelectorController selector;
@@ -71,8 +71,8 @@ private slots:
     void cancellingTheFirstFormatWritesNothingForTheMotor()
     {
         SelectorFixture f;
-        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10N/4", "29", ""}}));
-        f.server.serve(kDownloadPath, downloadReply({{11, "RASP", "rasp of 11"}, {11, "Orvex", "oxe of 11"}}));
+        f.server.serve(kMotorDataSearchPath, searchReply({{11, "Acme", "F10N/4", "29", ""}}));
+        f.server.serve(kMotorDataDownloadPath, downloadReply({{11, "RASP", "rasp of 11"}, {11, "Orvex", "oxe of 11"}}));
         f.prompts.cancel();
         CEngineDatabaseSelectorController selector;
         searchAndDownloadAll(selector);
@@ -200,8 +200,8 @@ private slots:
         SelectorFixture f;
         f.global.engineFilePath = folder.path();
         const QString path = folder.fileHolding("Acme_F10N_by_4.oxe", QByteArray(64, 'o'));
-        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10N/4", "29", ""}}));
-        f.server.serve(kDownloadPath, downloadReply({{11, "Orvex", QByteArray(8192, 'n')}}));
+        f.server.serve(kMotorDataSearchPath, searchReply({{11, "Acme", "F10N/4", "29", ""}}));
+        f.server.serve(kMotorDataDownloadPath, downloadReply({{11, "Orvex", QByteArray(8192, 'n')}}));
         f.prompts.answer(path);
         CEngineDatabaseSelectorController selector;
         ModalDriver driver([&](QDialog &) {

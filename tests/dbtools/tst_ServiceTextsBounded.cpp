@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString kSearchPath = QStringLiteral("/servlets/search");
-const QString kDownloadPath = QStringLiteral("/servlets/download");
+const QString kBoundedSearchPath = QStringLiteral("/servlets/search");
+const QString kBoundedDownloadPath = QStringLiteral("/servlets/download");
 
 // What the layout of a shown text may take at most: a message box's text, and a line of the search
 // results (a manufacturer's and a designation's names).
@@ -139,20 +139,21 @@ private:
         switch (at) {
         case Place::SearchStatisticsError:
         case Place::UpdateSearchError:
-            f->server.serve(kSearchPath, statisticsReply(text, 0));
+            f->server.serve(kBoundedSearchPath, statisticsReply(text, 0));
             break;
         case Place::SearchStatisticsCriteria:
-            f->server.serve(kSearchPath, statisticsReply(QString(), bytes));
+            f->server.serve(kBoundedSearchPath, statisticsReply(QString(), bytes));
             break;
         case Place::DownloadRefused:
         case Place::UpdateDownloadRefused:
-            f->server.serve(kSearchPath, oneMotor());
-            f->server.serve(kDownloadPath, "<download-response><error>" + text.toUtf8() + "</error></download-response>");
+            f->server.serve(kBoundedSearchPath, oneMotor());
+            f->server.serve(kBoundedDownloadPath,
+                            "<download-response><error>" + text.toUtf8() + "</error></download-response>");
             break;
         case Place::SearchResultName:
-            f->server.serve(kSearchPath, "<search-response><results><result><motor-id>7</motor-id><manufacturer>"
-                                             + text.toUtf8() + "</manufacturer><designation>F10</designation>"
-                                             + "<diameter>18</diameter></result></results></search-response>");
+            f->server.serve(kBoundedSearchPath, "<search-response><results><result><motor-id>7</motor-id><manufacturer>"
+                                                    + text.toUtf8() + "</manufacturer><designation>F10</designation>"
+                                                    + "<diameter>18</diameter></result></results></search-response>");
             break;
         }
         const QString tag = QStringLiteral("%1-%2").arg(QString::fromLatin1(QTest::currentTestFunction()),

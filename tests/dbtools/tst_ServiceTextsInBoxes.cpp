@@ -7,8 +7,8 @@
 
 namespace {
 
-const QString kSearchPath = QStringLiteral("/servlets/search");
-const QString kDownloadPath = QStringLiteral("/servlets/download");
+const QString kBoxesSearchPath = QStringLiteral("/servlets/search");
+const QString kBoxesDownloadPath = QStringLiteral("/servlets/download");
 const QString kRefusal = QStringLiteral("The online motor database sent no engine data. Its reason:");
 
 // The ways a text of the online motor database reaches a box.
@@ -85,10 +85,10 @@ private slots:
         std::unique_ptr<SelectorFixture> f =
             automatic ? std::make_unique<UpdateFixture>() : std::make_unique<SelectorFixture>();
         if (Path(path) == Path::SearchStatistics)
-            f->server.serve(kSearchPath, statisticsReply(text));
+            f->server.serve(kBoxesSearchPath, statisticsReply(text));
         else
-            f->server.serve(kSearchPath, searchReply({{23, "Acme", "Q3", "18", "Testing Board"}}));
-        f->server.serve(kDownloadPath, refusedDownload(text));
+            f->server.serve(kBoxesSearchPath, searchReply({{23, "Acme", "Q3", "18", "Testing Board"}}));
+        f->server.serve(kBoxesDownloadPath, refusedDownload(text));
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-');
         markuptexts::ShownBoxes shown(QStringLiteral("ServiceText-") + tag);
         if (automatic)

@@ -125,3 +125,7 @@ struct DesignFixture
     std::unique_ptr<MainForm> form;
     std::unique_ptr<TestDesignController> controller;
 };
+
+// One of the design controller's commands that add a part, as a value of a test's table.
+using AddCommand = void (CRocketDesignController::*)();
+Q_DECLARE_METATYPE(AddCommand)

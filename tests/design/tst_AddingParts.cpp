@@ -45,7 +45,7 @@ CRocketPart *newestPart(CRocket &rocket)
     return serials.contains(newest) ? rocket.findBySerialNo(newest) : nullptr;
 }
 
-QString screenshotPath(const QString &name)
+QString platformScreenshotPath(const QString &name)
 {
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(folder);
@@ -287,7 +287,7 @@ private slots:
         bool shown = false;
         ModalDriver chooser = ModalDriver::on<CFinSelectorDlg>([&](CFinSelectorDlg &dialog) {
             shown = true;
-            dialog.grab().save(screenshotPath("CFinSelectorDlg"));
+            dialog.grab().save(platformScreenshotPath("CFinSelectorDlg"));
             dialog.comp_tubefins->click();
         });
         f.controller->selectFinType();

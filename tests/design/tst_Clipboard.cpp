@@ -82,7 +82,7 @@ std::unique_ptr<CRocketPart> computedSnapshot(CRocket &rocket, CRocketPart &part
 
 // A sustainer of a nose cone and an airframe holding a motor tube and fins with a pod; a booster tube.
 // A paste takes only parts of values their editors take.
-void buildDesign(CRocket &rocket)
+void buildClipboardDesign(CRocket &rocket)
 {
     rocket.setStageCount(2);
     addPart(rocket, rocket.stage3Parts(), PartType::NoseCone, "nose");
@@ -110,7 +110,7 @@ private slots:
     {
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         f.select(partNamed(rocket, "airframe"));
         f.tree().copy();
         QVERIFY(f.tree().copyDone());
@@ -150,7 +150,7 @@ private slots:
     {
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         f.select(nullptr, 1);
         f.tree().copy();
         const QString text = clipboardText();
@@ -165,7 +165,7 @@ private slots:
     {
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         CRocketPart *airframe = partNamed(rocket, "airframe");
         CRocketPart *fins = partNamed(rocket, "fins");
         const std::unique_ptr<CRocketPart> copied = computedSnapshot(rocket, *fins);
@@ -195,7 +195,7 @@ private slots:
     {
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         CRocketPart *airframe = partNamed(rocket, "airframe");
         const std::unique_ptr<CRocketPart> copied = computedSnapshot(rocket, *airframe);
         f.select(airframe);
@@ -212,7 +212,7 @@ private slots:
     {
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         CRocketPart *first = rocket.stage3Parts().takeFirst(); // no nose cone in the copy
         delete first;
         auto *boatTail = static_cast<CTransition *>(addPart(rocket, rocket.stage3Parts(), PartType::Transition, "boat tail"));
@@ -256,7 +256,7 @@ private slots:
         QFETCH(QString, named);
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         const auto select = [&f, &rocket](const QString &what) {
             if (what.isEmpty()) {
                 f.controller->refreshComponentTree();
@@ -319,7 +319,7 @@ private slots:
         QFETCH(QString, text);
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         f.select(nullptr, 1);
         f.host.refreshes.clear();
         setClipboardText(text);
@@ -346,7 +346,7 @@ private slots:
         QFETCH(QString, report);
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         f.select(nullptr, 1);
         const QStringList before = designTexts(rocket);
         f.host.refreshes.clear();
@@ -402,7 +402,7 @@ private slots:
         DesignFixture f;
         f.global->setOption(OrvexOption::PromptOnDelete, true);
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         f.select(partNamed(rocket, "fins"));
         f.prompts.answer(answer);
         f.tree().cut();
@@ -415,7 +415,7 @@ private slots:
     {
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         CRocketPart *airframe = partNamed(rocket, "airframe");
         auto *unwritable = new UnwritablePart;
         unwritable->setRocket(&rocket);
@@ -486,7 +486,7 @@ private slots:
         QFETCH(bool, allowed);
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         if (selected.startsWith("stage"))
             f.select(nullptr, selected.right(1).toInt());
         else
@@ -503,7 +503,7 @@ private slots:
     {
         DesignFixture f;
         CRocket &rocket = f.rocket();
-        buildDesign(rocket);
+        buildClipboardDesign(rocket);
         f.select(nullptr, 1);
         SelectionInfo info = f.controller->selection();
         info.insertMode = InsertMode::Paste;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 QStringList topTexts(QTreeWidget &tree)
 {
     QStringList texts;
@@ -248,7 +246,7 @@ private slots:
             CRocketPart *single = attached[order[k]];
             QCOMPARE(single->name(), QString("Fin set-%1").arg(k + 1));
             QCOMPARE(single->finCount(), 1);
-            QVERIFY(std::abs(single->radialAngle() - k * kPi / 2) < 1e-9);
+            QVERIFY(std::abs(single->radialAngle() - k * M_PI / 2) < 1e-9);
             QCOMPARE(single->attachedParts().size(), 1);
             QCOMPARE(single->rocket(), &rocket);
             QCOMPARE(single->attachedParts().first()->rocket(), &rocket);

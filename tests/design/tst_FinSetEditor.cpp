@@ -40,7 +40,7 @@ CFinSet *addFinSet(EditorFixture &f, CRocketPartList &list)
     return fins;
 }
 
-const UIValueWithUnits *binderLabelled(const EditorFixture &f, const char *label)
+const UIValueWithUnits *finBinderLabelled(const EditorFixture &f, const char *label)
 {
     for (UIDataMapBase *binder : f.editor->binders()) {
         auto *units = qobject_cast<UIValueWithUnits *>(binder);
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(fins->rootChord(), 80.0);
         QCOMPARE(fins->cantPivotPoint(), 40.0);
         QCOMPARE(f.widget<QLineEdit>("finCantPivotPointEdit")->text().toDouble(), 40.0);
-        const UIValueWithUnits *pivot = binderLabelled(f, "finCantPivotPointLabel");
+        const UIValueWithUnits *pivot = finBinderLabelled(f, "finCantPivotPointLabel");
         QVERIFY(pivot);
         QCOMPARE(pivot->minimum(), 0.0);
         QCOMPARE(pivot->maximum(), 80.0);
@@ -346,7 +346,7 @@ private slots:
         f.open<CFinSetController>(fins);
         for (const char *name : {"compXbLabel", "compXbEdit", "compXbUnits", "compXbSlider", "compLocationModeCombo"})
             QVERIFY2(f.widget<QWidget>(name)->isHidden(), name);
-        QVERIFY(!binderLabelled(f, "compXbLabel"));
+        QVERIFY(!finBinderLabelled(f, "compXbLabel"));
     }
 
     // Edits of every kind, then Cancel without saving: every element as before opening.

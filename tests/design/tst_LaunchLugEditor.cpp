@@ -15,7 +15,7 @@
 namespace {
 
 // The binder whose label is the widget of that name.
-const UIValueWithUnits *binderLabelled(const EditorFixture &f, const char *label)
+const UIValueWithUnits *lugBinderLabelled(const EditorFixture &f, const char *label)
 {
     for (UIDataMapBase *binder : f.editor->binders()) {
         auto *units = qobject_cast<UIValueWithUnits *>(binder);
@@ -71,7 +71,7 @@ private slots:
         CRocketPartList &list = attached ? f.airframe->attachedParts() : loose;
         auto *lug = static_cast<CLaunchLug *>(addPart(f.document.rocket(), list, PartType::LaunchLug, "Lug"));
         f.open<CLaunchLugController>(lug);
-        const UIValueWithUnits *binder = binderLabelled(f, qPrintable(label));
+        const UIValueWithUnits *binder = lugBinderLabelled(f, qPrintable(label));
         QVERIFY(binder);
         QVERIFY2(qAbs(binder->minimum() - minimum) < 0.01, qPrintable(QString::number(binder->minimum())));
         QVERIFY2(qAbs(binder->maximum() - maximum) < 0.01, qPrintable(QString::number(binder->maximum())));

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kInch = 25.4;
 
 // A settings file as the defaults keep it: the key lists and one section per kind.
@@ -315,7 +314,7 @@ private slots:
         defaults.applyDefaults(fins);
 
         // 20 degrees, as the program stores it to 8 digits.
-        const double sweepAngle = 20 * kPi / 180;
+        const double sweepAngle = 20 * M_PI / 180;
         QVERIFY(std::abs(fins->sweepAngle() - sweepAngle) < 1e-7);
         QVERIFY(std::abs(fins->sweepDistance() - std::tan(sweepAngle) * 2 * diameter) < 1e-5);
         QCOMPARE(fins->semiSpan(), 2 * diameter);
@@ -381,7 +380,7 @@ private slots:
         CRocketPartDefaults defaults;
         defaults.applyDefaults(fins);
 
-        const double sweep = 48 * std::tan(20 * kPi / 180); // 17.4706
+        const double sweep = 48 * std::tan(20 * M_PI / 180); // 17.4706
         const QVector<QPointF> expected = {{48, 0}, {sweep + 24, 48}, {sweep, 48}, {0, 0}};
         QCOMPARE(fins->pointList().size(), 4);
         for (int k = 0; k < 4; ++k) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-using AddCommand = void (CRocketDesignController::*)();
-
 CBodyTube *firstBodyTube(CRocket &rocket)
 {
     for (CRocketPart *part : rocket.stage3Parts()) {
@@ -26,8 +24,6 @@ CBodyTube *firstBodyTube(CRocket &rocket)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(AddCommand)
 
 // Parachutes, streamers, mass objects and sub-assemblies open their editors from the component
 // tree of a reference design, where Escape leaves them as they were, and from their add buttons.

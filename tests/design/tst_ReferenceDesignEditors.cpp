@@ -19,8 +19,6 @@
 
 namespace {
 
-using AddCommand = void (CRocketDesignController::*)();
-
 CRocketPart *firstOfKind(CRocket &rocket, int32_t kind)
 {
     for (int stage = 1; stage <= 3; ++stage) {
@@ -47,8 +45,6 @@ int countParts(CRocket &rocket)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(AddCommand)
 
 // Each kind of part opens its own editor from the component tree of a reference design and from its
 // add button; the editor opened from the tree leaves a screenshot.

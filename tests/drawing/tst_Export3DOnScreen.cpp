@@ -32,13 +32,6 @@ using namespace drawingtest;
 
 namespace {
 
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name;
-}
-
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -405,7 +398,7 @@ private slots:
             QCOMPARE(d->fileNameEdit->text(), f.path(name));
             if (format == "png") {
                 QVERIFY(QTest::qWaitForWindowExposed(d));
-                d->grab().save(screenshotPath(QStringLiteral("export-3d-image.png")));
+                orvextest::saveScreenshot(d->grab().toImage(), QStringLiteral("export-3d-image.png"));
             }
             d->buttonOk->click();
         });
@@ -428,7 +421,7 @@ private slots:
         const QImage image = reader.read();
         QCOMPARE(image.size(), QSize(500, 300));
         if (format == "png")
-            image.save(screenshotPath(QStringLiteral("export-3d-image-output.png")));
+            orvextest::saveScreenshot(image, QStringLiteral("export-3d-image-output.png"));
     }
 
     // The resolution presets fill the four edits; OK stores them. Cancel puts the options back.

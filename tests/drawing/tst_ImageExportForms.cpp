@@ -1,11 +1,11 @@
 #include "FormTable.h"
 
+#include "common/OutsideTools.h"
 #include "common/TestMain.h"
 #include "drawing/CExport2DImageDlg.h"
 #include "drawing/CExport3DImageDlg.h"
 #include "drawing/ImageExportItems.h"
 
-#include <QDir>
 #include <QTest>
 
 using formtable::Row;
@@ -131,13 +131,6 @@ const char *const k2DTabOrder[] = {
     "rorgbOrvexBtn", "rorgbBarrowmanBtn", "rorgbCutoutBtn", "rorgbNormalTextBtn", "roRenderTextFontBtn",
     "roDimensionTextFontBtn", "buttonOk", "buttonCancel"};
 
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name;
-}
-
 template <size_t N> void addRows(const Row (&rows)[N])
 {
     QTest::addColumn<int>("row");
@@ -223,11 +216,11 @@ private slots:
         CExport2DImageDlg twoD(nullptr);
         twoD.show();
         QVERIFY(QTest::qWaitForWindowExposed(&twoD));
-        QVERIFY(twoD.grab().save(screenshotPath(QStringLiteral("export-2d-image-form.png"))));
+        QVERIFY(orvextest::saveScreenshot(twoD.grab().toImage(), QStringLiteral("export-2d-image-form.png")));
         CExport3DImageDlg threeD(nullptr);
         threeD.show();
         QVERIFY(QTest::qWaitForWindowExposed(&threeD));
-        QVERIFY(threeD.grab().save(screenshotPath(QStringLiteral("export-3d-image-form.png"))));
+        QVERIFY(orvextest::saveScreenshot(threeD.grab().toImage(), QStringLiteral("export-3d-image-form.png")));
     }
 };
 

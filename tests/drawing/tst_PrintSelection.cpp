@@ -1,5 +1,6 @@
 #include "appstate/COrvexGlobal.h"
 #include "common/ModalDriver.h"
+#include "common/OutsideTools.h"
 #include "common/TestMain.h"
 #include "components/CRing.h"
 #include "drawing/CPrintSelectionController.h"
@@ -8,7 +9,6 @@
 #include "model/CRocket.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,13 +19,6 @@ namespace {
 QString designPath(const QString &name)
 {
     return QStringLiteral(ORVEX_TEST_DATA "/designs/") + name;
-}
-
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name;
 }
 
 // The type text a row shows for a part, as the print dialog names the kinds; null for kinds
@@ -150,9 +143,9 @@ private slots:
                 kinds << d.templateTable->item(row, 2)->text();
             }
             if (stages == 2) {
-                d.grab().save(screenshotPath(QStringLiteral("print-selection.png")));
+                orvextest::saveScreenshot(d.grab().toImage(), QStringLiteral("print-selection.png"));
                 d.tabWidget->setCurrentIndex(1);
-                d.grab().save(screenshotPath(QStringLiteral("print-selection-settings.png")));
+                orvextest::saveScreenshot(d.grab().toImage(), QStringLiteral("print-selection-settings.png"));
             }
             d.buttonCancel->click();
         });

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString designPath(const QString &name)
+QString testDesignPath(const QString &name)
 {
     return QStringLiteral(ORVEX_TEST_DATA "/designs/") + name;
 }
@@ -86,7 +86,7 @@ private slots:
             global.renderOptions.sideViewItems &= ~uint32_t(CRenderOptions::TextBlock);
         COrvexDoc document;
         QString errorText;
-        QCOMPARE(document.openFile(designPath(design), errorText), 0);
+        QCOMPARE(document.openFile(testDesignPath(design), errorText), 0);
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("drawing.pdf"));
         QPrinter printer(QPrinter::HighResolution);

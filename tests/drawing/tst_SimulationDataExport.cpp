@@ -1,5 +1,6 @@
 #include "appstate/COrvexGlobal.h"
 #include "common/ModalDriver.h"
+#include "common/OutsideTools.h"
 #include "common/SampleFileBytes.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
@@ -11,7 +12,6 @@
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationVariables.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,13 +29,6 @@ Record record(double time, double altitude)
     r[0] = time;
     r[3] = altitude;
     return r;
-}
-
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name;
 }
 
 // The application's options and a simulation whose sample files the test writes.
@@ -164,7 +157,8 @@ private slots:
             CExportSimulationDataDlg *dialog = controller.dialog();
             dialog->buttonOk->click();
             stillOpen = dialog->isVisible();
-            QVERIFY(dialog->grab().save(screenshotPath(QStringLiteral("export-simulation-data-no-column.png"))));
+            QVERIFY(orvextest::saveScreenshot(dialog->grab().toImage(),
+                                              QStringLiteral("export-simulation-data-no-column.png")));
             dialog->buttonCancel->click();
         });
         QCOMPARE(controller.showDialog(nullptr, &rocket, f.dir.filePath("flight.rkt"), &f.simulation), 0);
@@ -425,7 +419,7 @@ private slots:
             d->exportEndAtValueEdit->setText(QStringLiteral("4"));
             d->exportOnlySelectedCombo->setCurrentIndex(0);
             d->selectAll->click();
-            d->grab().save(screenshotPath(QStringLiteral("export-simulation-data.png")));
+            orvextest::saveScreenshot(d->grab().toImage(), QStringLiteral("export-simulation-data.png"));
             d->buttonCancel->click();
         });
         QCOMPARE(controller.showDialog(nullptr, &rocket, f.dir.filePath("flight.rkt"), &f.simulation), 0);

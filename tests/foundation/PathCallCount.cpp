@@ -14,14 +14,14 @@ namespace {
 
 char g_folder[PATH_MAX];
 std::atomic<size_t> g_folderLength{0}; // 0: nothing watched
-std::atomic<int> g_calls{0};
+std::atomic<int> g_pathCalls{0};
 
 void count(const char *path)
 {
     const size_t length = g_folderLength.load();
     if (length > 0 && path && std::strncmp(path, g_folder, length) == 0
         && (path[length] == '/' || path[length] == '\0'))
-        ++g_calls;
+        ++g_pathCalls;
 }
 
 } // namespace
@@ -31,7 +31,7 @@ void pathcalls::watch(const QString &folder)
     g_folderLength.store(0);
     const QByteArray bytes = folder.toLocal8Bit();
     std::strncpy(g_folder, bytes.constData(), sizeof g_folder - 1);
-    g_calls.store(0);
+    g_pathCalls.store(0);
     g_folderLength.store(std::strlen(g_folder));
 }
 
@@ -42,7 +42,7 @@ void pathcalls::stop()
 
 int pathcalls::calls()
 {
-    return g_calls.load();
+    return g_pathCalls.load();
 }
 
 extern "C" int statx(int directory, const char *path, int flags, unsigned int mask, struct statx *buffer) noexcept

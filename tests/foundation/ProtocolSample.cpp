@@ -31,7 +31,7 @@ const QzanElementSpec kTextElements[] = {
     {"Text", QzanElementKind::RawText, QzanValueType::Text},
 };
 
-enum { CountIndex = 2 };
+enum { ProtocolCountIndex = 2 };
 
 } // namespace
 
@@ -63,7 +63,7 @@ ProtocolSample &ProtocolSample::addChild()
 
 int32_t ProtocolSample::setElementTextAt(int index, const QString &text)
 {
-    if (index == CountIndex) {
+    if (index == ProtocolCountIndex) {
         bool ok = false;
         const int32_t value = text.toInt(&ok);
         if (!ok)
@@ -104,7 +104,7 @@ QzanElementMember ProtocolSample::member(int index) const
         return &self->label;
     case 1:
         return &self->length;
-    case CountIndex:
+    case ProtocolCountIndex:
         return &self->count;
     case 3:
         return &self->flag;

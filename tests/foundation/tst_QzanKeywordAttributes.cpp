@@ -117,7 +117,7 @@ bool isOverrideCode(int value)
         || value == QzanBaseEnumAttribute::UrlOverride;
 }
 
-QString formatted(const QzanBaseEnumAttribute &attribute, int32_t *code = nullptr)
+QString formattedWithCode(const QzanBaseEnumAttribute &attribute, int32_t *code = nullptr)
 {
     QString text = "unchanged";
     const int32_t result = attribute.format(text);
@@ -170,10 +170,10 @@ private slots:
         const QString initial = r.initial;
         if (initial == "inherit") {
             QCOMPARE(fresh->enumValue(), int(QzanBaseEnumAttribute::Inherit));
-            QCOMPARE(formatted(*fresh), QString("inherit"));
+            QCOMPARE(formattedWithCode(*fresh), QString("inherit"));
         } else if (initial == "number override (0)") {
             QCOMPARE(fresh->enumValue(), int(QzanBaseEnumAttribute::NumberOverride));
-            QCOMPARE(formatted(*fresh), QString("0"));
+            QCOMPARE(formattedWithCode(*fresh), QString("0"));
         } else {
             QCOMPARE(fresh->enumValue(), initial.toInt());
         }
@@ -186,7 +186,7 @@ private slots:
             QVERIFY(attribute->hasValue());
             QVERIFY(attribute->isValueSupported(value));
             if (!isOverrideCode(value))
-                QCOMPARE(formatted(*attribute), keyword);
+                QCOMPARE(formattedWithCode(*attribute), keyword);
 
             std::unique_ptr<QzanKeywordAttribute> set(make());
             QCOMPARE(set->setEnumValue(value), 0);
@@ -205,7 +205,7 @@ private slots:
         if (inherit) {
             QCOMPARE(attribute->parse("inherit"), 0);
             QCOMPARE(attribute->enumValue(), int(QzanBaseEnumAttribute::Inherit));
-            QCOMPARE(formatted(*attribute), QString("inherit"));
+            QCOMPARE(formattedWithCode(*attribute), QString("inherit"));
         } else {
             const int before = attribute->enumValue();
             QVERIFY(attribute->parse("inherit") != 0);
@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(other->parse("no-such-keyword"), expected);
         if (url) {
             QCOMPARE(other->enumValue(), int(QzanBaseEnumAttribute::UrlOverride));
-            QCOMPARE(formatted(*other), QString("url(no-such-keyword)"));
+            QCOMPARE(formattedWithCode(*other), QString("url(no-such-keyword)"));
         } else {
             QVERIFY(!other->hasValue());
         }

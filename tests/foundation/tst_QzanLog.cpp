@@ -46,13 +46,13 @@ QStringList linesOf(const QString &path)
     return lines;
 }
 
-QByteArray readFile(const QString &path)
+QByteArray logFileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+void writeLogFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -76,9 +76,9 @@ QString fullLogFolder(const QString &name, const QList<QPair<QString, QString>> 
 {
     const QString folder =
         folderWithSettings(name, QList<QPair<QString, QString>>{{"filePrefix", "orvex"}, {"maxLogFileSize", "100"}} + keys);
-    writeFile(folder + "/orvex.log", QByteArray(90, 'c') + "\n");
+    writeLogFile(folder + "/orvex.log", QByteArray(90, 'c') + "\n");
     for (int n = 1; n <= 10; ++n)
-        writeFile(folder + QString("/orvex.log.%1").arg(n), QString("backup %1").arg(n).toUtf8());
+        writeLogFile(folder + QString("/orvex.log.%1").arg(n), QString("backup %1").arg(n).toUtf8());
     return folder;
 }
 
@@ -98,7 +98,7 @@ QStringList entriesOf(const QString &folder)
         if (S_ISLNK(info.st_mode))
             entry += " -> " + QFile::symLinkTarget(path);
         else if (S_ISREG(info.st_mode))
-            entry += " bytes " + QString::fromLatin1(readFile(path).toHex());
+            entry += " bytes " + QString::fromLatin1(logFileBytes(path).toHex());
         entries << entry;
     }
     return entries;
@@ -301,7 +301,7 @@ private slots:
             QVERIFY2(settings.getString("config", key, "", text), qPrintable(key));
             QCOMPARE(text, value);
         }
-        QVERIFY(readFile(folder + "/logsettings.cfg").startsWith("<?xml"));
+        QVERIFY(logFileBytes(folder + "/logsettings.cfg").startsWith("<?xml"));
     }
 
     void laterRunsTakeTheSettings()
@@ -337,19 +337,19 @@ private slots:
     void backupsRotate()
     {
         const QString folder = folderWithSettings("rotate", {{"filePrefix", "orvex"}, {"maxLogFileSize", "100"}});
-        writeFile(folder + "/orvex.log", QByteArray(90, 'c') + "\n");
+        writeLogFile(folder + "/orvex.log", QByteArray(90, 'c') + "\n");
         for (int n = 1; n <= 10; ++n)
-            writeFile(folder + QString("/orvex.log.%1").arg(n), QString("backup %1").arg(n).toUtf8());
-        writeFile(folder + "/orvex.log.old", "old");
+            writeLogFile(folder + QString("/orvex.log.%1").arg(n), QString("backup %1").arg(n).toUtf8());
+        writeLogFile(folder + "/orvex.log.old", "old");
         {
             QzanLog log(folder, "ignored", "", true);
             log.logTrace("new line");
         }
-        QCOMPARE(readFile(folder + "/orvex.log.1"), QByteArray(90, 'c') + "\n");
+        QCOMPARE(logFileBytes(folder + "/orvex.log.1"), QByteArray(90, 'c') + "\n");
         for (int n = 1; n <= 9; ++n)
-            QCOMPARE(readFile(folder + QString("/orvex.log.%1").arg(n + 1)), QString("backup %1").arg(n).toUtf8());
+            QCOMPARE(logFileBytes(folder + QString("/orvex.log.%1").arg(n + 1)), QString("backup %1").arg(n).toUtf8());
         QVERIFY(!QFile::exists(folder + "/orvex.log.11"));
-        QCOMPARE(readFile(folder + "/orvex.log.old"), QByteArray("old"));
+        QCOMPARE(logFileBytes(folder + "/orvex.log.old"), QByteArray("old"));
         const QStringList lines = linesOf(folder + "/orvex.log");
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines[0].endsWith("Trace new line"));
@@ -380,17 +380,17 @@ private slots:
         const QString own = fullLogFolder(tag + "/own");
         const QString folder = fullLogFolder(tag + "/with");
         const QByteArray users = "a copy of the user's own\n";
-        writeFile(folder + "/" + name, users);
+        writeLogFile(folder + "/" + name, users);
 
         const int ownWork = callsOfOneLine(own);
         const int work = callsOfOneLine(folder);
         // One look at the entry at most.
         QVERIFY2(work <= ownWork + 1, qPrintable(QString("%1 calls, %2 without the file").arg(work).arg(ownWork)));
-        QCOMPARE(readFile(folder + "/" + name), users);
+        QCOMPARE(logFileBytes(folder + "/" + name), users);
         for (const QString &rotated : {own, folder}) {
-            QCOMPARE(readFile(rotated + "/orvex.log.1"), QByteArray(90, 'c') + "\n");
+            QCOMPARE(logFileBytes(rotated + "/orvex.log.1"), QByteArray(90, 'c') + "\n");
             for (int n = 1; n <= 9; ++n)
-                QCOMPARE(readFile(rotated + QString("/orvex.log.%1").arg(n + 1)), QString("backup %1").arg(n).toUtf8());
+                QCOMPARE(logFileBytes(rotated + QString("/orvex.log.%1").arg(n + 1)), QString("backup %1").arg(n).toUtf8());
             QVERIFY(!QFile::exists(rotated + "/orvex.log.11"));
         }
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), QDir(own).entryList(QDir::Files).size() + 1);
@@ -403,19 +403,19 @@ private slots:
         const QString folder = fullLogFolder("log/lowered", {{"maxLogFiles", "3"}});
         const QString last = QString("/orvex.log.%1").arg(QzanLog::MostLogFiles + 1);
         const QString users = QString("/orvex.log.%1").arg(QzanLog::MostLogFiles + 2);
-        writeFile(folder + last, "the last backup");
-        writeFile(folder + users, "the user's");
+        writeLogFile(folder + last, "the last backup");
+        writeLogFile(folder + users, "the user's");
         {
             QzanLog log(folder, "ignored", "", true);
             log.logTrace("new line");
         }
-        QCOMPARE(readFile(folder + "/orvex.log.1"), QByteArray(90, 'c') + "\n");
-        QCOMPARE(readFile(folder + "/orvex.log.2"), QByteArray("backup 1"));
-        QCOMPARE(readFile(folder + "/orvex.log.3"), QByteArray("backup 2"));
+        QCOMPARE(logFileBytes(folder + "/orvex.log.1"), QByteArray(90, 'c') + "\n");
+        QCOMPARE(logFileBytes(folder + "/orvex.log.2"), QByteArray("backup 1"));
+        QCOMPARE(logFileBytes(folder + "/orvex.log.3"), QByteArray("backup 2"));
         for (int n = 4; n <= 11; ++n)
             QVERIFY2(!QFile::exists(folder + QString("/orvex.log.%1").arg(n)), qPrintable(QString::number(n)));
         QVERIFY(!QFile::exists(folder + last));
-        QCOMPARE(readFile(folder + users), QByteArray("the user's"));
+        QCOMPARE(logFileBytes(folder + users), QByteArray("the user's"));
     }
 
     void maxLogFilesIsBounded_data()
@@ -500,10 +500,10 @@ private slots:
             for (int i = 0; i < 2000; ++i)
                 other.write(QStringLiteral("appended by another program %1\n").arg(i, 4, 10, QLatin1Char('0')).toUtf8());
         }
-        const QByteArray grown = readFile(path);
+        const QByteArray grown = logFileBytes(path);
         QVERIFY(grown.size() > 100 * limit);
         log.logTrace("newest");
-        QCOMPARE(readFile(path + ".1"), grown);
+        QCOMPARE(logFileBytes(path + ".1"), grown);
         const QStringList lines = linesOf(path);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.last().endsWith("Trace newest"), qPrintable(lines.last()));
@@ -542,7 +542,7 @@ private slots:
         const int lines = 400;
         const QString folder = folderWithSettings(
             "two programs", {{"filePrefix", "orvex"}, {"maxLogFileSize", QString::number(limit)}, {"maxLogFiles", "1000"}});
-        writeFile(folder + "/orvex.log", QByteArray(limit - 20, 'c') + "\n");
+        writeLogFile(folder + "/orvex.log", QByteArray(limit - 20, 'c') + "\n");
         std::vector<std::unique_ptr<QProcess>> writers;
         for (const char *name : {"orvex", "tarvel"}) {
             auto child = std::make_unique<QProcess>();
@@ -596,7 +596,7 @@ private slots:
         // Shorter than orvex's lines: it would still fit into the file rotated away.
         tarvel.logTrace("t2");
         QVERIFY2(linesOf(path).last().endsWith("Trace t2"), qPrintable(linesOf(path).join('\n')));
-        QVERIFY(!readFile(path + ".1").contains("t2"));
+        QVERIFY(!logFileBytes(path + ".1").contains("t2"));
     }
 
     // A program stopped while it holds the log folder's lock stops no other writer: the line is
@@ -689,14 +689,14 @@ private slots:
         const QString path = folder + "/orvex.log";
         QzanLog tarvel(folder, "tarvel", "", true);
         tarvel.logTrace("first");
-        const QByteArray old = readFile(path);
+        const QByteArray old = logFileBytes(path);
         QCOMPARE(::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + ".1").constData()), 0);
         const QByteArray dated = earlierLines({""});
         const QString text(old.size() - dated.size(), 'o');
-        writeFile(path, earlierLines({text}));
+        writeLogFile(path, earlierLines({text}));
         QCOMPARE(QFileInfo(path).size(), old.size());
         tarvel.logTrace("second");
-        QCOMPARE(readFile(path + ".1"), old);
+        QCOMPARE(logFileBytes(path + ".1"), old);
         QCOMPARE(textsOf(path), QStringList{text} << "second");
     }
 
@@ -729,11 +729,11 @@ private slots:
         settings.setString("config", "filePrefix", "orvex");
         settings.setString("config", "maxLogFileSize", "2000");
         QVERIFY(settings.save());
-        writeFile(user + "/notes.txt", "the user's notes\n");
+        writeLogFile(user + "/notes.txt", "the user's notes\n");
         QStringList old;
         for (int i = 0; i < 40; ++i)
             old << QString("old line %1 ").arg(i, 2, 10, QLatin1Char('0')) + QString(10, 'x');
-        writeFile(folder + "/orvex.log", earlierLines(old));
+        writeLogFile(folder + "/orvex.log", earlierLines(old));
         for (int n = 1; n <= 11; ++n) {
             const QString target = dangling ? user + QString("/notthere-%1.txt").arg(n) : user + "/notes.txt";
             QVERIFY(QFile::link(target, folder + QString("/orvex.log.%1").arg(n)));
@@ -779,7 +779,7 @@ private slots:
         QStringList old;
         for (int i = 0; earlierLines(old).size() < limit - 1000; ++i)
             old << QString("old line %1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(40, 'x');
-        writeFile(folder + "/orvex.log", earlierLines(old));
+        writeLogFile(folder + "/orvex.log", earlierLines(old));
         QVERIFY(QDir().mkpath(folder + "/orvex.log.1"));
         QStringList run;
         QString failure;
@@ -826,7 +826,7 @@ private slots:
         if (!settings) {
             QVERIFY(QFile::remove(folder + "/logsettings.cfg"));
             if (full)
-                writeFile(folder + "/orvex.log", QByteArray(1000000 - 10, 'c') + "\n");
+                writeLogFile(folder + "/orvex.log", QByteArray(1000000 - 10, 'c') + "\n");
         }
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
         const QStringList before = entriesOf(folder);
@@ -857,7 +857,7 @@ private slots:
         const QStringList before = dir.entryList(QDir::Files, QDir::Name);
         QByteArray bytes;
         for (const QString &name : before)
-            bytes += name.toUtf8() + ':' + readFile(folder + "/" + name) + '\n';
+            bytes += name.toUtf8() + ':' + logFileBytes(folder + "/" + name) + '\n';
         const QFile::Permissions writable = QFileInfo(folder).permissions();
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                                   | QFile::ReadOther | QFile::ExeOther));
@@ -870,7 +870,7 @@ private slots:
         QFile::setPermissions(folder, writable);
         QByteArray after;
         for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
-            after += name.toUtf8() + ':' + readFile(folder + "/" + name) + '\n';
+            after += name.toUtf8() + ':' + logFileBytes(folder + "/" + name) + '\n';
         QCOMPARE(after, bytes);
         QCOMPARE(failure, QString("Permission denied: the folder %1 is read-only").arg(folder));
     }

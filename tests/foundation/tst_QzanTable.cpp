@@ -40,7 +40,7 @@ void clickHeader(QzanTable &table, int column)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 
-QString scratchFile(const QString &name)
+QString tableScratchFile(const QString &name)
 {
     return orvextest::scratchDir("table") + "/" + name;
 }
@@ -93,7 +93,7 @@ private slots:
 
     void restoreReadsWidthsAndIgnoresBadEntries()
     {
-        QzanConfigFile settings(scratchFile("restore.dat"));
+        QzanConfigFile settings(tableScratchFile("restore.dat"));
         settings.setString("QzanTable", "ColWidth", "100,,80");
         settings.setString("QzanTable", "SortCol", "x");
         QzanTable table;
@@ -112,7 +112,7 @@ private slots:
 
     void sortAndWidthsComeBackFromASettingsFile()
     {
-        const QString path = scratchFile("roundtrip.dat");
+        const QString path = tableScratchFile("roundtrip.dat");
         {
             QzanTable table;
             table.setSettingsSection("MotorTable");
@@ -169,7 +169,7 @@ private slots:
 
     void tableWithoutColumnsSavesEmptyWidths()
     {
-        QzanConfigFile settings(scratchFile("empty.dat"));
+        QzanConfigFile settings(tableScratchFile("empty.dat"));
         QzanTable table;
         table.saveSettings(&settings);
         QString widths = "unset";

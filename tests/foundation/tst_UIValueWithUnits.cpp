@@ -20,7 +20,7 @@ using formdriver::typeInto;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kMmPerInch = 25.4;
+constexpr double kMillimetresPerInch = 25.4;
 constexpr double kMmPerFoot = 304.8;
 
 // A form row: label, edit, units box and a slider or dial, as the forms build them.
@@ -86,7 +86,7 @@ private slots:
         // 25.4 mm = 1 in = 1/12 ft = 2.54 cm, with 4, 2, 5 and 3 decimals.
         QTest::newRow("in") << int(LengthUnit::Inch) << "1.0000";
         QTest::newRow("mm") << int(LengthUnit::Millimeter) << "25.40";
-        QTest::newRow("ft") << int(LengthUnit::Foot) << QString::number(kMmPerInch / kMmPerFoot, 'f', 5);
+        QTest::newRow("ft") << int(LengthUnit::Foot) << QString::number(kMillimetresPerInch / kMmPerFoot, 'f', 5);
         QTest::newRow("cm") << int(LengthUnit::Centimeter) << "2.540";
     }
     void lengthIsShownInEveryUnit()
@@ -120,11 +120,11 @@ private slots:
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("mm");
-        QTest::newRow("2 in") << int(LengthUnit::Inch) << "2" << 2 * kMmPerInch;
+        QTest::newRow("2 in") << int(LengthUnit::Inch) << "2" << 2 * kMillimetresPerInch;
         QTest::newRow("12.5 mm") << int(LengthUnit::Millimeter) << "12.5" << 12.5;
         QTest::newRow("1 ft") << int(LengthUnit::Foot) << "1" << kMmPerFoot;
         QTest::newRow("3 cm") << int(LengthUnit::Centimeter) << "3" << 30.0;
-        QTest::newRow("negative in") << int(LengthUnit::Inch) << "-0.5" << -0.5 * kMmPerInch;
+        QTest::newRow("negative in") << int(LengthUnit::Inch) << "-0.5" << -0.5 * kMillimetresPerInch;
     }
     void typedNumberIsStoredInMillimetres()
     {
@@ -174,7 +174,7 @@ private slots:
         typeInto(row.edit, "0.3937");
         QCOMPARE(mm, 10.0);
         typeInto(row.edit, "0.25");
-        QVERIFY_RELATIVE(mm, 0.25 * kMmPerInch, 1e-9);
+        QVERIFY_RELATIVE(mm, 0.25 * kMillimetresPerInch, 1e-9);
     }
 
     void textThatIsNoNumberIsRefused()
@@ -311,14 +311,14 @@ private slots:
             QTest::keyClick(row.control, Qt::Key_Right);
         QCOMPARE(row.control->value(), 8);
         QCOMPARE(row.edit->text(), QString("1.0000"));
-        QVERIFY_RELATIVE(mm, kMmPerInch, 1e-9);
+        QVERIFY_RELATIVE(mm, kMillimetresPerInch, 1e-9);
         QCOMPARE(valueChanged.count(), 8);
         // Showing a value moves the slider without reporting a change.
-        mm = 2 * kMmPerInch;
+        mm = 2 * kMillimetresPerInch;
         row.binder->Value_to_GUI();
         QCOMPARE(row.control->value(), 16);
         QCOMPARE(valueChanged.count(), 8);
-        QVERIFY_RELATIVE(mm, 2 * kMmPerInch, 1e-12);
+        QVERIFY_RELATIVE(mm, 2 * kMillimetresPerInch, 1e-12);
     }
 
     // Every unit chosen shows the stored value in that unit, however many units came before: the
@@ -402,7 +402,7 @@ private slots:
         double mm = 25.4;
         int displayUnit = LengthUnit::Inch;
         UnitsRow row("lengthSlider");
-        row.binder->bindLength(&mm, 0, 60 * kMmPerInch, &displayUnit);
+        row.binder->bindLength(&mm, 0, 60 * kMillimetresPerInch, &displayUnit);
         row.binder->setRefusesOutsideRange(true);
         row.binder->saveOriginalValue();
         if (leaveTheEdit) {
@@ -605,7 +605,7 @@ private slots:
         row.binder->selectUnits(LengthUnit::Inch);
         QCOMPARE(row.binder->displayUnit(), int(LengthUnit::Inch));
         QCOMPARE(row.units->currentIndex(), 0);
-        QCOMPARE(row.edit->text(), QString::number(12 / kMmPerInch, 'f', 4));
+        QCOMPARE(row.edit->text(), QString::number(12 / kMillimetresPerInch, 'f', 4));
     }
 
     void svgLengthTakesTheChosenUnit()

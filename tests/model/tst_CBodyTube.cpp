@@ -3,6 +3,7 @@
 #include "TestPart.h"
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
 #include "model/CDesignSettings.h"
@@ -52,13 +53,6 @@ QString freshDatabase(const QByteArray &content)
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(content);
     return path;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 } // namespace
@@ -606,7 +600,7 @@ private slots:
         CPartsDatabase database(path);
         QVERIFY(part.writeDatabaseRecord(database));
         database.close();
-        QCOMPARE(fileBytes(path),
+        QCOMPARE(orvextest::fileBytes(path),
                  kRecordHeader + "Tarnby,TB-248,Body tube  18 in,mm,24.100000,24.800000,457.200000,Paper,0,2,0.000000\n");
 
         CBodyTube read;

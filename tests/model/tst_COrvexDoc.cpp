@@ -120,12 +120,6 @@ void buildThreeStageDesign(COrvexDoc &document)
     document.addSimulation(simulation("Windy &amp; gusty"));
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -170,13 +164,13 @@ class TestCOrvexDoc : public QObject
 private slots:
     void defaultDesignMatchesTheHandWrittenFile()
     {
-        const QByteArray expected = fileBytes(QStringLiteral(ORVEX_TEST_DATA "/model/default_design.rkt"));
+        const QByteArray expected = orvextest::fileBytes(QStringLiteral(ORVEX_TEST_DATA "/model/default_design.rkt"));
         QVERIFY(!expected.isEmpty());
         COrvexDoc document;
         const QString path = scratchFile(QStringLiteral("default.rkt"));
         QString errorText;
         QCOMPARE(document.saveFile(path, errorText), QzanResult::Ok);
-        QCOMPARE(fileBytes(path), expected);
+        QCOMPARE(orvextest::fileBytes(path), expected);
         QCOMPARE(document.rocket().fileName(), path);
 
         // The stream writer writes the same document without the declaration.
@@ -206,7 +200,7 @@ private slots:
         // Saving what was loaded gives the same file again.
         const QString again = scratchFile(QStringLiteral("again.rkt"));
         QCOMPARE(loaded.saveFile(again, errorText), QzanResult::Ok);
-        QCOMPARE(fileBytes(again), fileBytes(path));
+        QCOMPARE(orvextest::fileBytes(again), orvextest::fileBytes(path));
     }
 
     void copiesOfTheDocument()
@@ -495,7 +489,7 @@ private slots:
         QCOMPARE(document.loadFile(path, errorText), QzanResult::Ok);
         QCOMPARE(document.fileVersion(), 7);
         QCOMPARE(document.saveFile(path, errorText), QzanResult::Ok);
-        QVERIFY(fileBytes(path).contains("\n  <FileVersion>4</FileVersion>\n"));
+        QVERIFY(orvextest::fileBytes(path).contains("\n  <FileVersion>4</FileVersion>\n"));
     }
 
     void failingPartWriteFailsTheSaveAndKeepsTheFile()
@@ -505,14 +499,14 @@ private slots:
         buildThreeStageDesign(document);
         QString errorText;
         QCOMPARE(document.saveFile(path, errorText), QzanResult::Ok);
-        const QByteArray saved = fileBytes(path);
+        const QByteArray saved = orvextest::fileBytes(path);
 
         // The failing part is followed by a part that writes well.
         document.rocket().stage3Parts().insert(1, new UnwritablePart);
         document.rocket().setFileName(QStringLiteral("/designs/before.rkt"));
         QCOMPARE(document.saveFile(path, errorText), QzanResult::FileIO);
         QCOMPARE(errorText, QStringLiteral("File I/O error."));
-        QCOMPARE(fileBytes(path), saved);
+        QCOMPARE(orvextest::fileBytes(path), saved);
         QCOMPARE(document.rocket().fileName(), QStringLiteral("/designs/before.rkt"));
     }
 

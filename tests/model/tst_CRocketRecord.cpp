@@ -19,7 +19,7 @@ QString textOf(const CRocket &rocket, const char *name)
     return text;
 }
 
-CMassObject *massObject(const QString &name)
+CMassObject *namedMassObject(const QString &name)
 {
     auto *part = new CMassObject;
     part->setName(name);
@@ -83,7 +83,7 @@ private slots:
         rocket.cna321().setRow(4, 1, 2, 3, 4);
         rocket.setElementTextByName("OrvexXN", "1,2,3,4");
         rocket.setElementTextByName("Recalculate", "0");
-        rocket.stage2Parts().append(massObject("Booster"));
+        rocket.stage2Parts().append(namedMassObject("Booster"));
         rocket.sideViewDims().append(new CRocketDimensionMarker);
         rocket.simulationEventList().append(new CSimulationEvent);
         rocket.resetToDefaults();
@@ -117,7 +117,7 @@ private slots:
             << RocketChange([](CRocket &rocket) { rocket.vertViewDims().append(new CRocketDimensionMarker); })
             << false;
         QTest::newRow("a part of stage 1")
-            << RocketChange([](CRocket &rocket) { rocket.stage1Parts().append(massObject("Weight")); }) << false;
+            << RocketChange([](CRocket &rocket) { rocket.stage1Parts().append(namedMassObject("Weight")); }) << false;
     }
 
     void equality()
@@ -133,9 +133,9 @@ private slots:
     void partsInAnotherOrderDiffer()
     {
         CRocket rocket;
-        rocket.stage3Parts() << massObject("A") << massObject("B");
+        rocket.stage3Parts() << namedMassObject("A") << namedMassObject("B");
         CRocket swapped;
-        swapped.stage3Parts() << massObject("B") << massObject("A");
+        swapped.stage3Parts() << namedMassObject("B") << namedMassObject("A");
         QVERIFY(!rocket.isEqual(swapped));
         std::swap(swapped.stage3Parts()[0], swapped.stage3Parts()[1]);
         QVERIFY(rocket.isEqual(swapped));
@@ -146,10 +146,10 @@ private slots:
         CRocket source;
         source.setName("Source");
         source.setStageCount(2);
-        CMassObject *payload = massObject("Payload");
-        payload->attachedParts().append(massObject("Cord"));
+        CMassObject *payload = namedMassObject("Payload");
+        payload->attachedParts().append(namedMassObject("Cord"));
         source.stage3Parts() << payload;
-        source.stage2Parts() << massObject("Ballast");
+        source.stage2Parts() << namedMassObject("Ballast");
         source.simulationEventList() << new CSimulationEvent << new CSimulationEvent;
         source.simulationEventList()[1]->setType(4);
         source.baseViewDims() << new CRocketDimensionMarker;

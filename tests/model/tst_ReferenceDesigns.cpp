@@ -5,6 +5,7 @@
 #include "common/RingTailTable.h"
 #include "common/Shoelace.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CCustomFinSet.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
@@ -502,12 +503,6 @@ Tally clusterOfThree(int)
 
 using Expected = Tally (*)(int combination);
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const Design *designNamed(const QString &fileName)
 {
     for (const Design &design : designs()) {
@@ -612,7 +607,7 @@ private slots:
         }
         const QString path = orvextest::scratchDir("generated") + "/" + fileName;
         QCOMPARE(document.saveFile(path, errorText), QzanResult::Ok);
-        QCOMPARE(fileBytes(path), fileBytes(committed));
+        QCOMPARE(orvextest::fileBytes(path), orvextest::fileBytes(committed));
     }
 
     void designsLoadAndSaveAgain_data() { generatorWritesTheCommittedFiles_data(); }
@@ -626,7 +621,7 @@ private slots:
         QCOMPARE(document.rocket().fileName(), committed);
         const QString again = orvextest::scratchDir("saved-again") + "/" + fileName;
         QCOMPARE(document.saveFile(again, errorText), QzanResult::Ok);
-        QCOMPARE(fileBytes(again), fileBytes(committed));
+        QCOMPARE(orvextest::fileBytes(again), orvextest::fileBytes(committed));
     }
 
     void freeFormFinsTakeTheCentroidConstruction()

@@ -7,7 +7,7 @@
 
 namespace {
 
-CEngine motor(const QString &code, const QString &maker, double diameter, int type = CEngine_type::Unspecified)
+CEngine motorOfType(const QString &code, const QString &maker, double diameter, int type = CEngine_type::Unspecified)
 {
     CEngine engine;
     engine.setCode(code);
@@ -37,10 +37,10 @@ private slots:
     void init()
     {
         collection.deleteAllEngines();
-        collection.addEngineCopy(motor("A10R-3", "Tallowmere Propulsion", 13));
-        collection.addEngineCopy(motor("C6R-5", "tallowmere propulsion", 18));
-        collection.addEngineCopy(motor("B6R-4", "TallowmerePropulsion", 18, CEngine_type::SingleUse));
-        collection.addEngineCopy(motor("D12R-5", "Emberhollow", 24, CEngine_type::Reloadable));
+        collection.addEngineCopy(motorOfType("A10R-3", "Tallowmere Propulsion", 13));
+        collection.addEngineCopy(motorOfType("C6R-5", "tallowmere propulsion", 18));
+        collection.addEngineCopy(motorOfType("B6R-4", "TallowmerePropulsion", 18, CEngine_type::SingleUse));
+        collection.addEngineCopy(motorOfType("D12R-5", "Emberhollow", 24, CEngine_type::Reloadable));
     }
 
     void narrowsByDiameter_data()
@@ -73,7 +73,7 @@ private slots:
     void inchDiametersMatchTheirMetricSize()
     {
         CEngineDatabase inches;
-        inches.addEngineCopy(motor("E9N-6", "Emberhollow", 0.944882 * 25.4));
+        inches.addEngineCopy(motorOfType("E9N-6", "Emberhollow", 0.944882 * 25.4));
         CEngineFilter filter(&inches);
         filter.setType(0, false);
         filter.setDiameter(24, CEngineFilter::EqualDiameter, true);
@@ -158,7 +158,7 @@ private slots:
         dbtest::writeBytes(folder + "/emberhollow.edx", line(1, "C11N-3") + line(3, "Emberhollow") + line(7, "0.944882")
                                                             + line(20, "0.1 20") + line(20, "0.8 0"));
         CEngineDatabase xml;
-        xml.addEngineCopy(motor("C5N-3", "Emberhollow", 18));
+        xml.addEngineCopy(motorOfType("C5N-3", "Emberhollow", 18));
         xml.setFileName(folder + "/emberhollow.oxe");
         QVERIFY(xml.save());
 
@@ -186,7 +186,7 @@ private slots:
         filter.setCollection(&collection);
         filter.setType(0, true);
         QCOMPARE(filter.matches().size(), 4);
-        collection.addEngineCopy(motor("E9N-6", "Quillfeather", 24));
+        collection.addEngineCopy(motorOfType("E9N-6", "Quillfeather", 24));
         filter.apply();
         QCOMPARE(filter.matches().size(), 5);
         QCOMPARE(filter.manufacturerNames().last(), QStringLiteral("Quillfeather"));

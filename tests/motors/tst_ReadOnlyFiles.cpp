@@ -28,7 +28,7 @@ struct ReadOnlyRow
 
 const QByteArray kParts = "Mfg,Part,Desc,OD\nAlpha Tubes,AF-1,Tube one,24.8\nAlpha Tubes,AF-5,Tube five,24.8\n";
 const QByteArray kMaterials = "Name,Units,Density\nBirch,g/cm3,0.67\nPine,g/cm3,0.5\n";
-const QByteArray kRasp = "; an invented motor\nK9 24 70 4-6 0.0124 0.0294 Kestrel\n0.1 10.0\n0.5 12.0\n1.0 0.0\n";
+const QByteArray kRaspMotor = "; an invented motor\nK9 24 70 4-6 0.0124 0.0294 Kestrel\n0.1 10.0\n0.5 12.0\n1.0 0.0\n";
 
 // A database writer: the messages it showed.
 Writer onDatabase(const std::function<bool(const QString &path)> &write)
@@ -46,7 +46,7 @@ Writer motorFileSaved()
 {
     return [](const QString &path, QString &said) {
         const QString source = QFileInfo(path).path() + "/../source.eng";
-        dbtest::writeBytes(source, kRasp);
+        dbtest::writeBytes(source, kRaspMotor);
         CEngineDatabase motors(source);
         if (!motors.load(false)) {
             said = motors.lastError();
@@ -103,7 +103,7 @@ QList<ReadOnlyRow> readOnlyRows()
              return db.rewriteWhole(kParts + "Beta,B-1,Tube,41.6\n");
          })},
         {"an Orvex motor file saved", "motors.oxe", "<engine-database/>\n", motorFileSaved()},
-        {"a RASP motor file saved", "motors.eng", kRasp, motorFileSaved()},
+        {"a RASP motor file saved", "motors.eng", kRaspMotor, motorFileSaved()},
         {"a whole file saved (a downloaded motor, the settings)", "motors.rse", "<engine-database/>\n",
          [](const QString &path, QString &said) { return saveWholeFile(path, "new\n", &said); }},
     };

@@ -24,7 +24,7 @@ constexpr gid_t kOtherUsersGroup = 1; // daemon
 constexpr gid_t kGroupOfNobody = 4242;
 
 const QByteArray kDesign = "<design/>\n";
-const QByteArray kCatalogue = "Mfg,Part,Desc\nAlpha Tubes,AF-1,Tube one\n";
+const QByteArray kSharedCatalogue = "Mfg,Part,Desc\nAlpha Tubes,AF-1,Tube one\n";
 const QByteArray kSavedCatalogue = "Mfg,Part,Desc\nAlpha Tubes,AF-1,Tube one longer\n";
 
 // The two ways a file is replaced: a save through the program's question before saving over a file
@@ -32,9 +32,9 @@ const QByteArray kSavedCatalogue = "Mfg,Part,Desc\nAlpha Tubes,AF-1,Tube one lon
 const char *const kFiles[] = {"design.rkt", "BTDATA.CSV"};
 
 // The folder the probe saves in, the answer it gives to a question, and who the question names.
-const char kFolderVariable[] = "ORVEX_SHARED_FOLDER";
+const char kSharedFolderVariable[] = "ORVEX_SHARED_FOLDER";
 const char kAnswerVariable[] = "ORVEX_SHARED_ANSWER";
-const char kLostVariable[] = "ORVEX_SHARED_LOST";
+const char kSharedLostVariable[] = "ORVEX_SHARED_LOST";
 // The image of the question the probe saw.
 const char kQuestionImage[] = "question.png";
 
@@ -80,7 +80,7 @@ QList<bool> saveBoth(const QString &folder, bool overwrite, ScriptedPrompts &pro
 void prepareFiles(const QString &folder, uid_t owner, gid_t group, mode_t mode)
 {
     dbtest::writeBytes(folder + "/" + kFiles[0], kDesign);
-    dbtest::writeBytes(folder + "/" + kFiles[1], kCatalogue);
+    dbtest::writeBytes(folder + "/" + kFiles[1], kSharedCatalogue);
     for (const char *name : kFiles) {
         const QByteArray path = QFile::encodeName(folder + "/" + name);
         QCOMPARE(::chown(path.constData(), owner, group), 0);
@@ -97,9 +97,9 @@ class SharedFolderSavesProbe : public QObject
 private slots:
     void saveBoth()
     {
-        const QString folder = QString::fromLocal8Bit(qgetenv(kFolderVariable));
+        const QString folder = QString::fromLocal8Bit(qgetenv(kSharedFolderVariable));
         const bool overwrite = qgetenv(kAnswerVariable) == "overwrite";
-        const QString lost = QString::fromLocal8Bit(qgetenv(kLostVariable));
+        const QString lost = QString::fromLocal8Bit(qgetenv(kSharedLostVariable));
         ScriptedPrompts prompts;
         const QList<bool> saved = ::saveBoth(folder, overwrite, prompts);
         const bool asked = !lost.isEmpty();
@@ -126,7 +126,7 @@ private slots:
     // folder and answered Cancel.
     void showTheQuestion()
     {
-        const QString folder = QString::fromLocal8Bit(qgetenv(kFolderVariable));
+        const QString folder = QString::fromLocal8Bit(qgetenv(kSharedFolderVariable));
         QzanDialogPrompts dialogs;
         QzanPromptService *previous = QzanPromptService::install(&dialogs);
         ModalDriver answer([&folder](QDialog &box) {
@@ -214,9 +214,9 @@ private slots:
         QCOMPARE(::chmod(path.constData(), userGroups.contains(group) ? 0775 : 0777), 0);
         prepareFiles(folder.path(), owner, group, 0664);
         QProcessEnvironment variables;
-        variables.insert(kFolderVariable, folder.path());
+        variables.insert(kSharedFolderVariable, folder.path());
         variables.insert(kAnswerVariable, overwrite ? "overwrite" : "cancel");
-        variables.insert(kLostVariable, lost);
+        variables.insert(kSharedLostVariable, lost);
         QString output;
         QVERIFY2(orvextest::runProbeUnprivileged("SharedFolderSavesProbe", "saveBoth", variables, userGroups, output),
                  qPrintable(output));
@@ -227,7 +227,7 @@ private slots:
             QCOMPARE(uint(status.st_gid), newGroup);
             QCOMPARE(status.st_mode & 07777, mode_t(0664));
         }
-        QCOMPARE(dbtest::readBytes(folder.filePath(kFiles[1])), saved ? kSavedCatalogue : kCatalogue);
+        QCOMPARE(dbtest::readBytes(folder.filePath(kFiles[1])), saved ? kSavedCatalogue : kSharedCatalogue);
         QCOMPARE(dbtest::readBytes(folder.filePath(kFiles[0])), saved ? QByteArray("<design saved=\"1\"/>\n") : kDesign);
     }
 
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
         prepareFiles(folder.path(), orvextest::kUnprivilegedUid, kOtherUsersGroup, 0664);
         QProcessEnvironment variables;
-        variables.insert(kFolderVariable, folder.path());
+        variables.insert(kSharedFolderVariable, folder.path());
         QString output;
         QVERIFY2(orvextest::runProbeUnprivileged("SharedFolderSavesProbe", "showTheQuestion", variables, {}, output),
                  qPrintable(output));

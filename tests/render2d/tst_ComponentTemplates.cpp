@@ -78,7 +78,7 @@ QByteArray templateBytes(CRocketPart &part, int unit)
     return buffer.data();
 }
 
-std::unique_ptr<CNoseCone> nose(int shape, double baseDia, double len, double extension = 0)
+std::unique_ptr<CNoseCone> noseCone(int shape, double baseDia, double len, double extension = 0)
 {
     auto part = std::make_unique<CNoseCone>();
     label(*part, QStringLiteral("Nose"));
@@ -262,14 +262,14 @@ private slots:
         QFETCH(double, step);
         QFETCH(QByteArray, rows);
         templateExportResolution = step;
-        auto cone = nose(NoseShape::Conical, 6, len);
+        auto cone = noseCone(NoseShape::Conical, 6, len);
         QCOMPARE(templateBytes(*cone, kMm), header("NOSECONE", "Nose", "mm").toUtf8() + "X,Z,R\n" + rows);
     }
 
     void baseExtensionAddsTheBaseRadius()
     {
         templateExportResolution = 10;
-        auto cone = nose(NoseShape::Conical, 10, 20, 5);
+        auto cone = noseCone(NoseShape::Conical, 10, 20, 5);
         const QList<QStringList> rows = rowsAfter(templateBytes(*cone, kMm), QStringLiteral("X,Z,R"));
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows[3], QStringList({"25.000000000000000", "5.000000000000000", "0.000000000000000"}));
@@ -295,7 +295,7 @@ private slots:
         QFETCH(double, len);
         QFETCH(double, step);
         templateExportResolution = step;
-        auto ogive = nose(NoseShape::Ogive, baseDia, len);
+        auto ogive = noseCone(NoseShape::Ogive, baseDia, len);
         const QList<QStringList> rows = rowsAfter(templateBytes(*ogive, kMm), QStringLiteral("X,Z,R"));
         const double R = baseDia / 2;
         const double rho = (R * R + len * len) / (2 * R);
@@ -345,7 +345,7 @@ private slots:
     {
         QFETCH(double, step);
         templateExportResolution = step;
-        auto cone = nose(NoseShape::Ogive, 40, 1000);
+        auto cone = noseCone(NoseShape::Ogive, 40, 1000);
         CTransition transition;
         transition.setFrontDia(40);
         transition.setRearDia(20);
@@ -418,7 +418,7 @@ private slots:
     {
         QTemporaryDir dir;
         templateExportResolution = 10;
-        auto cone = nose(NoseShape::Conical, 10, 30);
+        auto cone = noseCone(NoseShape::Conical, 10, 30);
         const QString path = dir.filePath(QStringLiteral("nose.csv"));
         QString error = QStringLiteral("stale");
         QVERIFY(writeComponentTemplate(path, cone.get(), kMm, &error));
@@ -460,7 +460,7 @@ private slots:
     void readOnlyDeviceFailsTheWriter()
     {
         templateExportResolution = 10;
-        auto cone = nose(NoseShape::Conical, 10, 30);
+        auto cone = noseCone(NoseShape::Conical, 10, 30);
         QBuffer buffer;
         buffer.open(QIODevice::ReadOnly);
         NoseConeExport writer;

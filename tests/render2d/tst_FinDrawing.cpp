@@ -15,7 +15,6 @@ using namespace drawingtest;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Drawing units. The drawing turns fins with the degree rounded to 0.017453293 rad and keeps the
 // sines of its point turns to 5 decimals: a few thousandths of a unit off the exact turn.
 constexpr double kTolerance = 0.05;
@@ -57,8 +56,8 @@ PathCommand Z()
 // The projection of a fin point for roll angle a and cant c (degrees) about the pivot.
 QPointF projected(QPointF point, double aDegrees, double cDegrees, double pivot)
 {
-    const double a = aDegrees * kPi / 180;
-    const double c = cDegrees * kPi / 180;
+    const double a = aDegrees * M_PI / 180;
+    const double c = cDegrees * M_PI / 180;
     const double p = cDegrees != 0 ? pivot : 0;
     const double d = point.x() - p;
     return {p + std::cos(c) * d, -std::cos(a) * point.y() + std::sin(a) * std::sin(c) * d};
@@ -186,7 +185,7 @@ private slots:
         COMPARE_PATH(paths[0], planform(outline, 0, 5, 30), kTolerance);
         // Seen at 90 degrees the projected edge rises by exactly the cant angle; the strip turns by
         // it about the pivot. The turns keep their sines to 5 decimals.
-        COMPARE_PATH(paths[1], strip(0, 60, 3, 5 * kPi / 180, 30) << Z(), kTolerance);
+        COMPARE_PATH(paths[1], strip(0, 60, 3, 5 * M_PI / 180, 30) << Z(), kTolerance);
     }
 
     void edgeShapesOfTheStrip()
@@ -277,7 +276,7 @@ private slots:
         QTest::newRow("three points") << 0 << QVector<QPointF>{{60, 20}, {40, 50}, {0, 20}} << 4;
         QVector<QPointF> ellipse;
         for (int i = 0; i < 20; ++i)
-            ellipse << QPointF(30 + 30 * std::cos(i * kPi / 19), 20 + 30 * std::sin(i * kPi / 19));
+            ellipse << QPointF(30 + 30 * std::cos(i * M_PI / 19), 20 + 30 * std::sin(i * M_PI / 19));
         QTest::newRow("elliptical of 20 points") << 1 << ellipse << 4;
         QTest::newRow("no chord") << 0 << QVector<QPointF>{{10, 20}, {30, 50}, {20, 50}, {10, 20}} << 0;
     }
@@ -356,7 +355,7 @@ private slots:
         cantedRender.renderBaseView(false, &root);
         // The fin at 0 degrees: each outline point at (-sin c (x - p), -y).
         const QVector<QPointF> outline = outlineOf(*canted);
-        const double c = 10 * kPi / 180;
+        const double c = 10 * M_PI / 180;
         QList<PathCommand> expected;
         for (int i = 0; i <= outline.size(); ++i) {
             const QPointF p = outline[i % outline.size()];

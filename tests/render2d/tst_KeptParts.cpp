@@ -84,7 +84,7 @@ struct Design
     int partCount() const { return 9; }
 };
 
-enum class View { Side, Top, Base };
+enum class ShownView { Side, Top, Base };
 
 struct Window
 {
@@ -101,11 +101,11 @@ struct Window
         options.baseViewItems |= CRenderOptions::TextBlock;
         return options;
     }
-    void compose(View view)
+    void compose(ShownView view)
     {
-        if (view == View::Base)
+        if (view == ShownView::Base)
             render.renderBaseView(false, &root);
-        else if (view == View::Top)
+        else if (view == ShownView::Top)
             render.renderTopView(false, &root);
         else
             render.renderSideView(false, &root);
@@ -128,7 +128,7 @@ QMap<const CRocketPart *, int> pickables(const CRender &render)
 
 // The window's document is the one a drawing composed anew makes, for the same design, selection
 // and zoom, and its parts answer clicks alike.
-void compareWithComposedAnew(Window &window, CRocket &rocket, View view)
+void compareWithComposedAnew(Window &window, CRocket &rocket, ShownView view)
 {
     Window anew(rocket, window.render.viewSize());
     anew.render.addPartsToSelection(window.render.selectedParts(), false);
@@ -199,13 +199,13 @@ private slots:
         global.setOption(OrvexOption::Enable2DSelect, true);
         Design design;
         Window window(design.rocket);
-        window.compose(View::Side);
+        window.compose(ShownView::Side);
         // The pod, which draws nothing unselected, shows without a group.
         QCOMPARE(window.render.composedPartCount(), design.partCount() - 1);
         QCOMPARE(window.render.drawnPartCount(), design.partCount());
         QVERIFY(!partGroup(&window.root, *design.pod));
 
-        View view = View::Side;
+        ShownView view = ShownView::Side;
         switch (Change(change)) {
         case Change::None: break;
         case Change::LongerBody:
@@ -245,8 +245,8 @@ private slots:
             }
             design.recalculate();
             break;
-        case Change::TopView: view = View::Top; break;
-        case Change::BaseView: view = View::Base; break;
+        case Change::TopView: view = ShownView::Top; break;
+        case Change::BaseView: view = ShownView::Base; break;
         }
         window.compose(view);
         QCOMPARE(window.render.composedPartCount(), composed);
@@ -258,15 +258,15 @@ private slots:
     {
         Design design;
         Window window(design.rocket);
-        window.compose(View::Side);
+        window.compose(ShownView::Side);
         window.render.setForFile(true);
-        window.compose(View::Side);
+        window.compose(ShownView::Side);
         QCOMPARE(window.render.composedPartCount(), design.partCount());
         QVERIFY(partGroup(&window.root, *design.pod));
         window.render.setForFile(false);
-        window.compose(View::Side);
+        window.compose(ShownView::Side);
         QCOMPARE(window.render.composedPartCount(), 0);
-        compareWithComposedAnew(window, design.rocket, View::Side);
+        compareWithComposedAnew(window, design.rocket, ShownView::Side);
     }
 
     // A hundred rings 0.1 mm long side by side in the first 10 mm of a rocket a metre long, drawn
@@ -302,7 +302,7 @@ private slots:
         QzanNumber scale;
         scale.setValue(zoom);
         window.root.setCurrentscale(scale);
-        window.compose(View::Side);
+        window.compose(ShownView::Side);
 
         QCOMPARE(window.render.shownPartCount(), 101);
         const int drawn = window.render.drawnPartCount();
@@ -329,7 +329,7 @@ private slots:
             QVERIFY(!last->getContent().startsWith(QLatin1String("The view shows")));
         }
         if (!forFile)
-            compareWithComposedAnew(window, rocket, View::Side);
+            compareWithComposedAnew(window, rocket, ShownView::Side);
         if (!picture.isEmpty())
             keepPicture(window.root, window.render.viewSize(), picture);
     }
@@ -361,7 +361,7 @@ private slots:
         rocket.stage3Parts() << body;
         settle(rocket);
         Window window(rocket, QSize(1050, 200));
-        window.compose(View::Side);
+        window.compose(ShownView::Side);
         const int parts = rods ? 4 : 101;
         QCOMPARE(window.render.shownPartCount(), parts);
         QCOMPARE(window.render.drawnPartCount(), parts);

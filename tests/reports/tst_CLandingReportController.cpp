@@ -1,6 +1,7 @@
 #include "LandingFixture.h"
 
 #include "common/ModalDriver.h"
+#include "common/OutsideTools.h"
 #include "common/RecordingPlatform.h"
 #include "common/ScriptedPrompts.h"
 #include "foundation/QzanPromptService.h"
@@ -8,7 +9,6 @@
 #include "reports/CLandingPointReportSelectorDlg.h"
 #include "reports/CLandingReportController.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -16,13 +16,6 @@
 #include <QUrl>
 
 namespace {
-
-void saveScreenshot(QWidget &widget, const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    QVERIFY(widget.grab().save(folder + '/' + name + QStringLiteral(".png")));
-}
 
 // A simulation of a one-stage design that has flown: site and landing-point databases and the
 // nominal trajectory, with the global's database folder in the scratch folder.
@@ -56,7 +49,7 @@ private slots:
         QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("gpxButton")));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        saveScreenshot(dialog, QStringLiteral("landing-report-chooser"));
+        QVERIFY(orvextest::saveScreenshot(dialog.grab().toImage(), QStringLiteral("landing-report-chooser.png")));
     }
 
     void nothingChosenProducesNothing_data()

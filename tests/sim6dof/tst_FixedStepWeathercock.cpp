@@ -18,7 +18,7 @@ using namespace referenceseries;
 // 100 samples a second the OX-D6 flight came down 3 % too far.
 namespace {
 
-struct Flown
+struct FlownInWind
 {
     int result = -1;
     QVector<FailedFlight> failures;
@@ -27,14 +27,14 @@ struct Flown
     double rangeM = 0;
 };
 
-Flown fly(const QString &motor, double windMs, double samplesPerSecond)
+FlownInWind fly(const QString &motor, double windMs, double samplesPerSecond)
 {
     OneStageLoadout loadout;
     const QByteArray code = motor.toLatin1();
     loadout.motor = code.constData();
     loadout.canopyMm = 600;
     ReferenceSeries flight{Reference::OneStage, loadout};
-    Flown flown;
+    FlownInWind flown;
     if (!flight.loaded)
         return flown;
     flight.simulation->definition().windTable.speedMs[0] = windMs;
@@ -48,9 +48,9 @@ Flown fly(const QString &motor, double windMs, double samplesPerSecond)
     return flown;
 }
 
-const Flown &convergedFlight(const QString &motor, double windMs)
+const FlownInWind &convergedFlight(const QString &motor, double windMs)
 {
-    static QMap<QString, Flown> flights;
+    static QMap<QString, FlownInWind> flights;
     const QString key = motor + QString::number(windMs);
     if (!flights.contains(key))
         flights.insert(key, fly(motor, windMs, 10000));
@@ -84,9 +84,9 @@ private slots:
         QFETCH(QString, motor);
         QFETCH(double, windMs);
         QFETCH(double, samplesPerSecond);
-        const Flown &converged = convergedFlight(motor, windMs);
+        const FlownInWind &converged = convergedFlight(motor, windMs);
         QCOMPARE(converged.result, 0);
-        const Flown fixed = fly(motor, windMs, samplesPerSecond);
+        const FlownInWind fixed = fly(motor, windMs, samplesPerSecond);
         if (fixed.result != 0) {
             // The step named as too long for the motion.
             QVERIFY(!fixed.failures.isEmpty());

@@ -30,7 +30,7 @@ StageBody stageBody(int stageIndex, double massKg, double lengthCal, double cgCa
     return stage;
 }
 
-bool near(double a, double b, double tolerance = 1e-12)
+bool nearly(double a, double b, double tolerance = 1e-12)
 {
     return std::fabs(a - b) <= tolerance * std::max(1.0, std::fabs(b));
 }
@@ -143,19 +143,19 @@ private slots:
         const FlightBody &spent = stack.body;
         QVERIFY(spent.state.separated);
         QCOMPARE(stack.separationTimeS, 2.5);
-        QVERIFY(near(spent.state.massKg, 0.11));
-        QVERIFY(near(spent.bodyLengthCal, 10));
-        QVERIFY(near(centerOfGravityNow(spent), 5));
+        QVERIFY(nearly(spent.state.massKg, 0.11));
+        QVERIFY(nearly(spent.bodyLengthCal, 10));
+        QVERIFY(nearly(centerOfGravityNow(spent), 5));
         // A solid cylinder: m r²/2 about its axis, m (L²/12 + r²/4) across it.
         const double r = kDiameterM / 2;
         const double length = 10 * kDiameterM;
-        QVERIFY(near(spent.inertiaXXKgM2, 0.11 * r * r / 2));
-        QVERIFY(near(spent.inertiaYYKgM2, 0.11 * (length * length / 12 + r * r / 4)));
+        QVERIFY(nearly(spent.inertiaXXKgM2, 0.11 * r * r / 2));
+        QVERIFY(nearly(spent.inertiaYYKgM2, 0.11 * (length * length / 12 + r * r / 4)));
         QCOMPARE(spent.inertiaZZKgM2, spent.inertiaYYKgM2);
         QCOMPARE(lookupSinePower(spent.dragTable, 0.5, 0), 0.8);
-        QVERIFY(near(lookupSinePower(spent.dragTable, 1.3, 0), 1.1));
-        QVERIFY(near(lookupSinePower(spent.dragTable, 0.5, 90), 2.8));
-        QVERIFY(near(lookupQuadratic(spent.centerOfPressureTable, 0.7, 0), 6));
+        QVERIFY(nearly(lookupSinePower(spent.dragTable, 1.3, 0), 1.1));
+        QVERIFY(nearly(lookupSinePower(spent.dragTable, 0.5, 90), 2.8));
+        QVERIFY(nearly(lookupQuadratic(spent.centerOfPressureTable, 0.7, 0), 6));
         QCOMPARE(spent.finSets[0].stationCal, 10.0);
     }
 
@@ -184,13 +184,13 @@ private slots:
         QVERIFY(body.state.recoveryDeployed);
         QCOMPARE(body.dragMultiplier, 1.0);
         QCOMPARE(body.centerOfPressureOffsetCal, 0.0);
-        QVERIFY(near(lookupSinePower(body.dragTable, 0.5, 0), drogueArea / area));
-        QVERIFY(near(lookupSinePower(body.dragTable, 1.5, 0), 2 * drogueArea / area));
-        QVERIFY(near(lookupQuadratic(body.normalForceTable, 0.5, 0), drogueArea / area));
-        QVERIFY(near(lookupQuadratic(body.centerOfPressureTable, 0.5, 0), 15));
+        QVERIFY(nearly(lookupSinePower(body.dragTable, 0.5, 0), drogueArea / area));
+        QVERIFY(nearly(lookupSinePower(body.dragTable, 1.5, 0), 2 * drogueArea / area));
+        QVERIFY(nearly(lookupQuadratic(body.normalForceTable, 0.5, 0), drogueArea / area));
+        QVERIFY(nearly(lookupQuadratic(body.centerOfPressureTable, 0.5, 0), 15));
         QCOMPARE(body.finSets[0].stationCal, 30.0);
         QCOMPARE(body.finSets[0].cantAngleDeg, 0.0);
-        QVERIFY(near(body.finSets[0].areaRatio, 2.0));
+        QVERIFY(nearly(body.finSets[0].areaRatio, 2.0));
         const Vector3 up = kernelfixture::localFrame(kLatitudeDeg, kLongitudeDeg).up;
         QVERIFY(vectorLength(body.state.axisDirection - up) < 1e-6);
         QVERIFY(std::fabs(vectorDot(body.state.lateralAxis, up)) < 1e-6);
@@ -201,7 +201,7 @@ private slots:
 
         // The main canopy opens later: both pull together.
         deployRecoveryDevice(stage, main, 20, 8);
-        QVERIFY(near(lookupSinePower(body.dragTable, 0.5, 0), (drogueArea + mainArea) / area));
+        QVERIFY(nearly(lookupSinePower(body.dragTable, 0.5, 0), (drogueArea + mainArea) / area));
         QCOMPARE(firstDeployedDevice(stage), &drogue);
     }
 

@@ -3,6 +3,7 @@
 #include "simulation/CSimulationAeroServer.h"
 #include "simulation/OptimalMassSimulation.h"
 #include "tests/sim6dof/DesignFlight.h"
+#include "tests/sim6dof/FlightFixtures.h"
 
 #include <QTest>
 
@@ -16,7 +17,7 @@ using namespace designflight;
 namespace {
 
 constexpr double kGasConstant = 287.05287; // J/(kg·K), dry air
-constexpr double kStandardGravity = 9.80665;
+using flightfixture::kStandardGravity;
 constexpr double kEarthRadiusM = 6356766;
 
 struct Air

@@ -144,10 +144,7 @@ QStringList repeated(int count, const QString &text)
     return list;
 }
 
-bool near(double actual, double expected, double tolerance)
-{
-    return std::fabs(actual - expected) <= tolerance;
-}
+using numericcheck::withinAbsolute;
 
 // Spreads of every kind that moves a landing point, none of the failures.
 LaunchUncertainties everyContinuousSpread()
@@ -453,8 +450,8 @@ private slots:
             const double t = r[0];
             // The thrust of the curve at the record's time and the mass flow it burns.
             const double thrustN = motor.thrustAt(t);
-            QVERIFY2(near(r[30], thrustN, 1e-9), qPrintable(QString::number(t)));
-            QVERIFY(near(r[29], thrustN / (motor.specificImpulseS() * kStandardGravity), 1e-12));
+            QVERIFY2(withinAbsolute(r[30], thrustN, 1e-9), qPrintable(QString::number(t)));
+            QVERIFY(withinAbsolute(r[29], thrustN / (motor.specificImpulseS() * kStandardGravity), 1e-12));
             QCOMPARE(r[23], 8 * kDiameterM);
             const int mask = int(r[32]);
             deployed = deployed || (mask & 0x20);
@@ -465,11 +462,11 @@ private slots:
         const samplefile::Record &first = main.records.front();
         QCOMPARE(first[0], 0.0);
         QCOMPARE(first[28], 0.116);
-        QVERIFY(near(first[1], kLongitudeDeg, 1e-6));
-        QVERIFY(near(first[2], kLatitudeDeg, 1e-6));
-        QVERIFY(near(first[11], 0, 1e-12));
+        QVERIFY(withinAbsolute(first[1], kLongitudeDeg, 1e-6));
+        QVERIFY(withinAbsolute(first[2], kLatitudeDeg, 1e-6));
+        QVERIFY(withinAbsolute(first[11], 0, 1e-12));
         // Standing on the pad, the rocket turns with the earth: ω times its distance from the axis.
-        QVERIFY(near(first[10], kEarthRotationRadS * std::hypot(first[36], first[37]), 1e-6));
+        QVERIFY(withinAbsolute(first[10], kEarthRotationRadS * std::hypot(first[36], first[37]), 1e-6));
         // The record at the landing is the last: the body is on the ground.
         QVERIFY(std::fabs(main.records.back()[6]) < 0.5);
 
@@ -483,7 +480,8 @@ private slots:
             QVERIFY(cells.last().isEmpty());
             const samplefile::Record &r = main.records[size_t(k)];
             for (int j : {0, 3, 28, 30, 36})
-                QVERIFY(near(cells.at(j).toDouble(), r[size_t(j)], 1e-9 * std::max(1.0, std::fabs(r[size_t(j)]))));
+                QVERIFY(withinAbsolute(cells.at(j).toDouble(), r[size_t(j)],
+                                       1e-9 * std::max(1.0, std::fabs(r[size_t(j)]))));
         }
         QCOMPARE(lines.at(1).split(QLatin1Char(',')).at(32), QStringLiteral("S|"));
         QCOMPARE(lines.at(2).split(QLatin1Char(',')).at(32), QStringLiteral("S|F|Smk"));
@@ -621,7 +619,7 @@ private slots:
             const QStringList cells = lines.at(k).split(QLatin1Char(','));
             QCOMPARE(cells.size(), 45);
             QCOMPARE(cells.at(39).trimmed().toDouble(), 1e300);
-            QVERIFY(near(cells.at(0).toDouble(), main.records[size_t(k - 1)][0], 1e-12));
+            QVERIFY(withinAbsolute(cells.at(0).toDouble(), main.records[size_t(k - 1)][0], 1e-12));
         }
     }
 
@@ -717,7 +715,7 @@ private slots:
         for (int k = 2; k < pattern.size(); ++k)
             changes.append(pattern[k][4].toDouble());
         const double sd = standardDeviation(changes);
-        QVERIFY2(near(sd, 0.10, 0.01), qPrintable(QString::number(sd)));
+        QVERIFY2(withinAbsolute(sd, 0.10, 0.01), qPrintable(QString::number(sd)));
         // A heavier rocket flies lower: the apogees follow the drawn masses.
         const QVector<QStringList> site = databaseLines(flight.siteFile());
         int agreeing = 0;
@@ -754,8 +752,9 @@ private slots:
             const double sustainerChange = upper[run + 1][4].toDouble();
             const double sustainerDrawnKg = sustainerKg * (1 + sustainerChange);
             const double boosterDrawnKg = (stackKg - sustainerKg) * (1 + stackChange);
-            QVERIFY2(near(started[run].second, sustainerDrawnKg, 1e-6), qPrintable(QString::number(run)));
-            QVERIFY2(near(started[run].first, boosterDrawnKg + sustainerDrawnKg, 1e-6), qPrintable(QString::number(run)));
+            QVERIFY2(withinAbsolute(started[run].second, sustainerDrawnKg, 1e-6), qPrintable(QString::number(run)));
+            QVERIFY2(withinAbsolute(started[run].first, boosterDrawnKg + sustainerDrawnKg, 1e-6),
+                     qPrintable(QString::number(run)));
         }
     }
 
@@ -853,11 +852,11 @@ private slots:
         QVERIFY(site[1][4].toDouble() > 50);
         QCOMPARE(site[1].mid(5), repeated(3, QString()));
         QCOMPARE(pattern[1].mid(4), repeated(11, QString()));
-        QVERIFY(near(pattern[1][1].toDouble(), kLatitudeDeg, 0.01));
-        QVERIFY(near(pattern[1][0].toDouble(), kLongitudeDeg, 0.01));
+        QVERIFY(withinAbsolute(pattern[1][1].toDouble(), kLatitudeDeg, 0.01));
+        QVERIFY(withinAbsolute(pattern[1][0].toDouble(), kLongitudeDeg, 0.01));
         // The breeze from the west carries it east.
         QVERIFY(pattern[1][0].toDouble() > kLongitudeDeg);
-        QVERIFY(near(pattern[1][3].toDouble(), 90, 10));
+        QVERIFY(withinAbsolute(pattern[1][3].toDouble(), 90, 10));
 
         // The perturbed flight logs what was drawn: the inertia columns under their own titles.
         QCOMPARE(pattern[0].mid(4, 4), QStringList({"dMass (*)", "dIxy (*)", "dIyy (*)", "dIxx (*)"}));
@@ -949,9 +948,11 @@ private slots:
         // The nominal flight flew off downwind.
         QVERIFY(pattern[1][2].toDouble() > 1);
         for (int run = 2; run < 4; ++run) {
-            QVERIFY2(near(pattern[run][0].toDouble(), kLongitudeDeg, 1e-6), qPrintable(pattern[run].join(',')));
-            QVERIFY2(near(pattern[run][1].toDouble(), kLatitudeDeg, 1e-6), qPrintable(pattern[run].join(',')));
-            QVERIFY2(near(pattern[run][2].toDouble(), 0, 0.01), qPrintable(pattern[run].join(',')));
+            QVERIFY2(withinAbsolute(pattern[run][0].toDouble(), kLongitudeDeg, 1e-6),
+                     qPrintable(pattern[run].join(',')));
+            QVERIFY2(withinAbsolute(pattern[run][1].toDouble(), kLatitudeDeg, 1e-6),
+                     qPrintable(pattern[run].join(',')));
+            QVERIFY2(withinAbsolute(pattern[run][2].toDouble(), 0, 0.01), qPrintable(pattern[run].join(',')));
         }
     }
 

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/ScriptedRandom.h"
 #include "common/TestMain.h"
 #include "sim6dof/FlightEvents.h"
@@ -126,10 +127,7 @@ private:
     QVector<int> m_raws;
 };
 
-bool near(double actual, double expected, double tolerance)
-{
-    return std::fabs(actual - expected) <= tolerance;
-}
+using numericcheck::withinAbsolute;
 
 } // namespace
 
@@ -260,18 +258,18 @@ private slots:
         const ConditionsPerturbation drawn = perturbation.perturbConditions(conditions, spreads);
         QVERIFY(random.finished());
 
-        QVERIFY(near(drawn.azimuthChangeDeg, 2 * azimuth, 1e-12));
-        QVERIFY(near(drawn.elevationChangeDeg, elevation, 1e-12));
-        QVERIFY(near(conditions.guideAzimuthDeg, 2 * azimuth, 1e-12));
-        QVERIFY(near(conditions.guideElevationDeg, elevation, 1e-12));
+        QVERIFY(withinAbsolute(drawn.azimuthChangeDeg, 2 * azimuth, 1e-12));
+        QVERIFY(withinAbsolute(drawn.elevationChangeDeg, elevation, 1e-12));
+        QVERIFY(withinAbsolute(conditions.guideAzimuthDeg, 2 * azimuth, 1e-12));
+        QVERIFY(withinAbsolute(conditions.guideElevationDeg, elevation, 1e-12));
         // Speed change, then direction change, of each row in turn.
         const QVector<double> wind = numbers(drawn.windText);
         QCOMPARE(wind.size(), 6);
         for (int row = 0; row < 3; ++row) {
-            QVERIFY(near(wind[2 * row], speed[row], 1e-5));
-            QVERIFY(near(wind[2 * row + 1], 10 * direction[row], 1e-4));
-            QVERIFY(near(conditions.windDirectionTable.values[0][row], 270 + 10 * direction[row], 1e-12));
-            QVERIFY(near(conditions.windSpeedTable.values[0][row], 3 + row + speed[row], 1e-12));
+            QVERIFY(withinAbsolute(wind[2 * row], speed[row], 1e-5));
+            QVERIFY(withinAbsolute(wind[2 * row + 1], 10 * direction[row], 1e-4));
+            QVERIFY(withinAbsolute(conditions.windDirectionTable.values[0][row], 270 + 10 * direction[row], 1e-12));
+            QVERIFY(withinAbsolute(conditions.windSpeedTable.values[0][row], 3 + row + speed[row], 1e-12));
         }
     }
 
@@ -305,9 +303,9 @@ private slots:
         QVERIFY(random.finished());
         // The direction comes from its own draw alone; the speed is the drawn one, but never below 0.
         const double speedMs = std::max(0.0, 2 + 2 * speed);
-        QVERIFY(near(conditions.windDirectionTable.values[0][0], 270 + 5 * direction, 1e-12));
-        QVERIFY(near(conditions.windSpeedTable.values[0][0], speedMs, 1e-12));
-        QVERIFY(near(numbers(drawn.windText)[0], speedMs - 2, 1e-5));
+        QVERIFY(withinAbsolute(conditions.windDirectionTable.values[0][0], 270 + 5 * direction, 1e-12));
+        QVERIFY(withinAbsolute(conditions.windSpeedTable.values[0][0], speedMs, 1e-12));
+        QVERIFY(withinAbsolute(numbers(drawn.windText)[0], speedMs - 2, 1e-5));
     }
 
     void withoutSpreadsNothingChangesButTheDrawsAndTheTextsOfZeros()
@@ -402,29 +400,29 @@ private slots:
         const BodyPerturbation drawn = perturbation.perturbBody(0, stage, spreads);
         QVERIFY(random.finished());
 
-        QVERIFY(near(drawn.massChange, 0.10 * g[0], 1e-12));
-        QVERIFY(near(drawn.inertiaXXChange, 0.20 * g[1], 1e-12));
-        QVERIFY(near(drawn.inertiaYYChange, 0.20 * g[2], 1e-12));
-        QVERIFY(near(drawn.cgChangeCal, 0.5 * g[3], 1e-12));
-        QVERIFY(near(drawn.dragChange, 0.05 * g[4], 1e-12));
-        QVERIFY(near(drawn.normalForceChange, 0.08 * g[5], 1e-12));
-        QVERIFY(near(drawn.cpChangeCal, 0.25 * g[6], 1e-12));
+        QVERIFY(withinAbsolute(drawn.massChange, 0.10 * g[0], 1e-12));
+        QVERIFY(withinAbsolute(drawn.inertiaXXChange, 0.20 * g[1], 1e-12));
+        QVERIFY(withinAbsolute(drawn.inertiaYYChange, 0.20 * g[2], 1e-12));
+        QVERIFY(withinAbsolute(drawn.cgChangeCal, 0.5 * g[3], 1e-12));
+        QVERIFY(withinAbsolute(drawn.dragChange, 0.05 * g[4], 1e-12));
+        QVERIFY(withinAbsolute(drawn.normalForceChange, 0.08 * g[5], 1e-12));
+        QVERIFY(withinAbsolute(drawn.cpChangeCal, 0.25 * g[6], 1e-12));
 
         const FlightBody &body = stage.body;
-        QVERIFY(near(body.state.massKg, 0.2 * (1 + 0.10 * g[0]), 1e-12));
-        QVERIFY(near(body.inertiaXXKgM2, bound.body.inertiaXXKgM2 * (1 + 0.2 * g[1]), 1e-12));
-        QVERIFY(near(body.inertiaYYKgM2, bound.body.inertiaYYKgM2 * (1 + 0.2 * g[2]), 1e-12));
-        QVERIFY(near(body.inertiaZZKgM2, bound.body.inertiaZZKgM2 * (1 + 0.2 * g[2]), 1e-12));
-        QVERIFY(near(body.cgTable.values[0][1], 8 + 0.5 * g[3], 1e-12));
-        QVERIFY(near(body.dragMultiplier, 1 + 0.05 * g[4], 1e-12));
-        QVERIFY(near(body.normalForceMultiplier, 1 + 0.08 * g[5], 1e-12));
-        QVERIFY(near(body.centerOfPressureTable.values[0][1], 11 + 0.25 * g[6], 1e-12));
-        QVERIFY(near(body.finSets[0].cantAngleDeg, 1.5 + 3 * cant, 1e-12));
+        QVERIFY(withinAbsolute(body.state.massKg, 0.2 * (1 + 0.10 * g[0]), 1e-12));
+        QVERIFY(withinAbsolute(body.inertiaXXKgM2, bound.body.inertiaXXKgM2 * (1 + 0.2 * g[1]), 1e-12));
+        QVERIFY(withinAbsolute(body.inertiaYYKgM2, bound.body.inertiaYYKgM2 * (1 + 0.2 * g[2]), 1e-12));
+        QVERIFY(withinAbsolute(body.inertiaZZKgM2, bound.body.inertiaZZKgM2 * (1 + 0.2 * g[2]), 1e-12));
+        QVERIFY(withinAbsolute(body.cgTable.values[0][1], 8 + 0.5 * g[3], 1e-12));
+        QVERIFY(withinAbsolute(body.dragMultiplier, 1 + 0.05 * g[4], 1e-12));
+        QVERIFY(withinAbsolute(body.normalForceMultiplier, 1 + 0.08 * g[5], 1e-12));
+        QVERIFY(withinAbsolute(body.centerOfPressureTable.values[0][1], 11 + 0.25 * g[6], 1e-12));
+        QVERIFY(withinAbsolute(body.finSets[0].cantAngleDeg, 1.5 + 3 * cant, 1e-12));
 
         const QStringList fins = parts(drawn.finText, QStringLiteral("|"));
         QCOMPARE(fins.size(), 2);
         QCOMPARE(fins[0], QStringLiteral("7"));
-        QVERIFY(near(fins[1].toDouble(), 3 * cant, 1e-4));
+        QVERIFY(withinAbsolute(fins[1].toDouble(), 3 * cant, 1e-4));
 
         // Mount, ignition failure, catastrophic failure, impulse, propellant, tilt, turn.
         const QStringList motorEntries = parts(drawn.motorText, QStringLiteral("/"));
@@ -437,16 +435,18 @@ private slots:
             const double tiltRad = 2 * m[i].tilt * M_PI / 180;
             const double turnRad = m[i].turn * M_PI;
             const QVector<double> values = numbers(motorEntries[i], 3);
-            QVERIFY(near(values[0], 0.04 * m[i].impulse, 1e-6));
-            QVERIFY(near(values[1], 0.06 * m[i].propellant, 1e-6));
-            QVERIFY(near(values[2], tiltRad, 1e-7));
-            QVERIFY(near(values[3], turnRad, 1e-5));
-            QVERIFY(near(body.motors[i].propellantMassKg, motorE().propellantKg * (1 + 0.06 * m[i].propellant), 1e-12));
+            QVERIFY(withinAbsolute(values[0], 0.04 * m[i].impulse, 1e-6));
+            QVERIFY(withinAbsolute(values[1], 0.06 * m[i].propellant, 1e-6));
+            QVERIFY(withinAbsolute(values[2], tiltRad, 1e-7));
+            QVERIFY(withinAbsolute(values[3], turnRad, 1e-5));
+            QVERIFY(withinAbsolute(body.motors[i].propellantMassKg,
+                                   motorE().propellantKg * (1 + 0.06 * m[i].propellant), 1e-12));
             QVERIFY(vectorLength(thrustDirection(body.motors[i]) - tiltedThrustLine(0, 0, tiltRad, turnRad)) < 1e-12);
         }
         // The second motor's curve is scaled by its own impulse change.
         for (int p = 0; p < curve.thrustN.size(); ++p)
-            QVERIFY(near(body.motors[1].curve->thrustN[p], curve.thrustN[p] * (1 + 0.04 * m[1].impulse), 1e-9));
+            QVERIFY(withinAbsolute(body.motors[1].curve->thrustN[p],
+                                   curve.thrustN[p] * (1 + 0.04 * m[1].impulse), 1e-9));
         QCOMPARE(drawn.recoveryText, QStringLiteral("5|0|1|0|1|0"));
         QCOMPARE(stage.recoveryDevices[0].diameterM, stage.stageDiameterM);
         QCOMPARE(stage.recoveryDevices[1].trigger.kinds[0], 'X');
@@ -492,11 +492,11 @@ private slots:
         const double u = 2.0 * raw / QzanRandom::maxValue - 1;
         const double s = 2 * u * u;
         const double change = massPercent / 100 * u * std::sqrt(-2 * std::log(s) / s);
-        QVERIFY(near(drawn.massChange, change, 1e-12));
+        QVERIFY(withinAbsolute(drawn.massChange, change, 1e-12));
         const double ownKg = 0.2;
         const double keptKg = 2 * motorE().propellantKg + podKg;
         const double ownDrawnKg = std::max(ownKg * (1 + change), keptKg + 0.05 * (ownKg - keptKg));
-        QVERIFY2(near(stage.body.state.massKg, carriedKg + ownDrawnKg, 1e-12),
+        QVERIFY2(withinAbsolute(stage.body.state.massKg, carriedKg + ownDrawnKg, 1e-12),
                  qPrintable(QString::number(stage.body.state.massKg, 'g', 12)));
     }
 

@@ -18,13 +18,13 @@ namespace {
 
 constexpr double kStructureKg = 0.08;
 constexpr double kLoadedMotorKg = 0.036;
-constexpr double kCd = 0.5;
+constexpr double kPointMassCd = 0.5;
 
 // The flight of a point mass straight up its guide and back, integrated by the classic fourth-order
 // Runge-Kutta scheme: thrust along the path, drag Cd·q·A against the motion (once it has moved
 // 1 cm) in the engine's standard atmosphere, central gravity (off the guide) or standard gravity
 // along the guide, on the pad until the thrust beats the weight, mass flowing at thrust / (Isp·g0).
-struct PointMassFlight
+struct PointMassClimb
 {
     double burnoutTimeS = 0;
     double burnoutVelocityMs = 0;
@@ -45,7 +45,7 @@ double siteRadiusM()
     return std::sqrt(x * x + y * y + z * z);
 }
 
-PointMassFlight integratePointMass(const MotorCurve &motor, double massKg, double cd, double guideM)
+PointMassClimb integratePointMass(const MotorCurve &motor, double massKg, double cd, double guideM)
 {
     const double gm = 3.986004418e14;
     const double r0 = siteRadiusM();
@@ -69,7 +69,7 @@ PointMassFlight integratePointMass(const MotorCurve &motor, double massKg, doubl
     const auto advance = [](const State &x, const State &k, double h) {
         return State{x.s + h * k.s, x.v + h * k.v, x.m + h * k.m};
     };
-    PointMassFlight result;
+    PointMassClimb result;
     result.burnoutTimeS = motor.burnTimeS();
     State x{0, 0, massKg};
     const double dt = 1e-4;
@@ -101,7 +101,7 @@ bool within(double actual, double expected, double relative)
 FlightBinding pointMassBinding(const ThrustCurve &curve)
 {
     FlightBinding binding = stillDayBinding();
-    binding.bodies[0] = pointMassBody(kStructureKg + kLoadedMotorKg, kCd, &curve, motorE());
+    binding.bodies[0] = pointMassBody(kStructureKg + kLoadedMotorKg, kPointMassCd, &curve, motorE());
     binding.bodyCount = 1;
     return binding;
 }
@@ -166,7 +166,7 @@ private slots:
         Flight flight(binding);
         QCOMPARE(flight.engine.run(1), 0);
 
-        const PointMassFlight expected = integratePointMass(motor, kStructureKg + kLoadedMotorKg, kCd, 1);
+        const PointMassClimb expected = integratePointMass(motor, kStructureKg + kLoadedMotorKg, kPointMassCd, 1);
         const CSimulation &s = flight.simulation;
         QVERIFY2(within(s.timeToBurnout(), expected.burnoutTimeS, 0.005), qPrintable(QString::number(s.timeToBurnout())));
         double burnoutSpeedMs = -1;
@@ -379,7 +379,7 @@ private slots:
     {
         FlightBinding binding = stillDayBinding();
         binding.settings.sampleIntervalS = 0;
-        binding.bodies[0] = pointMassBody(0.1, kCd, nullptr, motorE());
+        binding.bodies[0] = pointMassBody(0.1, kPointMassCd, nullptr, motorE());
         binding.bodyCount = 1;
         Flight flight(binding);
         QCOMPARE(flight.engine.run(1), 0);

@@ -27,7 +27,7 @@ void verifyVector(const Vector3 &actual, const Vector3 &expected, double toleran
 
 // Conditions of a launch from the site the bodies of these tests stand at: its compass gives the
 // wind its directions.
-LaunchConditions siteConditions()
+LaunchConditions uprightSiteConditions()
 {
     LaunchConditions conditions;
     conditions.latitudeDeg = kLat;
@@ -62,7 +62,7 @@ private slots:
         QFETCH(double, fromDeg);
         QFETCH(double, eastMs);
         QFETCH(double, northMs);
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         setConstantWind(conditions, fromDeg, 5);
         const LocalFrame f = localFrame(kLat, kLon);
         const Vector3 wind = windAt(positionAt(kLat, kLon, 1000), conditions);
@@ -80,7 +80,7 @@ private slots:
         QFETCH(double, siteLatitudeDeg);
         QFETCH(double, fromDeg);
         const double siteLongitudeDeg = 20;
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         conditions.latitudeDeg = siteLatitudeDeg;
         conditions.longitudeDeg = siteLongitudeDeg;
         setConstantWind(conditions, fromDeg, 10);
@@ -103,7 +103,7 @@ private slots:
 
     void windFollowsTheTableOverHeight()
     {
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         conditions.windDirectionTable.appendPoint(1000, 90);
         conditions.windDirectionTable.appendPoint(3000, 90);
         conditions.windSpeedTable.appendPoint(1000, 2);
@@ -117,7 +117,7 @@ private slots:
     // same position: the wind there follows the new table.
     void windAtOnePositionFollowsATableChangedInPlace()
     {
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         setConstantWind(conditions, 90, 5);
         const LocalFrame f = localFrame(kLat, kLon);
         const Vector3 position = positionAt(kLat, kLon, 1000);
@@ -132,7 +132,7 @@ private slots:
 
     void emptyWindTablesGiveNoWind()
     {
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         QVERIFY(isZero(windAt(positionAt(kLat, kLon, 1000), conditions)));
     }
 
@@ -143,7 +143,7 @@ private slots:
         setConstantTable(body.dragTable, 0.5);
         body.state.axisDirection = f.east;
         body.state.velocityMs = f.east * 50;
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         setConstantWind(conditions, 0, 10); // blows south
         computeDrag(body, airflowAt(body, conditions), kFlying);
         const Vector3 air = f.east * 50 + f.north * 10;
@@ -158,7 +158,7 @@ private slots:
         FlightBody body = uprightBody(kLat, kLon, 1000);
         setConstantTable(body.dragTable, 0.5, 2, 2); // Cd = 0.5 + 2·sin²α
         body.state.velocityMs = (f.up * std::cos(0.2) + f.east * std::sin(0.2)) * 80;
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         computeDrag(body, airflowAt(body, conditions), kFlying);
         const double s = std::sin(0.2 * 180 / M_PI * 0.017453293);
         QVERIFY_RELATIVE(body.state.lastDragCoefficient, 0.5 + 2 * s * s, 1e-7);
@@ -169,7 +169,7 @@ private slots:
         FlightBody body = uprightBody();
         setConstantTable(body.dragTable, 0.5);
         body.state.velocityMs = body.state.axisDirection * 30;
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         computeDrag(body, airflowAt(body, conditions), 0);
         QVERIFY(isZero(body.state.dragForceN));
         body.state.velocityMs = Vector3();
@@ -193,7 +193,7 @@ private slots:
         body.state.recoveryDeployed = true;
         setConstantTable(body.dragTable, 1.5, 3, 2); // the angle term must not enter
         body.state.velocityMs = f.up * verticalMs;
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         computeDrag(body, airflowAt(body, conditions), kFlying);
         const double magnitude = 1.5 * 0.5 * 1.225 * 64 * body.referenceAreaM2;
         verifyVector(body.state.dragForceN, f.up * (sign * magnitude), 1e-6 * magnitude);
@@ -225,7 +225,7 @@ private slots:
         body.state.recoveryDeployed = true;
         setConstantTable(body.dragTable, 1.5, 3, 2);
         body.state.velocityMs = f.east * eastMs + f.north * northMs + f.up * upMs;
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         setConstantWind(conditions, 270, 5);
         computeDrag(body, airflowAt(body, conditions), kFlying);
         const Vector3 horizontal = f.east * (eastMs - 5) + f.north * northMs;
@@ -244,7 +244,7 @@ private slots:
         setConstantTable(body.normalForceTable, 2.0);
         setConstantTable(body.centerOfPressureTable, 14);
         body.state.velocityMs = f.up * -6 + f.east * 0.01;
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         computeNormalForce(body, airflowAt(body, conditions), kFlying);
         QVERIFY(isZero(body.state.normalForceN));
     }
@@ -262,7 +262,7 @@ private slots:
         body.addMotor(thrusting);
         body.addMotor(spent);
         body.state.velocityMs = body.state.axisDirection * 40;
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         computeDrag(body, airflowAt(body, conditions), kFlying);
         const double q = 0.5 * 1.225 * 1600;
         const double expected = (0.5 - 0.2 * 1e-4 / body.referenceAreaM2) * q * body.referenceAreaM2;
@@ -293,7 +293,7 @@ private slots:
         setConstantTable(body.centerOfPressureTable, 14);
         const double alpha = 5 * M_PI / 180;
         body.state.velocityMs = (f.up * std::cos(alpha) + f.east * std::sin(alpha)) * 60;
-        LaunchConditions conditions = siteConditions();
+        LaunchConditions conditions = uprightSiteConditions();
         computeNormalForce(body, airflowAt(body, conditions), flightState);
         const double magnitude = expectedCn * 0.5 * 1.225 * 3600 * body.referenceAreaM2;
         // Across the axis, against the air's cross-flow: the body moves east, the force points west.

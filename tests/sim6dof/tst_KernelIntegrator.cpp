@@ -14,13 +14,13 @@ using namespace kernelfixture;
 
 namespace {
 
-constexpr double kLat = 35;
-constexpr double kLon = -106;
+constexpr double kBodyLatDeg = 35;
+constexpr double kBodyLonDeg = -106;
 
 // A body in vacuum: no air, so no aerodynamic force or moment.
 FlightBody bodyInVacuum()
 {
-    FlightBody body = uprightBody(kLat, kLon, 1000);
+    FlightBody body = uprightBody(kBodyLatDeg, kBodyLonDeg, 1000);
     body.state.airDensityKgM3 = 0;
     body.state.airPressurePa = 0;
     return body;
@@ -212,7 +212,7 @@ private slots:
 
     void aRocketOnThePadIsNotLanded()
     {
-        FlightBody body = uprightBody(kLat, kLon, 1000);
+        FlightBody body = uprightBody(kBodyLatDeg, kBodyLonDeg, 1000);
         LaunchConditions conditions;
         conditions.landingAltitudeM = 1000;
         computeGravityForce(body);
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(off.outcome, StepOutcome::Landed);
         QVERIFY(off.touchdownFraction * 0.01 < 1e-3);
         // Below the ground on the guide: not yet counted.
-        FlightBody sunk = uprightBody(kLat, kLon, 999);
+        FlightBody sunk = uprightBody(kBodyLatDeg, kBodyLonDeg, 999);
         QCOMPARE(advanceBody(sunk, conditions, FlightStateBit::LiftedOff, 0.01).outcome, StepOutcome::Flying);
     }
 
@@ -245,7 +245,7 @@ private slots:
         QFETCH(int, flags);
         QFETCH(bool, separated);
         QFETCH(bool, carriedDown);
-        FlightBody body = uprightBody(kLat, kLon, 999.5);
+        FlightBody body = uprightBody(kBodyLatDeg, kBodyLonDeg, 999.5);
         body.state.separated = separated;
         body.state.carriedDown = carriedDown;
         const Vector3 falling = body.state.axisDirection * -12;

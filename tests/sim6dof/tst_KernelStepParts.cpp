@@ -16,7 +16,7 @@ using namespace kernelfixture;
 // energy no step may give a body that its forces cannot.
 namespace {
 
-constexpr double kGravityMs2 = 9.8;
+constexpr double kImposedGravityMs2 = 9.8;
 
 // A body of 0.1 kg hanging under a canopy of drag area cdAM2 in air of a constant density, pulled
 // down by a constant weight: the forces at each stage of a step follow its velocity; its drag
@@ -31,7 +31,7 @@ public:
     Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double) const override
     {
         FlightBodyState &s = body.state;
-        s.gravityForceN = vectorNormalised(localUp(s.positionM)) * (-kGravityMs2 * s.massKg);
+        s.gravityForceN = vectorNormalised(localUp(s.positionM)) * (-kImposedGravityMs2 * s.massKg);
         s.dragForceN = s.velocityMs * (-0.5 * s.airDensityKgM3 * m_cdAM2 * vectorLength(s.velocityMs));
         s.lastDragCoefficient = m_cdAM2 / body.referenceAreaM2;
         return airflowAt(body, conditions);
@@ -55,7 +55,7 @@ public:
     {
         FlightBodyState &s = body.state;
         const Vector3 airMs = s.velocityMs - m_windMs;
-        s.gravityForceN = vectorNormalised(localUp(s.positionM)) * (-kGravityMs2 * s.massKg);
+        s.gravityForceN = vectorNormalised(localUp(s.positionM)) * (-kImposedGravityMs2 * s.massKg);
         s.dragForceN = airMs * (-0.5 * s.airDensityKgM3 * m_cdAM2 * vectorLength(airMs));
         s.lastDragCoefficient = m_cdAM2 / body.referenceAreaM2;
         return airflowAt(body, conditions);
@@ -120,7 +120,7 @@ public:
     Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double) const override
     {
         FlightBodyState &s = body.state;
-        s.gravityForceN = vectorNormalised(localUp(s.positionM)) * (-kGravityMs2 * s.massKg);
+        s.gravityForceN = vectorNormalised(localUp(s.positionM)) * (-kImposedGravityMs2 * s.massKg);
         vectorZero(s.dragForceN);
         return airflowAt(body, conditions);
     }
@@ -175,14 +175,15 @@ private slots:
         const CanopyForces forces(cdAM2);
         const LaunchConditions still;
         const Vector3 up = vectorNormalised(localUp(body.state.positionM));
-        const double terminalMs = std::sqrt(2 * body.state.massKg * kGravityMs2 / (body.state.airDensityKgM3 * cdAM2));
+        const double terminalMs =
+            std::sqrt(2 * body.state.massKg * kImposedGravityMs2 / (body.state.airDensityKgM3 * cdAM2));
         for (int i = 1; i <= 20; ++i) {
             MotionRates rates;
             const RotationRates rotation = startStep(body, forces, still, rates);
             StepFailure failure = StepFailure::None;
             QVERIFY(integrateStep(body, still, stepS, forces, &rates, &failure, FixedStepParts(kFlying, rotation)));
             const double t = i * stepS;
-            const double expectedMs = terminalMs * std::tanh(kGravityMs2 * t / terminalMs);
+            const double expectedMs = terminalMs * std::tanh(kImposedGravityMs2 * t / terminalMs);
             const double sinkingMs = -vectorDot(body.state.velocityMs, up);
             QVERIFY2(std::fabs(sinkingMs - expectedMs) < (i < 5 ? 0.03 : 1e-3) * expectedMs,
                      qPrintable(QStringLiteral("%1 m/s at %2 s, %3 m/s expected")
@@ -317,9 +318,9 @@ private slots:
                               &flownS));
         QCOMPARE(watch.parts(), parts);
         QVERIFY_ABSOLUTE(flownS, endS, 1e-12);
-        QVERIFY_ABSOLUTE(TopWatch::upwardMs(body.state), throwMs - kGravityMs2 * endS, 1e-9);
+        QVERIFY_ABSOLUTE(TopWatch::upwardMs(body.state), throwMs - kImposedGravityMs2 * endS, 1e-9);
         QVERIFY_ABSOLUTE(vectorDot(body.state.positionM - startM, up),
-                         throwMs * endS - kGravityMs2 * endS * endS / 2, 1e-6);
+                         throwMs * endS - kImposedGravityMs2 * endS * endS / 2, 1e-6);
     }
 
     // A step of 100 s needs some 2,600 parts of the swing, more than a step is ever cut into: it is

@@ -10,8 +10,8 @@ using namespace designflight;
 
 namespace {
 
-constexpr double kSustainerKg = 0.09;
-constexpr double kCd = 0.5;
+constexpr double kSustainerMassKg = 0.09;
+constexpr double kBodyCd = 0.5;
 
 // Where a point mass flown straight up from the pad (StraightUp) has climbed a height: the time
 // since ignition and its speed there.
@@ -63,19 +63,19 @@ private slots:
         const ThrustCurve curve = motorD().curve();
         FlightBinding binding = stillDayBinding();
         binding.settings.sampleIntervalS = stepS;
-        binding.bodies[0] = pointMassBody(kSustainerKg, kCd, &curve, motorD());
+        binding.bodies[0] = pointMassBody(kSustainerMassKg, kBodyCd, &curve, motorD());
         binding.bodies[0].body.motors[0].ignitionDelayS = delayS;
         binding.bodyCount = 1;
         Flight flight(binding);
         QCOMPARE(flight.engine.run(1), 0);
         const CSimulation &s = flight.simulation;
 
-        const Climb guideEnd = climbTo(motorD(), kSustainerKg, kCd, binding.conditions.guideLengthM);
+        const Climb guideEnd = climbTo(motorD(), kSustainerMassKg, kBodyCd, binding.conditions.guideLengthM);
         QVERIFY(guideEnd.speedMs > 10);
         QVERIFY(s.offLaunchGuide());
         QVERIFY_RELATIVE(s.velocityAtLaunchGuideEnd(), guideEnd.speedMs, 1e-3);
         QVERIFY_ABSOLUTE(s.timeToFreeFlight(), delayS + guideEnd.timeS, 0.002);
-        const Top top = straightUpTop(motorD(), kSustainerKg, kCd);
+        const Top top = straightUpTop(motorD(), kSustainerMassKg, kBodyCd);
         QVERIFY_ABSOLUTE(s.timeToApogee(), delayS + top.timeS, 0.005);
         QVERIFY_RELATIVE(s.altitudeAtApogee(), top.heightM, 5e-4);
     }
@@ -96,19 +96,19 @@ private slots:
         const ThrustCurve sustainer = motorD().curve();
         FlightBinding binding = stillDayBinding();
         binding.settings.sampleIntervalS = stepS;
-        binding.bodies[0] = pointMassBody(0.2, kCd, nullptr, motorE(), 1);
+        binding.bodies[0] = pointMassBody(0.2, kBodyCd, nullptr, motorE(), 1);
         setTrigger(binding.bodies[0].stagingTrigger, "T++", ">  ", stagingS);
-        binding.bodies[1] = pointMassBody(kSustainerKg, kCd, &sustainer, motorD(), kSustainerStage);
+        binding.bodies[1] = pointMassBody(kSustainerMassKg, kBodyCd, &sustainer, motorD(), kSustainerStage);
         binding.bodyCount = 2;
         Flight flight(binding);
         QCOMPARE(flight.engine.run(1), 0);
         const CSimulation &s = flight.simulation;
 
-        const Climb guideEnd = climbTo(motorD(), kSustainerKg, kCd, binding.conditions.guideLengthM);
+        const Climb guideEnd = climbTo(motorD(), kSustainerMassKg, kBodyCd, binding.conditions.guideLengthM);
         QVERIFY(s.offLaunchGuide());
         QVERIFY_RELATIVE(s.velocityAtLaunchGuideEnd(), guideEnd.speedMs, 1e-3);
         QVERIFY_ABSOLUTE(s.timeToFreeFlight(), stagingS + guideEnd.timeS, 0.002);
-        const Top top = straightUpTop(motorD(), kSustainerKg, kCd);
+        const Top top = straightUpTop(motorD(), kSustainerMassKg, kBodyCd);
         QVERIFY_ABSOLUTE(s.timeToApogee(), stagingS + top.timeS, 0.005);
         QVERIFY_RELATIVE(s.altitudeAtApogee(), top.heightM, 5e-4);
     }

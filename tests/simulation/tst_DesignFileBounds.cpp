@@ -118,7 +118,7 @@ void buildDesign(COrvexDoc &document, int parts, int parachutes, int simulations
 }
 
 // The bytes of the element as the program writes it.
-qint64 writtenBytes(const QzanElementTable &element)
+qint64 writtenSize(const QzanElementTable &element)
 {
     QByteArray bytes;
     QzanXmlStream stream(&bytes, QIODevice::WriteOnly);
@@ -158,7 +158,7 @@ private slots:
                     outline.append(new GPoint(1.0 / 3 + n, 2.0 / 3 + n));
                 fins->adoptPoints(outline);
             }
-            largestPart = std::max(largestPart, writtenBytes(*part));
+            largestPart = std::max(largestPart, writtenSize(*part));
         }
         COrvexDoc empty;
         COrvexDoc withSimulation;
@@ -171,9 +171,9 @@ private slots:
         QCOMPARE(withSimulation.saveFile(simulationPath, errorText), QzanResult::Ok);
         const qint64 simulation = QFileInfo(simulationPath).size() - QFileInfo(emptyPath).size();
         const qint64 design = kParts * largestPart + kSimulations * simulation
-            + DesignBounds::MostLoadouts * writtenBytes(CEngineSet())
-            + DesignBounds::MostDroppedItems * writtenBytes(CSimulationDroppedItem())
-            + kEvents * writtenBytes(CSimulationEvent()) + kMarkers * writtenBytes(CRocketDimensionMarker());
+            + DesignBounds::MostLoadouts * writtenSize(CEngineSet())
+            + DesignBounds::MostDroppedItems * writtenSize(CSimulationDroppedItem())
+            + kEvents * writtenSize(CSimulationEvent()) + kMarkers * writtenSize(CRocketDimensionMarker());
         qInfo("a design at every bound: %lld bytes (largest part %lld, simulation %lld)", design, largestPart,
               simulation);
         QVERIFY2(2 * design < DesignBounds::MostFileBytes, qPrintable(QString::number(design)));

@@ -55,7 +55,7 @@ SimulationDisplayUnits storedUnits()
 }
 
 // The factor tables truncate their decimals (3.2808399 ft per m): close within 1e-7 relative.
-bool closeTo(double actual, double expected)
+bool nearTruncated(double actual, double expected)
 {
     return qAbs(actual - expected) <= 1e-7 * qAbs(expected);
 }
@@ -177,7 +177,7 @@ private slots:
         const double feetOfRecord4 = 4003.25 / 0.3048;
         QVERIFY(file.readWindow(2.0, 4.0, 100));
         const double converted = file.records()[0].slot[3];
-        QVERIFY(closeTo(converted, feetOfRecord4));
+        QVERIFY(nearTruncated(converted, feetOfRecord4));
         QVERIFY(!file.readWindow(2.0, 4.0, 100));
         QCOMPARE(file.count(), 5);
         QCOMPARE(file.records()[0].slot[3], converted);
@@ -194,7 +194,7 @@ private slots:
         file.setNames(numberedFile("convert-flag.tmp", 3, 3), QString());
         int count = 0;
         QCOMPARE(file.allSamples(count, 10, 0)[2].slot[3], 2003.25);
-        QVERIFY(closeTo(
+        QVERIFY(nearTruncated(
             file.allSamples(count, 10, SIM_DATA_File::ReleaseFirst | SIM_DATA_File::ConvertUnits)[2].slot[3],
             2003.25 / 0.3048));
     }

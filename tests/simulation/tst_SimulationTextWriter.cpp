@@ -14,7 +14,7 @@
 
 namespace {
 
-QString scratchFile(const QString &name)
+QString scratchTextFile(const QString &name)
 {
     return QDir(orvextest::scratchDir(QStringLiteral("text-writer"))).filePath(name);
 }
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(line, printfLine(sample, QByteArray()));
         QVERIFY(line.size() > 13000);
 
-        const QString path = scratchFile("extreme.csv");
+        const QString path = scratchTextFile("extreme.csv");
         QFile::remove(path);
         SimulationTextWriter writer(1024);
         QVERIFY(writer.open(path));
@@ -153,7 +153,7 @@ private slots:
         QFETCH(QString, separator);
         QFETCH(QByteArray, header);
         QCOMPARE(header.count('\n'), 1);
-        const QString path = scratchFile("twin.csv");
+        const QString path = scratchTextFile("twin.csv");
         QFile::remove(path);
         const auto nameKind = static_cast<SimulationTextWriter::Names>(names);
         SimulationTextWriter writer;
@@ -170,7 +170,7 @@ private slots:
 
     void aCreatedFileLosesWhatItHeld()
     {
-        const QString path = scratchFile("recreated.csv");
+        const QString path = scratchTextFile("recreated.csv");
         SimulationTextWriter writer;
         QVERIFY(writer.open(path));
         QVERIFY(writer.append(filled(1, 1)));
@@ -183,7 +183,7 @@ private slots:
 
     void aFileThatCannotBeOpenedIsReported()
     {
-        const QString path = scratchFile("missing-folder/twin.csv");
+        const QString path = scratchTextFile("missing-folder/twin.csv");
         SimulationTextWriter writer;
         QVERIFY(!writer.open(path));
         QCOMPARE(writer.errorString(),
@@ -193,7 +193,7 @@ private slots:
 
     void aWriteFailureIsReportedNotIgnored()
     {
-        const QString path = scratchFile("full-disk.csv");
+        const QString path = scratchTextFile("full-disk.csv");
         QFile::remove(path);
         SimulationTextWriter writer(1 << 16);
         QVERIFY(writer.open(path));

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kTop = QzanRandom::maxValue;
-constexpr double kPi = 3.14159265358979323846;
 
 // A model with a 300 m thermal 1500 m high rising at 6 m/s whose near edge stands 100 m from the
 // launch, under a cloud cover that every draw of u reaches.
@@ -66,13 +65,13 @@ private slots:
         QTest::addColumn<int>("phaseDraw");
         QTest::addColumn<double>("timeS");
         QTest::addColumn<double>("speedMs");
-        QTest::newRow("wind off") << false << true << 0 << kPi << 0.0;
-        QTest::newRow("steady wind") << true << false << 0 << kPi << 2.0;
-        QTest::newRow("crest") << true << true << 0 << kPi << 5.0;
-        QTest::newRow("trough after a full turn of phase") << true << true << kTop << 3 * kPi << 2.0;
+        QTest::newRow("wind off") << false << true << 0 << M_PI << 0.0;
+        QTest::newRow("steady wind") << true << false << 0 << M_PI << 2.0;
+        QTest::newRow("crest") << true << true << 0 << M_PI << 5.0;
+        QTest::newRow("trough after a full turn of phase") << true << true << kTop << 3 * M_PI << 2.0;
         QTest::newRow("middle") << true << true << 0 << 0.0 << 3.5;
         QTest::newRow("half a turn of phase") << true << true << 16384 << 0.0
-                                              << 3.5 + 1.5 * std::sin(2 * kPi * 16384 / kTop);
+                                              << 3.5 + 1.5 * std::sin(2 * M_PI * 16384 / kTop);
     }
 
     void baseSpeedSwingsThroughTheRange()
@@ -105,7 +104,7 @@ private slots:
         QVERIFY(random.finished());
         QVERIFY(model.thermals().isEmpty());
         QCOMPARE(model.lastThermalEdge(), 0.0);
-        QVERIFY_ABSOLUTE(model.phase(), 2 * kPi, 1e-12);
+        QVERIFY_ABSOLUTE(model.phase(), 2 * M_PI, 1e-12);
     }
 
     // Under a full cloud cover only the largest draw, one in 32768, forms a thermal.
@@ -331,7 +330,7 @@ private slots:
     {
         QTest::addColumn<double>("diameterM");
         QTest::addColumn<double>("sinkSpeedMs");
-        QTest::newRow("300 m") << 300.0 << (1 / (kPi * kPi - 1) + 0.2) * 6;
+        QTest::newRow("300 m") << 300.0 << (1 / (M_PI * M_PI - 1) + 0.2) * 6;
         QTest::newRow("no diameter") << 0.0 << 0.2 * 6;
     }
 
@@ -340,7 +339,7 @@ private slots:
         QFETCH(double, diameterM);
         QFETCH(double, sinkSpeedMs);
         const Thermal thermal(250, diameterM, 1500, 6);
-        QVERIFY_ABSOLUTE(thermal.outerDiameter(), diameterM * kPi, 1e-9);
+        QVERIFY_ABSOLUTE(thermal.outerDiameter(), diameterM * M_PI, 1e-9);
         QVERIFY_RELATIVE(thermal.sinkSpeed(), sinkSpeedMs, 1e-12);
         QCOMPARE(thermal.sampleCount(), 0);
     }
@@ -434,7 +433,7 @@ private slots:
     {
         WindModel model;
         QVERIFY(model.prepare(0.1));
-        QVERIFY(model.phase() >= 0 && model.phase() <= 2 * kPi);
+        QVERIFY(model.phase() >= 0 && model.phase() <= 2 * M_PI);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "common/PictureSamples.h"
 #include "common/ProcessTraces.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "svg/PictureFile.h"
 
 #include <QBuffer>
@@ -49,12 +50,6 @@ QImage colouredPicture(int width, int height, const QColor &colour)
     return picture;
 }
 
-bool putBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QByteArray svgOfSize(const QByteArray &size)
 {
     return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " + size
@@ -66,7 +61,7 @@ QImage readPictureBytes(const QByteArray &bytes, qint64 maxPixels, QString &reas
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picture.png"));
-    if (!putBytes(path, bytes)) {
+    if (!putFileBytes(path, bytes)) {
         reason = QStringLiteral("not written");
         return QImage();
     }
@@ -174,7 +169,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(fileName);
         const QByteArray bytes = craftedBytes(picture);
-        QVERIFY(putBytes(path, bytes));
+        QVERIFY(putFileBytes(path, bytes));
         QVERIFY(bytes.size() < 8 * 1024 * 1024);
         const TemporaryFolder temporary;
         const ProcessTraces before = processTraces();
@@ -239,7 +234,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("stuffed.jpg"));
-        QVERIFY(putBytes(path, crafted::jpegBehindStuffedPair()));
+        QVERIFY(putFileBytes(path, crafted::jpegBehindStuffedPair()));
         const QString refusal = craftedRefusal(CraftedStop::DecodersSize, 0, 16384);
         QString first;
         QString second;
@@ -259,8 +254,8 @@ private slots:
         QTemporaryDir dir;
         const QString named = dir.filePath(QStringLiteral("stuffed.jpg"));
         const QString path = dir.filePath(QStringLiteral("outside.svg"));
-        QVERIFY(putBytes(named, crafted::jpegBehindStuffedPair()));
-        QVERIFY(putBytes(path, svgNaming(named)));
+        QVERIFY(putFileBytes(named, crafted::jpegBehindStuffedPair()));
+        QVERIFY(putFileBytes(path, svgNaming(named)));
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.")
                                                           .arg(named, craftedRefusal(CraftedStop::DecodersSize, 0, 16384))));
         QString reason;
@@ -280,7 +275,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(colouredPicture(16, 16, Qt::red).save(dir.filePath(QStringLiteral("inside.png"))));
         const QString path = dir.filePath(QStringLiteral("outside.svg"));
-        QVERIFY(putBytes(path, svgNaming(QStringLiteral("inside.png"))));
+        QVERIFY(putFileBytes(path, svgNaming(QStringLiteral("inside.png"))));
         QTemporaryDir elsewhere;
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(elsewhere.path()));
@@ -393,7 +388,7 @@ private slots:
         QTemporaryDir dir;
         for (const char *name : {"picture.png", "picture.jpg", "picture.gif", "picture"}) {
             const QString path = dir.filePath(QString::fromLatin1(name));
-            QVERIFY(putBytes(path, bytes()));
+            QVERIFY(putFileBytes(path, bytes()));
             QString reason;
             const QImage picture = readPictureFile(path, kMostPixels, reason);
             QVERIFY2(!picture.isNull(), qPrintable(reason));
@@ -539,7 +534,7 @@ private slots:
         const QString named = dir.filePath(QStringLiteral("inside.png"));
         const QString path = dir.filePath(QStringLiteral("outside.svg"));
         QVERIFY(colouredPicture(16, 16, Qt::red).save(named));
-        QVERIFY(putBytes(path, svgNaming(named)));
+        QVERIFY(putFileBytes(path, svgNaming(named)));
         QString reason;
         QCOMPARE(readPictureFile(path, kMostPixels, reason).pixelColor(8, 8), QColor(Qt::red));
         QVERIFY(colouredPicture(16, 16, Qt::blue).save(named));
@@ -552,7 +547,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("itself.svg"));
-        QVERIFY(putBytes(path, svgNaming(path)));
+        QVERIFY(putFileBytes(path, svgNaming(path)));
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral(
             "The picture %1 of the drawing cannot be read (An SVG picture is not read inside another SVG picture.); "
             "it is left out.").arg(path)));
@@ -581,7 +576,7 @@ private slots:
         QFETCH(QString, refusal);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("large.svg"));
-        QVERIFY(putBytes(path, document));
+        QVERIFY(putFileBytes(path, document));
         QString reason;
         heap::startCounting();
         QVERIFY(readPictureFile(path, kMostPixels, reason).isNull());

@@ -1,3 +1,4 @@
+#include "common/SvgAsText.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXmlStream.h"
@@ -11,14 +12,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray written(const QzanSvgBase &element)
-{
-    QByteArray bytes;
-    QzanXmlStream stream(&bytes, QIODevice::WriteOnly);
-    element.writeXmlB(stream);
-    return bytes;
-}
 
 QString textOf(const QzanSvgBase &element, const char *name)
 {
@@ -42,15 +35,15 @@ private slots:
     void newRectWritesItsGeometry()
     {
         const QzanRect rect;
-        QCOMPARE(written(rect), QByteArray("<rect  externalResourcesRequired=\"0\" x=\"0\" y=\"0\" width=\"0\" "
+        QCOMPARE(svgText(rect), QByteArray("<rect  externalResourcesRequired=\"0\" x=\"0\" y=\"0\" width=\"0\" "
                                            "height=\"0\" rx=\"0\" ry=\"0\">\n</rect>\n"));
     }
 
     void newPolylineWritesEmptyPoints()
     {
-        QCOMPARE(written(QzanPolyline()),
+        QCOMPARE(svgText(QzanPolyline()),
                  QByteArray("<polyline  externalResourcesRequired=\"0\" points=\"\">\n</polyline>\n"));
-        QCOMPARE(written(QzanPolygon()),
+        QCOMPARE(svgText(QzanPolygon()),
                  QByteArray("<polygon  externalResourcesRequired=\"0\" points=\"\">\n</polygon>\n"));
     }
 
@@ -168,7 +161,7 @@ private slots:
         QCOMPARE(textOf(rect, "fill"), QString("red"));
         rect.reset(true);
         QCOMPARE(rect.getId(), QString("noname"));
-        QCOMPARE(written(rect), written(QzanRect()));
+        QCOMPARE(svgText(rect), svgText(QzanRect()));
 
         QzanPolygon polygon;
         polygon.setPoints(threePoints());
@@ -184,7 +177,7 @@ private slots:
     {
         QzanRect rect;
         rect.getChildren().push_back(std::make_unique<QzanCircle>());
-        const QList<QByteArray> lines = written(rect).split('\n');
+        const QList<QByteArray> lines = svgText(rect).split('\n');
         QCOMPARE(lines.size(), 5);
         QVERIFY(lines[0].startsWith("<rect "));
         QVERIFY(lines[1].startsWith("<circle  externalResourcesRequired"));

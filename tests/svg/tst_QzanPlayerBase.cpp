@@ -33,7 +33,7 @@ public:
     }
 };
 
-std::unique_ptr<QzanSvg> readSvg(const QByteArray &xml)
+std::unique_ptr<QzanSvg> loadSvg(const QByteArray &xml)
 {
     auto root = std::make_unique<QzanSvg>();
     SvgDocumentReader reader;
@@ -113,7 +113,7 @@ private slots:
     {
         DevicePlayer player;
         QCOMPARE(player.toUserX(length("0%")), 0.0);
-        auto root = readSvg("<svg width='200' height='100'><g id='g' font-size='20'/></svg>");
+        auto root = loadSvg("<svg width='200' height='100'><g id='g' font-size='20'/></svg>");
         QVERIFY(player.enterElement(*root));
         QCOMPARE(player.toUserX(length("50%")), 100.0);
         QCOMPARE(player.toUserY(length("50%")), 50.0);
@@ -136,7 +136,7 @@ private slots:
     void rootPercentagesReferToTheDevice()
     {
         DevicePlayer player(96, 400, 300);
-        auto root = readSvg("<svg width='100%' height='50%' viewBox='0 0 200 75'/>");
+        auto root = loadSvg("<svg width='100%' height='50%' viewBox='0 0 200 75'/>");
         QVERIFY(player.enterElement(*root));
         QVERIFY(near(player.currentState()->matrix.map(QPointF(200, 75)), QPointF(400, 150)));
     }
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(QPointF, point);
         QFETCH(QPointF, expected);
-        auto root = readSvg(xml);
+        auto root = loadSvg(xml);
         DevicePlayer player;
         QVERIFY(player.enterElement(*root));
         QzanSvgBase &target = *byId(*root, "e");
@@ -289,7 +289,7 @@ private slots:
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         QFETCH(QPointF, expected);
-        auto root = readSvg("<svg><marker id='m' viewBox='0 0 10 10' markerWidth='10' markerHeight='10' refX='5' "
+        auto root = loadSvg("<svg><marker id='m' viewBox='0 0 10 10' markerWidth='10' markerHeight='10' refX='5' "
                             "refY='5' orient='"
                             + orient.toLatin1() + "' markerUnits='" + units.toLatin1()
                             + "'/><path id='p' stroke-width='2'/></svg>");
@@ -319,7 +319,7 @@ private slots:
 
     void definitionsAreRegisteredById()
     {
-        auto root = readSvg("<svg><defs id='d'><marker id='m'/><linearGradient id='g'/><rect/>"
+        auto root = loadSvg("<svg><defs id='d'><marker id='m'/><linearGradient id='g'/><rect/>"
                             "<circle id='m'/><path id='late'/></defs><marker id='outside'/></svg>");
         DevicePlayer player;
         QCOMPARE(player.registerDefs(nullptr), int32_t(QzanResult::NullDefs));
@@ -379,7 +379,7 @@ private slots:
     {
         QFETCH(QByteArray, xml);
         QFETCH(QString, expected);
-        auto root = readSvg(xml);
+        auto root = loadSvg(xml);
         DevicePlayer player;
         QzanColor fill;
         const bool found = player.resolveFill(*byId(*root, "e"), fill);
@@ -390,7 +390,7 @@ private slots:
 
     void theStyleOverrideComesFirst()
     {
-        auto root = readSvg("<svg><defs id='d' fill='yellow'/><rect id='e' fill='green'/></svg>");
+        auto root = loadSvg("<svg><defs id='d' fill='yellow'/><rect id='e' fill='green'/></svg>");
         DevicePlayer player;
         player.registerDefs(byId(*root, "d"));
         QzanColor fill;
@@ -412,7 +412,7 @@ private slots:
     {
         QFETCH(QByteArray, xml);
         QFETCH(double, expected);
-        auto root = readSvg(xml);
+        auto root = loadSvg(xml);
         DevicePlayer player;
         QzanRangedNumber opacity;
         QVERIFY(player.resolveFillOpacity(*byId(*root, "e"), opacity));
@@ -421,7 +421,7 @@ private slots:
 
     void fontAndMarkerPropertiesComeFromTheirHolders()
     {
-        auto root = readSvg("<svg><g marker-end='url(#g)'><symbol marker-end='url(#s)'><path id='p'/></symbol></g>"
+        auto root = loadSvg("<svg><g marker-end='url(#g)'><symbol marker-end='url(#s)'><path id='p'/></symbol></g>"
                             "<text font-family='Text' font-size='12'><textPath id='tp' font-family='Path'>"
                             "<tspan id='s'>x</tspan></textPath></text></svg>");
         DevicePlayer player;
@@ -436,7 +436,7 @@ private slots:
 
     void strokeWidthIsKeptForMarkers()
     {
-        auto root = readSvg("<svg><rect id='wide' stroke-width='3'/><rect id='plain'/></svg>");
+        auto root = loadSvg("<svg><rect id='wide' stroke-width='3'/><rect id='plain'/></svg>");
         DevicePlayer player;
         QzanLength width;
         QVERIFY(player.resolveStrokeWidth(*byId(*root, "wide"), width));
@@ -468,7 +468,7 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(bool, found);
         QFETCH(QRectF, expected);
-        auto root = readSvg("<svg>" + xml + "</svg>");
+        auto root = loadSvg("<svg>" + xml + "</svg>");
         DevicePlayer player;
         QRectF rect;
         QCOMPARE(player.elementBounds(*byId(*root, "e"), rect), found);
@@ -489,7 +489,7 @@ private slots:
 
     void glyphPositionsFromTheLists()
     {
-        auto root = readSvg("<svg><text id='t'><tspan id='s' x='10 20 30' y='5' dy='1 2'>ABCD</tspan></text></svg>");
+        auto root = loadSvg("<svg><text id='t'><tspan id='s' x='10 20 30' y='5' dy='1 2'>ABCD</tspan></text></svg>");
         DevicePlayer player;
         player.enterText(element<QzanText>(*root, "t"));
         player.enterTspan(element<QzanTspan>(*root, "s"));
@@ -507,7 +507,7 @@ private slots:
 
     void oneEntryPerListIsOneRun()
     {
-        auto root = readSvg("<svg><text id='t' x='10' y='20'><tspan id='s'>AB</tspan></text></svg>");
+        auto root = loadSvg("<svg><text id='t' x='10' y='20'><tspan id='s'>AB</tspan></text></svg>");
         DevicePlayer player;
         player.setFlags(QzanPlayerBase::MeasuringText);
         player.enterText(element<QzanText>(*root, "t"));

@@ -1,3 +1,4 @@
+#include "common/SvgAsText.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXmlFile.h"
@@ -10,15 +11,7 @@
 
 namespace {
 
-QByteArray written(const QzanSvgBase &element)
-{
-    QByteArray bytes;
-    QzanXmlStream stream(&bytes, QIODevice::WriteOnly);
-    element.writeXmlB(stream);
-    return bytes;
-}
-
-QString textOf(const QzanSvgBase &element, const char *name)
+QString attributeOf(const QzanSvgBase &element, const char *name)
 {
     QString text;
     return element.attributeTextByName(name, text) ? text : QString("<none>");
@@ -50,7 +43,7 @@ private slots:
         QzanSvgBase element;
         QCOMPARE(element.getId(), QString("noname"));
         QVERIFY(element.hasAttributes() && element.hasContent());
-        QCOMPARE(written(element), QByteArray("<-  externalResourcesRequired=\"0\">\n</->\n"));
+        QCOMPARE(svgText(element), QByteArray("<-  externalResourcesRequired=\"0\">\n</->\n"));
 
         const QString path = orvextest::scratchDir("svgbase") + "/element.xml";
         QzanXmlFile file(path);
@@ -60,7 +53,7 @@ private slots:
         QVERIFY(file.close());
         QFile read(path);
         QVERIFY(read.open(QIODevice::ReadOnly));
-        QCOMPARE(read.readAll(), written(element));
+        QCOMPARE(read.readAll(), svgText(element));
     }
 
     void writeFailureIsReported()
@@ -76,13 +69,13 @@ private slots:
     {
         QzanSvgBase element;
         element.setId("a&b \"c\" <d>");
-        QVERIFY(written(element).startsWith("<-  id=\"a&amp;b &quot;c&quot; &lt;d&gt;\" "));
+        QVERIFY(svgText(element).startsWith("<-  id=\"a&amp;b &quot;c&quot; &lt;d&gt;\" "));
     }
 
     void childrenAreWrittenInOrder()
     {
         const std::unique_ptr<QzanSvgBase> root = smallTree();
-        const QList<QByteArray> lines = written(*root).split('\n');
+        const QList<QByteArray> lines = svgText(*root).split('\n');
         QCOMPARE(lines.size(), 11);
         QVERIFY(lines[0].contains("id=\"root\""));
         QVERIFY(lines[1].contains("id=\"first\""));
@@ -127,7 +120,7 @@ private slots:
         element.setStrokeDasharray({7});
         QCOMPARE(element.setAttributeTextByName("stroke-dasharray", text), 0);
         QCOMPARE(QList<int>(element.getStrokeDasharray().begin(), element.getStrokeDasharray().end()), dashes);
-        QCOMPARE(textOf(element, "stroke-dasharray"), written);
+        QCOMPARE(attributeOf(element, "stroke-dasharray"), written);
     }
 
     void externalResourcesRequired_data()
@@ -148,7 +141,7 @@ private slots:
         element.setExternalresourcesrequired(!value);
         QCOMPARE(element.setAttributeTextByName("externalResourcesRequired", text), 0);
         QCOMPARE(element.getExternalresourcesrequired(), value);
-        QCOMPARE(textOf(element, "externalResourcesRequired"), QString(value ? "1" : "0"));
+        QCOMPARE(attributeOf(element, "externalResourcesRequired"), QString(value ? "1" : "0"));
     }
 
     void colourSetterTakesRedBlueGreen()
@@ -171,14 +164,14 @@ private slots:
     {
         QzanSvgBase element;
         QVERIFY(!element.setStrokeWidth(2.5, QzanCoordinate::UnitMm));
-        QCOMPARE(textOf(element, "stroke-width"), QString("2.5mm"));
+        QCOMPARE(attributeOf(element, "stroke-width"), QString("2.5mm"));
         element.setStrokeWidth(3);
-        QCOMPARE(textOf(element, "stroke-width"), QString("3"));
+        QCOMPARE(attributeOf(element, "stroke-width"), QString("3"));
         QCOMPARE(element.setFillRule("evenodd"), 0);
         QCOMPARE(element.getFillRule(), 1);
         QCOMPARE(element.setFillRule(7), int(QzanResult::EnumUnsupported));
         QCOMPARE(element.setVisibility("Hidden"), int(QzanResult::EnumUnsupported));
-        QCOMPARE(textOf(element, "visibility"), QString("<none>"));
+        QCOMPARE(attributeOf(element, "visibility"), QString("<none>"));
         QzanRangedNumber opacity;
         opacity.setValue(1.5);
         element.setOpacity(opacity);
@@ -188,7 +181,7 @@ private slots:
         translation.appendTranslate(1, 2);
         element.setTransform(translation);
         element.setTransform(translation);
-        QCOMPARE(textOf(element, "transform"), QString("translate(1,2) translate(1,2)"));
+        QCOMPARE(attributeOf(element, "transform"), QString("translate(1,2) translate(1,2)"));
     }
 
     void runtimeValuesAreNoAttributes()
@@ -225,7 +218,7 @@ private slots:
         QVERIFY(!root->getFill().hasValue());
         QCOMPARE(root->getStrokeWidth().doubleValue(), 0.0);
         QCOMPARE(root->getDisplay(), 0);
-        QCOMPARE(written(*root), written(QzanSvgBase()));
+        QCOMPARE(svgText(*root), svgText(QzanSvgBase()));
         QCOMPARE(root->styles().size(), std::size_t(1));
         QCOMPARE(root->elementKind(), 3);
     }
@@ -266,7 +259,7 @@ private slots:
         target.getChildren().push_back(std::make_unique<QzanSvgBase>());
         QCOMPARE(source->clone(&target), &target);
         QVERIFY(target.equals(*source));
-        QCOMPARE(textOf(target, "transform"), QString("translate(1,2)"));
+        QCOMPARE(attributeOf(target, "transform"), QString("translate(1,2)"));
         QCOMPARE(source->clone(source.get()), source.get());
         QCOMPARE(source->getChildren().size(), std::size_t(2));
     }

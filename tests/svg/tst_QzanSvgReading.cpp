@@ -1,3 +1,4 @@
+#include "common/SvgAsText.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXmlStream.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-QByteArray written(const QzanSvgBase &element)
-{
-    QByteArray bytes;
-    QzanXmlStream stream(&bytes, QIODevice::WriteOnly);
-    element.writeXmlB(stream);
-    return bytes;
-}
-
-QString textOf(const QzanSvgBase &element, const char *name)
+QString readAttribute(const QzanSvgBase &element, const char *name)
 {
     QString text;
     return element.attributeTextByName(name, text) ? text : QString("<none>");
@@ -93,8 +86,8 @@ private slots:
         QzanRect rect;
         SvgTestReader reader(&rect);
         QCOMPARE(reader.read(xml), 0);
-        QCOMPARE(textOf(rect, "x"), QString("5"));
-        QCOMPARE(textOf(rect, "width"), QString("2mm"));
+        QCOMPARE(readAttribute(rect, "x"), QString("5"));
+        QCOMPARE(readAttribute(rect, "width"), QString("2mm"));
         const QStringList errors = reader.errors();
         QCOMPARE(errors.size(), 3);
         QCOMPARE(errors[0], QString("Error: 1016 Unknown element foo for class QzanRect."));
@@ -104,7 +97,7 @@ private slots:
         const QzanSvgChildList &children = rect.getChildren();
         QCOMPARE(children.size(), std::size_t(3));
         QCOMPARE(children[0]->elementKind(), int32_t(QzanSvgElementKind::Circle));
-        QCOMPARE(textOf(*children[0], "cx"), QString("4"));
+        QCOMPARE(readAttribute(*children[0], "cx"), QString("4"));
         QCOMPARE(children[1]->elementKind(), int32_t(QzanSvgElementKind::Polygon));
         QCOMPARE(children[2]->elementKind(), int32_t(QzanSvgElementKind::Path));
         QCOMPARE(children[2]->getParent(), nullptr);
@@ -124,8 +117,8 @@ private slots:
         QzanRect rect;
         SvgTestReader reader(&rect);
         QCOMPARE(reader.read("<rect><x>7</x><style>.a {fill:red}</style><fill>blue</fill></rect>"), 0);
-        QCOMPARE(textOf(rect, "x"), QString("7"));
-        QCOMPARE(textOf(rect, "fill"), QString("blue"));
+        QCOMPARE(readAttribute(rect, "x"), QString("7"));
+        QCOMPARE(readAttribute(rect, "fill"), QString("blue"));
         QCOMPARE(rect.styles().size(), std::size_t(1));
         QVERIFY(rect.getChildren().empty());
 
@@ -146,7 +139,7 @@ private slots:
     void writtenTreeReadsBackEqual()
     {
         const std::unique_ptr<QzanRect> source = drawing();
-        const QByteArray first = written(*source);
+        const QByteArray first = svgText(*source);
 
         QzanRect read;
         SvgTestReader reader(&read);
@@ -154,7 +147,7 @@ private slots:
         QVERIFY2(reader.errors().isEmpty(), qPrintable(reader.errors().join('\n')));
         read.setParentRecursive(nullptr);
         QVERIFY(read.equals(*source));
-        QCOMPARE(written(read), first);
+        QCOMPARE(svgText(read), first);
         QCOMPARE(read.getId(), QString("sheet & <frame>"));
         QCOMPARE(read.getChildren()[4]->getChildren().size(), std::size_t(1));
     }

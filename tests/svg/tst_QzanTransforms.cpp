@@ -25,7 +25,7 @@ struct Affine
     QPointF map(const QPointF &p) const { return {a * p.x() + c * p.y() + e, b * p.x() + d * p.y() + f}; }
 };
 
-const double kPi = 3.14159265358979323846;
+const double kHalfTurnRad = 3.14159265358979323846;
 
 Affine translate(double tx, double ty)
 {
@@ -34,7 +34,7 @@ Affine translate(double tx, double ty)
 
 Affine rotate(double degrees)
 {
-    const double r = degrees * kPi / 180;
+    const double r = degrees * kHalfTurnRad / 180;
     return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
 }
 
@@ -43,7 +43,7 @@ QString number(double value)
     return QString::number(value, 'g', 17);
 }
 
-bool near(const QPointF &a, const QPointF &b)
+bool nearScaled(const QPointF &a, const QPointF &b)
 {
     const double scale = std::max({1.0, std::abs(b.x()), std::abs(b.y())});
     return std::abs(a.x() - b.x()) <= 1e-9 * scale && std::abs(a.y() - b.y()) <= 1e-9 * scale;
@@ -79,11 +79,11 @@ std::pair<QString, Affine> randomItem(std::mt19937 &random)
                 translate(u, v) * rotate(w) * translate(-u, -v)};
     case 7: {
         const double a = angle(random);
-        return {QString("skewX(%1)").arg(number(a)), {1, 0, std::tan(a * kPi / 180), 1, 0, 0}};
+        return {QString("skewX(%1)").arg(number(a)), {1, 0, std::tan(a * kHalfTurnRad / 180), 1, 0, 0}};
     }
     default: {
         const double a = angle(random);
-        return {QString("skewY(%1)").arg(number(a)), {1, std::tan(a * kPi / 180), 0, 1, 0, 0}};
+        return {QString("skewY(%1)").arg(number(a)), {1, std::tan(a * kHalfTurnRad / 180), 0, 1, 0, 0}};
     }
     }
 }
@@ -220,7 +220,7 @@ private slots:
             const QTransform matrix = list.toMatrix().value();
             for (int p = 0; p < 4; ++p) {
                 const QPointF point(coordinate(random), coordinate(random));
-                QVERIFY2(near(matrix.map(point), product.map(point)), qPrintable(texts.join(' ')));
+                QVERIFY2(nearScaled(matrix.map(point), product.map(point)), qPrintable(texts.join(' ')));
             }
         }
     }

@@ -6,7 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMetaType>
 #include <QString>
+
+#include <functional>
 
 // The three-level light set of the light tests, built through the set's editing operations:
 //   1 "Bench "A" & <main>" (camera, positional, orange, at (100, 200, 1e-05))
@@ -83,3 +86,7 @@ inline QString screenshotFolder()
 }
 
 } // namespace lightfixture
+
+// Builds lights into a set and returns the light a row of a test looks at.
+using LightBuilder = std::function<QzanLight *(QzanLightSet &)>;
+Q_DECLARE_METATYPE(LightBuilder)

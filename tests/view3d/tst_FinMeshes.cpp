@@ -27,7 +27,6 @@
 
 namespace {
 
-const double kPi = std::acos(-1.0);
 using Outline = QVector<QPointF>;
 
 struct FinShape
@@ -50,7 +49,7 @@ Outline ellipse(double Cr, double S, double b)
 {
     Outline points;
     for (int k = 0; k <= 36; ++k) {
-        const double g = 5 * k * kPi / 180;
+        const double g = 5 * k * M_PI / 180;
         points << QPointF(Cr / 2 + Cr / 2 * std::cos(g), b + S * std::sin(g));
     }
     return points;
@@ -214,7 +213,7 @@ private slots:
         QVERIFY_ABSOLUTE(bounds[0], 0.0, 0.02);
         QVERIFY_ABSOLUTE(bounds[1], 60.0, 0.02);
         const Outline shortened{{60 - t / 2, 20}, {50 - t / 2, 60}, {20 + t / 2, 60}, {0 + t / 2, 20}};
-        double expected = shoelace(shortened) * t + 2 * 15 * std::sin(12 * kPi / 180) * (t / 2) * (t / 2) * span;
+        double expected = shoelace(shortened) * t + 2 * 15 * std::sin(12 * M_PI / 180) * (t / 2) * (t / 2) * span;
         if (tabLength * tabDepth > 0)
             expected += tabLength * tabDepth * t;
         QVERIFY_RELATIVE(meshVolume(mesh), expected, 1e-4);

@@ -68,8 +68,6 @@ int lightCount(const QList<QzanLight *> &lights)
 
 } // namespace
 
-Q_DECLARE_METATYPE(StatusCase)
-
 class TestLightEditing : public QObject
 {
     Q_OBJECT

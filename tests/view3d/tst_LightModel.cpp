@@ -19,10 +19,6 @@
 
 namespace {
 
-const double kPi = std::acos(-1.0);
-
-// Builds lights into the set and returns the light a row looks at.
-using LightBuilder = std::function<QzanLight *(QzanLightSet &)>;
 // Fills a set for a renderer row.
 using SetBuilder = std::function<void(QzanLightSet &)>;
 
@@ -60,7 +56,6 @@ int lightCount(vtkRenderer *renderer)
 
 } // namespace
 
-Q_DECLARE_METATYPE(LightBuilder)
 Q_DECLARE_METATYPE(SetBuilder)
 
 class TestLightModel : public QObject
@@ -79,7 +74,7 @@ private slots:
         QTest::addColumn<double>("coneDegrees");
         QTest::addColumn<bool>("positional");
 
-        const double defaultConeDegrees = 180.0 / kPi * 0.52;
+        const double defaultConeDegrees = 180.0 / M_PI * 0.52;
         QTest::newRow("defaults: cone angle 0.52 rad reaches VTK in degrees")
             << LightBuilder([](QzanLightSet &set) { return set.addLight(nullptr); }) << true
             << QVector<double>{0, 0, 1} << QVector<double>{0, 0, 0} << 1.0 << QVector<double>{1, 1, 1}
@@ -114,7 +109,7 @@ private slots:
                    return child;
                })
             << true << QVector<double>{10, 0, 1} << QVector<double>{0, 25.4 * 25.4, 0} << 0.5
-            << QVector<double>{1, 0, 0} << int(VTK_LIGHT_TYPE_CAMERA_LIGHT) << 180.0 / kPi * 0.3 << true;
+            << QVector<double>{1, 0, 0} << int(VTK_LIGHT_TYPE_CAMERA_LIGHT) << 180.0 / M_PI * 0.3 << true;
         QTest::newRow("use-parent per coordinate")
             << LightBuilder([](QzanLightSet &set) {
                    QzanLight *parent = set.addLight(nullptr);
@@ -367,7 +362,7 @@ private slots:
         QCOMPARE(light.px(1), 50.8);
         QVERIFY_ABSOLUTE(light.px(0), 2.0, 1e-7);
         light.setConeAngle(45, 0);
-        QVERIFY_ABSOLUTE(light.coneAngle(1), kPi / 4, 1e-7);
+        QVERIFY_ABSOLUTE(light.coneAngle(1), M_PI / 4, 1e-7);
     }
 
     void cloneAndCompare()

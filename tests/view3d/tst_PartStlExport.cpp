@@ -159,7 +159,7 @@ QString closedness(const StlFile &stl)
 }
 
 // The area of a regular N-gon over that of its circle.
-double polygonShare(int n)
+double stlPolygonShare(int n)
 {
     return n * std::sin(2 * kPi / n) / (2 * kPi);
 }
@@ -289,7 +289,7 @@ private slots:
         QTest::addColumn<double>("volume");
         QTest::addColumn<double>("tolerance");
         const int n = 48;
-        const double share = polygonShare(n);
+        const double share = stlPolygonShare(n);
         // Conical nose cone 100 long, base radius 20: a pyramid over an n-gon.
         const double coneVolume = share * kPi * 20 * 20 * 100 / 3;
         QTest::newRow("cone, no internals") << 0 << options(false, 10, n, 5, n) << coneVolume << 0.005;
@@ -395,7 +395,7 @@ private slots:
         std::unique_ptr<CNoseCone> nose(cone(30, 80));
         const QString path = dir.filePath(QStringLiteral("cone.stl"));
         QVERIFY(exportPartSTL(nose.get(), path, options(false, 5, filter, 5, 10), false));
-        const double expected = polygonShare(filter) * kPi * 15 * 15 * 80 / 3;
+        const double expected = stlPolygonShare(filter) * kPi * 15 * 15 * 80 / 3;
         QVERIFY(std::fabs(volumeOf(readStl(path)) / expected - 1) < 0.005);
     }
 

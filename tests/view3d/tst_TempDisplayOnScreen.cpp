@@ -75,7 +75,7 @@ bool isUniform(const QImage &image)
 }
 
 // Degrees between two directions.
-double angleBetween(const double *a, const double *b)
+double degreesBetween(const double *a, const double *b)
 {
     const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
     const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
@@ -102,7 +102,7 @@ struct CameraPose
     }
 };
 
-QString screenshotPath(const QString &name)
+QString displayScreenshotPath(const QString &name)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
@@ -164,7 +164,7 @@ private slots:
             controller.view()->saveCamera();
             stateWhileShown = design.rocket.cameraState();
             if (name.endsWith(QLatin1String(".png")))
-                dialog->grab().save(screenshotPath(QStringLiteral("temporary-3d-display.png")));
+                dialog->grab().save(displayScreenshotPath(QStringLiteral("temporary-3d-display.png")));
             dialog->saveImageBtn->click();
             stayedShown = dialog->isVisible();
         });
@@ -216,7 +216,7 @@ private slots:
                 QTest::mouseClick(cameraDialog->advancedMode, Qt::LeftButton);
                 cameraDialog->findChild<QLineEdit *>(QStringLiteral("relAzimuthEdit"))->setText(QStringLiteral("40"));
                 QTest::mouseClick(cameraDialog->relAzimuthBtn, Qt::LeftButton);
-                cameraDialog->grab().save(screenshotPath(QStringLiteral("temporary-3d-display-camera.png")));
+                cameraDialog->grab().save(displayScreenshotPath(QStringLiteral("temporary-3d-display-camera.png")));
                 cameraDialog->reject();
             });
             QTest::mouseClick(dialog->cameraController, Qt::LeftButton);
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(calls, 0);
         QVERIFY(cameraDialogShown);
         QVERIFY(cameraDialogModal);
-        QVERIFY_ABSOLUTE(angleBetween(directionBefore, directionAfter), 40.0, 1e-6);
+        QVERIFY_ABSOLUTE(degreesBetween(directionBefore, directionAfter), 40.0, 1e-6);
         QVERIFY_ABSOLUTE(distanceAfter, distanceBefore, 1e-6 * distanceBefore);
         QVERIFY(CameraPose(mainView.activeCamera()) == mainBefore);
         QCOMPARE(design.rocket.cameraState(), savedBefore);
