@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QPointF>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +133,23 @@ struct Editor
 
     std::unique_ptr<TarvelController> controller = std::make_unique<TarvelController>();
     std::unique_ptr<MainScreen> window;
+};
+
+// The folder tarvel is installed in, the test program's parent folder, is one for the parts of the test
+// program that CTest runs at once: a test that makes folders there, or looks for them, holds it alone
+// while it lives. A lock left by a part that died is taken over.
+class HeldInstallRoot
+{
+public:
+    explicit HeldInstallRoot(const QString &root) : m_lock(root + QStringLiteral("tarvel-tests.lock"))
+    {
+        m_lock.setStaleLockTime(0);
+        if (!m_lock.lock())
+            qFatal("The lock of %s cannot be taken.", qPrintable(root));
+    }
+
+private:
+    QLockFile m_lock;
 };
 
 // Answers every dialog of type T that opens modally while the watcher lives, and counts them.

@@ -348,6 +348,7 @@ private slots:
         QFETCH(QString, target);
         ScriptedPrompts prompts;
         Editor editor;
+        const HeldInstallRoot held(editor->installRootPath());
         const QString shipped = editor->installRootPath() + QStringLiteral("data");
         QVERIFY(!QDir(shipped).exists());
         QVERIFY(QDir().mkpath(shipped));

@@ -199,6 +199,7 @@ private slots:
         QFETCH(bool, append);
         ScriptedPrompts prompts;
         Editor editor(true);
+        const HeldInstallRoot held(editor->installRootPath());
         const QString shipped = editor->installRootPath() + QStringLiteral("data");
         const QString user = editor->userDataPath() + QStringLiteral("Data");
         QVERIFY(!QDir(shipped).exists() && !QDir(user).exists());
@@ -224,6 +225,7 @@ private slots:
     void aFreshHomeOpensAShippedMotor()
     {
         Editor editor(true);
+        const HeldInstallRoot held(editor->installRootPath());
         const QString shipped = editor->installRootPath() + QStringLiteral("data");
         const QString file = shipped + QStringLiteral("/Tallowmere.oxe");
         QVERIFY(QDir().mkpath(shipped));

@@ -335,6 +335,7 @@ private slots:
         ScriptedPrompts prompts;
         Editor editor;
         const QString root = editor->installRootPath();
+        const HeldInstallRoot held(root);
         const QString standard = root + QStringLiteral("doc-STANDARD/html-orvex");
         QVERIFY(!QDir(root + QStringLiteral("Doc")).exists());
         QVERIFY(QDir().mkpath(standard));
@@ -352,6 +353,7 @@ private slots:
         RecordingPlatform platform;
         Editor editor;
         const QString root = editor->installRootPath();
+        const HeldInstallRoot held(root);
         const QString doc = root + QStringLiteral("Doc/html-orvex");
         QVERIFY(QDir().mkpath(doc));
         writeFile(doc + QStringLiteral("/Introduction.htm"), "<html></html>");
@@ -367,6 +369,7 @@ private slots:
         ScriptedPrompts prompts;
         Editor editor;
         const QString root = editor->installRootPath();
+        const HeldInstallRoot held(root);
         QVERIFY(!QDir(root + QStringLiteral("Doc")).exists());
         editor->helpContents();
         QVERIFY(platform.opened.isEmpty());
