@@ -20,6 +20,30 @@ function(orvex_forms_out_of_line target)
   set_target_properties(${target} PROPERTIES AUTOUIC_EXECUTABLE ${PROJECT_BINARY_DIR}/uic-forms.sh)
 endfunction()
 
+# The test build compiles each target's sources in batches of a few files (CMAKE_UNITY_BUILD). A
+# source whose object an "allow:" line of tests/gates/*.links names is compiled alone there, so that the
+# link checks find its object by that name.
+file(GLOB ORVEX_LINKS_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/gates/*.links)
+set(ORVEX_ALLOWED_SOURCES "")
+foreach(links IN LISTS ORVEX_LINKS_FILES)
+  file(STRINGS ${links} allowed REGEX "^allow:")
+  foreach(line IN LISTS allowed)
+    if(line MATCHES "^allow: *([^ (]+)/lib[^/ ]+\\.a\\(([^ )]+)\\.o\\)")
+      list(APPEND ORVEX_ALLOWED_SOURCES ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
+    elseif(line MATCHES "^allow: *([^ ]+)/CMakeFiles/[^/ ]+\\.dir/([^ ]+)\\.o ")
+      list(APPEND ORVEX_ALLOWED_SOURCES ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+endforeach()
+function(orvex_allowed_objects_alone sources)
+  foreach(source IN LISTS sources)
+    get_filename_component(source ${source} ABSOLUTE)
+    if(source IN_LIST ORVEX_ALLOWED_SOURCES)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # orvex_library(<target> [DIR <folder>] [LINKS <targets>...])
 # A static library of every source directly inside <folder> (default: the current folder).
 # Sources are gathered by glob so that adding a class needs no edit here.
@@ -32,6 +56,7 @@ function(orvex_library target)
     ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.ui ${ARG_DIR}/*.qrc)
   add_library(${target} STATIC ${sources})
   orvex_autogen_follows_sources(${target} "${sources}")
+  orvex_allowed_objects_alone("${sources}")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${ARG_DIR})
   # A header of a form class includes its generated ui_*.h, so users of the library need that folder.
