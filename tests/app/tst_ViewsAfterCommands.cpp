@@ -266,6 +266,21 @@ struct TreeFixture : ControllerFixture
     qint64 massesBefore = 0;
 };
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 using Command = std::function<void(TreeFixture &)>;
 
 struct CommandRow
@@ -1117,6 +1132,31 @@ private slots:
             QCOMPARE(f.rocket().calculatedMass(stages), fresh->calculatedMass(stages));
             QCOMPARE(f.rocket().calculatedCG(stages), fresh->calculatedCG(stages));
         }
+    }
+
+    // A step in a part's editor paints the editor's own 2-D view once, also when the text of the
+    // part's calculated mass changes the dialog's layout and so the view's size.
+    void aStepPaintsTheEditorsViewOnce_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a tube's length") << QStringLiteral("Payload tube") << QStringLiteral("bodyLenEdit") << QStringLiteral("700");
+        QTest::newRow("a tube's diameter") << QStringLiteral("Payload tube") << QStringLiteral("bodyODEdit") << QStringLiteral("110");
+        QTest::newRow("a mass") << QStringLiteral("Main harness") << QStringLiteral("massKnownMassEdit") << QStringLiteral("150");
+    }
+    void aStepPaintsTheEditorsViewOnce()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        TreeFixture f;
+        f.edit(part);
+        QzanView *view = f.design().editor()->view2D();
+        QVERIFY(view && view->isVisible());
+        PaintCounter counter(view);
+        f.type(field.toLatin1().constData(), text);
+        QCOMPARE(counter.paints, 1);
     }
 
     // A part cut with the Edit menu, its question answered Yes, pastes back with Edit > Paste where the
