@@ -476,6 +476,19 @@ void CComponentEditor::rebuild2D(int viewType)
     m_view2D->redraw();
 }
 
+void CComponentEditor::showCalculatedMass(CRocket &rocket)
+{
+    if (!m_calcMassBinder)
+        return;
+    rocket.RecalculateData();
+    m_calcMassBinder->Value_to_GUI();
+    // The dialog lays itself out for the new text now, so that the view is composed and painted once,
+    // for its final size: a resize meanwhile asks for no rebuild of its own.
+    const int pending = m_pendingMask;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_pendingMask = pending | (m_pendingMask & ~kRebuild);
+}
+
 void CComponentEditor::handleRefresh(int nMask)
 {
     // processEvents below may deliver more refreshes, OK or Cancel: they wait for this one.
@@ -502,15 +515,14 @@ void CComponentEditor::handleRefresh(int nMask)
                 mask |= kRebuild;
         }
         const bool has3DWidget = m_view3D && m_view3D->widget();
-        if (mask & kRebuild) {
-            if (type == View3D) {
-                if (has3DWidget)
-                    m_view3D->regenerateScene(true);
-            } else {
-                rebuild2D(type);
-            }
+        if (mask & kRebuild && type == View3D) {
+            if (has3DWidget)
+                m_view3D->regenerateScene(true);
             if (m_calcMassBinder)
                 m_calcMassBinder->Value_to_GUI();
+        } else if (mask & kRebuild) {
+            showCalculatedMass(*rocket);
+            rebuild2D(type);
         } else if (mask & kRedisplay) {
             if (type == View3D) {
                 if (has3DWidget)

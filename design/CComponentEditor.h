@@ -207,6 +207,8 @@ private:
     void setEditorViewType(int type);
     void setEditorStageCount(int count);
     void rebuild2D(int viewType);
+    // The part's calculated mass shown for the rocket recalculated, the dialog laid out for it.
+    void showCalculatedMass(CRocket &rocket);
     // Ends every connection the editor made to the views, the view bar and the program's refreshes.
     void dropViewConnections();
     bool partChangedSinceOpening() const;

@@ -383,6 +383,9 @@ bool CRocket::recalculatePartMasses(int flags)
     for (int stageNumber = presentStages(); stageNumber >= 1; --stageNumber)
         collectStageParts(stageNumber, parts, flags, false);
     const StationPass stations(*this);
+    // The parts' own recalculation (a pod laying out its contents, a ring sizing itself) is no change
+    // of the design that would make the next recalculation compute every part again.
+    ++m_updating;
     bool changed = false;
     for (int i = 0; i < parts.count(); ++i) {
         CRocketPart *part = parts.at(i);
@@ -392,6 +395,7 @@ bool CRocket::recalculatePartMasses(int flags)
         ++m_partMassComputations;
         changed = changed || !(part->calcMass() == before);
     }
+    --m_updating;
     return changed;
 }
 

@@ -12,6 +12,7 @@
 #include "design/CRocketPartTree.h"
 #include "mainwindow/applicationSettingsDlg.h"
 #include "model/CBodyTube.h"
+#include "model/CRocket.h"
 #include "model/PartTreeWalk.h"
 #include "motors/CEngineDatabase.h"
 #include "render2d/CRender.h"
@@ -236,8 +237,21 @@ struct TreeFixture : ControllerFixture
             QFile::copy(file.filePath(), home.filePath(QStringLiteral("Data/") + file.fileName()));
     }
 
-    // From now on the refresh broadcasts are counted.
-    void countRefreshes() { refreshes = std::make_unique<QSignalSpy>(controller.get(), SIGNAL(refresh(int))); }
+    // From now on the refresh broadcasts and the part masses computed are counted.
+    void countRefreshes()
+    {
+        refreshes = std::make_unique<QSignalSpy>(controller.get(), SIGNAL(refresh(int)));
+        massesBefore = rocket().partMassComputations();
+    }
+    qint64 massesComputed() { return rocket().partMassComputations() - massesBefore; }
+    // The design's parts, stage by stage, depth first.
+    static QList<const CRocketPart *> partsOf(const CRocket &design)
+    {
+        QList<const CRocketPart *> parts;
+        for (const CRocketPartList *list : {&design.stage3Parts(), &design.stage2Parts(), &design.stage1Parts()})
+            parttree::forEach(*list, [&parts](const CRocketPart *part) { parts << part; });
+        return parts;
+    }
     // The broadcasts counted that redraw the views.
     int redraws() const
     {
@@ -249,6 +263,22 @@ struct TreeFixture : ControllerFixture
 
     QTemporaryDir home;
     std::unique_ptr<QSignalSpy> refreshes;
+    qint64 massesBefore = 0;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
 };
 
 using TreeCommand = std::function<void(TreeFixture &)>;
@@ -834,6 +864,45 @@ const ActionRow kActions[] = {
      3},
 };
 
+// The length of the tube typed and Tab pressed in its editor.
+Command lengthTabbed(const char *tube, const char *length)
+{
+    return [=](TreeFixture &f) {
+        f.edit(QString::fromLatin1(tube));
+        f.countRefreshes();
+        f.type("bodyLenEdit", QString::fromLatin1(length));
+    };
+}
+
+// OK of the tube's editor after a length typed.
+Command okAfterLength(const char *tube, const char *length)
+{
+    return [=](TreeFixture &f) {
+        f.edit(QString::fromLatin1(tube));
+        f.type("bodyLenEdit", QString::fromLatin1(length));
+        f.countRefreshes();
+        f.okEditor();
+    };
+}
+
+// Actions that change parts, in designs with rings, parachutes and a pod that lays out its contents.
+const CommandRow kMassActions[] = {
+    {"Tab after a length", lengthTabbed("Payload tube", "700")},
+    {"Editor OK", okAfterLength("Payload tube", "700")},
+    {"Chooser OK", [](TreeFixture &f) { chooserOk(f, "Payload tube", "comp_bodytube"); }},
+    {"Tab after a length beside a pod", lengthTabbed("Sustainer tube", "300"), "three_stage_pod_ring_tail.rkt"},
+    {"Editor OK beside a pod", okAfterLength("Sustainer tube", "300"), "three_stage_pod_ring_tail.rkt"},
+    {"Chooser OK beside a pod", [](TreeFixture &f) { chooserOk(f, "Sustainer tube", "comp_bodytube"); },
+     "three_stage_pod_ring_tail.rkt"},
+    {"Delete beside a pod",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Parachute"));
+         f.countRefreshes();
+         f.click("comp_delete");
+     },
+     "three_stage_pod_ring_tail.rkt"},
+};
+
 template <size_t N> void addRows(const CommandRow (&rows)[N])
 {
     QTest::addColumn<int>("row");
@@ -1034,6 +1103,60 @@ private slots:
         if (kActions[row].paintsOnlyWhereChanged)
             QVERIFY2(view.player().elementsDrawn() < whole, qPrintable(QString::number(view.player().elementsDrawn())));
         compareWithDrawingComposedAnew(f, QStringLiteral("paint of the region of ") + QString::fromLatin1(kActions[row].name));
+    }
+
+    // An action that changes parts computes each part's mass at most once, and every mass and CG after
+    // it is that of the design computed anew.
+    void anActionComputesEachPartsMassOnce_data() { addRows(kMassActions); }
+    void anActionComputesEachPartsMassOnce()
+    {
+        QFETCH(int, row);
+        TreeFixture f(kMassActions[row].testDesign);
+        kMassActions[row].run(f);
+        settle();
+        QVERIFY(f.refreshes);
+        const QList<const CRocketPart *> parts = TreeFixture::partsOf(f.rocket());
+        QVERIFY2(f.massesComputed() <= parts.size(),
+                 qPrintable(QStringLiteral("%1 masses of %2 parts").arg(f.massesComputed()).arg(parts.size())));
+
+        std::unique_ptr<CRocket> fresh(f.rocket().clone());
+        fresh->updateParts(UpdateStep::AssignOwner);
+        fresh->updateParts(UpdateStep::Recalculate);
+        const QList<const CRocketPart *> freshParts = TreeFixture::partsOf(*fresh);
+        QCOMPARE(parts.size(), freshParts.size());
+        for (int i = 0; i < parts.size(); ++i) {
+            QCOMPARE(parts[i]->calcMass(), freshParts[i]->calcMass());
+            QCOMPARE(parts[i]->calcCG(), freshParts[i]->calcCG());
+        }
+        for (int stages = 1; stages <= 3; ++stages) {
+            QCOMPARE(f.rocket().calculatedMass(stages), fresh->calculatedMass(stages));
+            QCOMPARE(f.rocket().calculatedCG(stages), fresh->calculatedCG(stages));
+        }
+    }
+
+    // A step in a part's editor paints the editor's own 2-D view once, also when the text of the
+    // part's calculated mass changes the dialog's layout and so the view's size.
+    void aStepPaintsTheEditorsViewOnce_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a tube's length") << QStringLiteral("Payload tube") << QStringLiteral("bodyLenEdit") << QStringLiteral("700");
+        QTest::newRow("a tube's diameter") << QStringLiteral("Payload tube") << QStringLiteral("bodyODEdit") << QStringLiteral("110");
+        QTest::newRow("a mass") << QStringLiteral("Main harness") << QStringLiteral("massKnownMassEdit") << QStringLiteral("150");
+    }
+    void aStepPaintsTheEditorsViewOnce()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        TreeFixture f;
+        f.edit(part);
+        QzanView *view = f.design().editor()->view2D();
+        QVERIFY(view && view->isVisible());
+        PaintCounter counter(view);
+        f.type(field.toLatin1().constData(), text);
+        QCOMPARE(counter.paints, 1);
     }
 
     // A part cut with the Edit menu, its question answered Yes, pastes back with Edit > Paste where the
