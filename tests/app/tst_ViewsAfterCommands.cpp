@@ -865,7 +865,7 @@ const ActionRow kActions[] = {
 };
 
 // The length of the tube typed and Tab pressed in its editor.
-Command lengthTabbed(const char *tube, const char *length)
+TreeCommand lengthTabbed(const char *tube, const char *length)
 {
     return [=](TreeFixture &f) {
         f.edit(QString::fromLatin1(tube));
@@ -875,7 +875,7 @@ Command lengthTabbed(const char *tube, const char *length)
 }
 
 // OK of the tube's editor after a length typed.
-Command okAfterLength(const char *tube, const char *length)
+TreeCommand okAfterLength(const char *tube, const char *length)
 {
     return [=](TreeFixture &f) {
         f.edit(QString::fromLatin1(tube));
