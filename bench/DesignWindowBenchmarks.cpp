@@ -260,9 +260,23 @@ private:
     std::unique_ptr<COrvexController> m_controller;
 };
 
+// Counts the paint events the widget receives.
+class BenchPaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 // The timed step of an iteration and the rise of the peak resident size over it; the rest of the
 // iteration is not timed. With the program, the main drawing's parts drawn and composed anew by the
-// last step.
+// last step, and the compositions of the drawing and the paints of the main 2-D view per step.
 class TimedSteps
 {
 public:
@@ -274,6 +288,11 @@ public:
     {
         BenchMemory::resetPeak();
         m_start = BenchMemory::residentKilobytes();
+        if (const CRender *drawing = m_program ? m_program->controller().render2D() : nullptr) {
+            m_compositionsBefore = drawing->compositionCount();
+            m_paints.paints = 0;
+            m_program->controller().mainWindow()->view2DWidget->installEventFilter(&m_paints);
+        }
         ORVEX_MEASURE_START();
         m_state.ResumeTiming();
     }
@@ -288,6 +307,10 @@ public:
             const QWidget *view = m_program->controller().mainWindow()->view2DWidget;
             m_state.counters["view2DWidth"] = view->width();
             m_state.counters["view2DHeight"] = view->height();
+            m_compositions += drawing->compositionCount() - m_compositionsBefore;
+            m_paintsTotal += m_paints.paints;
+            m_state.counters["compositions2D"] = benchmark::Counter(double(m_compositions), benchmark::Counter::kAvgIterations);
+            m_state.counters["paints2D"] = benchmark::Counter(m_paintsTotal, benchmark::Counter::kAvgIterations);
         }
         if (const RktRender3D *view = m_program ? m_program->controller().view3D() : nullptr)
             m_state.counters["drawn3D"] = view->drawnPartCount();
@@ -298,6 +321,10 @@ private:
     Program *m_program;
     qint64 m_start = 0;
     double m_peakAboveStartMb = 0;
+    qint64 m_compositionsBefore = 0;
+    qint64 m_compositions = 0;
+    BenchPaintCounter m_paints;
+    int m_paintsTotal = 0;
 };
 
 // The controller reads the design and every window shows it.
