@@ -261,13 +261,12 @@ int CComponentEditor::connectViews()
         m_viewConnections << connect(source, SIGNAL(refresh(int)), this, SLOT(handleRefresh(int)));
     // The drawing is laid out for the view's size.
     m_viewConnections << connect(m_view2D, &QzanView::lastSize, this, [this] {
-        const int type = m_lastBuilt2D >= 0 ? m_lastBuilt2D : m_due2D;
-        if (type < 0 || m_viewStack->currentIndex() != m_page2D)
+        if (m_lastBuilt2D < 0 || m_viewStack->currentIndex() != m_page2D)
             return;
         if (m_refreshing)
             m_resizedInRefresh = true;
         else
-            rebuild2D(type);
+            rebuild2D(m_lastBuilt2D);
     });
     if (m_viewBar) {
         m_viewConnections << connect(m_viewBar->zoomIn2D, &QToolButton::pressed, m_view2D, &QzanView::ZoomIn)
@@ -462,11 +461,6 @@ void CComponentEditor::rebuild2D(int viewType)
 {
     if (m_ended || !m_render2D || !m_view2D)
         return;
-    // A view not shown yet is composed as it shows, for the size it shows at.
-    if (!m_view2D->isVisible()) {
-        m_due2D = viewType;
-        return;
-    }
     if (CRocket *rocket = m_part ? m_part->rocket() : nullptr)
         rocket->RecalculateData();
     // The document is composed again in place, so that the drawing keeps the groups of its parts.

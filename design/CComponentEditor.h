@@ -243,7 +243,6 @@ private:
     QzanView *m_view2D = nullptr; // a page of the view stack, owned by it
     int m_page2D = 0;
     int m_lastBuilt2D = -1; // the view type the drawing was last built as
-    int m_due2D = -1;       // the view type the drawing waits to be built as until its view shows
     QPointer<QStackedWidget> m_viewStack;
     QPointer<ViewControlButtonBar> m_viewBar;
     QList<QMetaObject::Connection> m_viewConnections; // made by connectViews, ended as the editor ends

@@ -2,7 +2,6 @@
 
 #include "design/CRocketDesignController.h"
 
-#include "appstate/OrvexRefresh.h"
 #include "design/CBodyTubeController.h"
 #include "design/CComponentEditor.h"
 #include "design/CCustomFinSetController.h"
@@ -156,7 +155,7 @@ bool CRocketDesignController::createEditor(CRocketPart *part, SelectionInfo &)
     return true;
 }
 
-void CRocketDesignController::startEditor(EditorOpening kind)
+void CRocketDesignController::startEditor()
 {
     CComponentEditor *editor = m_editor;
     if (!editor)
@@ -180,13 +179,8 @@ void CRocketDesignController::startEditor(EditorOpening kind)
     editor->loadValues();
     editor->setUIFeedback();
     editor->takeOpeningSnapshot();
-    const bool choosing = offersDatabaseOnOpening(editor);
-    // The views show a new part before its editor shows, so that the editor's view is composed once,
-    // as it shows; a part taken from the catalogue refreshes them for its values instead.
-    if (kind == EditorOpening::NewPart && !choosing && m_host)
-        m_host->forceRefresh(OX::Refresh_RocketChanged);
     editor->dialog()->show();
-    if (choosing)
+    if (offersDatabaseOnOpening(editor))
         editor->chooseFromDatabase();
 }
 

@@ -966,13 +966,6 @@ const CommandRow kEditorSteps[] = {
     {"Tab after a length", lengthTabbed("Payload tube", "700")},
     {"Editor OK", okAfterLength("Payload tube", "700")},
     {"Chooser OK", [](TreeFixture &f) { chooserOk(f, "Payload tube", "comp_bodytube"); }},
-    {"Add click",
-     [](TreeFixture &f) {
-         f.select(QStringLiteral("Payload tube"));
-         f.countRefreshes();
-         f.click("comp_bodytube");
-         QVERIFY(f.design().isEditingComponent());
-     }},
     {"Add OK", addOk},
 };
 
