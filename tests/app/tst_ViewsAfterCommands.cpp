@@ -1200,8 +1200,8 @@ private slots:
         }
     }
 
-    // A step that changes a part composes the main 2-D drawing and the open editor's drawing at most
-    // once each, and paints the main view and the editor's view at most once each.
+    // A step that changes a part composes the main 2-D drawing at most once and the drawing of an
+    // editor open after it once, and paints the main view and the editor's view at most once each.
     void aStepComposesAndPaintsTheMainViewOnce_data() { addRows(kEditorSteps); }
     void aStepComposesAndPaintsTheMainViewOnce()
     {
@@ -1212,7 +1212,9 @@ private slots:
         QVERIFY(f.viewPaints);
         QVERIFY2(f.compositions() <= 1, qPrintable(QString::number(f.compositions())));
         QVERIFY2(f.viewPaints->of("view2DWidget") <= 1, qPrintable(QString::number(f.viewPaints->of("view2DWidget"))));
-        QVERIFY2(f.editorCompositions() <= 1, qPrintable(QString::number(f.editorCompositions())));
+        // An editor open after the step shows its part.
+        if (f.design().isEditingComponent())
+            QCOMPARE(f.editorCompositions(), qint64(1));
         QVERIFY2(f.viewPaints->of("comp2DView") <= 1, qPrintable(QString::number(f.viewPaints->of("comp2DView"))));
         compareWithDrawingComposedAnew(f, QStringLiteral("one composition of ") + QString::fromLatin1(kEditorSteps[row].name));
     }
