@@ -12,8 +12,9 @@
 // under 15 s, every other step under 0.2 s. "peakAboveStartMB" is the largest rise
 // of the peak resident size over a timed step; "parts" the design's parts after it; "drawn2D" and
 // "composed2D" the parts the main 2-D view draws and composed anew in the last step, "view2DWidth"
-// and "view2DHeight" its size; "drawn3D" the parts the 3-D view draws; "previewDrawn" the parts the
-// wizard's preview draws.
+// and "view2DHeight" its size; "compositions2D" and "paints2D" the compositions of its drawing and
+// its paints per step, "editorPaints2D" the paints of an editor's 2-D view per step; "drawn3D" the
+// parts the 3-D view draws; "previewDrawn" the parts the wizard's preview draws.
 
 #include "BenchMemory.h"
 #include "LargeDesign.h"
@@ -32,6 +33,7 @@
 #include "model/CRocket.h"
 #include "model/PartTreeWalk.h"
 #include "render2d/CRender.h"
+#include "svg/widgets/QzanView.h"
 #include "tests/common/ModalDriver.h"
 #include "view3d/RktRender3D.h"
 #include "view3d/View3DWidgets.h"
@@ -260,9 +262,27 @@ private:
     std::unique_ptr<COrvexController> m_controller;
 };
 
+// Counts the paint events of the main 2-D view and of the other 2-D views (an editor's).
+class BenchPaintCounter : public QObject
+{
+public:
+    const QObject *mainView = nullptr;
+    int mainPaints = 0;
+    int otherPaints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<QzanView *>(watched))
+            ++(watched == mainView ? mainPaints : otherPaints);
+        return false;
+    }
+};
+
 // The timed step of an iteration and the rise of the peak resident size over it; the rest of the
 // iteration is not timed. With the program, the main drawing's parts drawn and composed anew by the
-// last step.
+// last step, the compositions of the drawing and the paints of the main 2-D view per step, and the
+// paints of the other 2-D views (an editor's) per step.
 class TimedSteps
 {
 public:
@@ -274,6 +294,11 @@ public:
     {
         BenchMemory::resetPeak();
         m_start = BenchMemory::residentKilobytes();
+        if (const CRender *drawing = m_program ? m_program->controller().render2D() : nullptr) {
+            m_compositionsBefore = drawing->compositionCount();
+            m_paints.mainView = m_program->controller().mainWindow()->view2DWidget;
+            qApp->installEventFilter(&m_paints);
+        }
         ORVEX_MEASURE_START();
         m_state.ResumeTiming();
     }
@@ -281,6 +306,7 @@ public:
     {
         m_state.PauseTiming();
         ORVEX_MEASURE_STOP();
+        qApp->removeEventFilter(&m_paints);
         m_peakAboveStartMb = qMax(m_peakAboveStartMb, (BenchMemory::peakResidentKilobytes() - m_start) / 1024.0);
         if (const CRender *drawing = m_program ? m_program->controller().render2D() : nullptr) {
             m_state.counters["drawn2D"] = drawing->drawnPartCount();
@@ -288,6 +314,10 @@ public:
             const QWidget *view = m_program->controller().mainWindow()->view2DWidget;
             m_state.counters["view2DWidth"] = view->width();
             m_state.counters["view2DHeight"] = view->height();
+            m_compositions += drawing->compositionCount() - m_compositionsBefore;
+            m_state.counters["compositions2D"] = benchmark::Counter(double(m_compositions), benchmark::Counter::kAvgIterations);
+            m_state.counters["paints2D"] = benchmark::Counter(m_paints.mainPaints, benchmark::Counter::kAvgIterations);
+            m_state.counters["editorPaints2D"] = benchmark::Counter(m_paints.otherPaints, benchmark::Counter::kAvgIterations);
         }
         if (const RktRender3D *view = m_program ? m_program->controller().view3D() : nullptr)
             m_state.counters["drawn3D"] = view->drawnPartCount();
@@ -298,6 +328,9 @@ private:
     Program *m_program;
     qint64 m_start = 0;
     double m_peakAboveStartMb = 0;
+    qint64 m_compositionsBefore = 0;
+    qint64 m_compositions = 0;
+    BenchPaintCounter m_paints;
 };
 
 // The controller reads the design and every window shows it.

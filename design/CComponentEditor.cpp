@@ -264,7 +264,7 @@ int CComponentEditor::connectViews()
         if (m_lastBuilt2D < 0 || m_viewStack->currentIndex() != m_page2D)
             return;
         if (m_refreshing)
-            m_pendingMask |= kRebuild;
+            m_resizedInRefresh = true;
         else
             rebuild2D(m_lastBuilt2D);
     });
@@ -482,11 +482,14 @@ void CComponentEditor::showCalculatedMass(CRocket &rocket)
         return;
     rocket.RecalculateData();
     m_calcMassBinder->Value_to_GUI();
-    // The dialog lays itself out for the new text now, so that the view is composed and painted once,
-    // for its final size: a resize meanwhile asks for no rebuild of its own.
-    const int pending = m_pendingMask;
+}
+
+void CComponentEditor::settleBefore2D()
+{
+    // The dialog lays itself out for its new texts and values first, so that the view is composed
+    // and painted once, for its final size: a resize meanwhile asks for no composition of its own.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    m_pendingMask = pending | (m_pendingMask & ~kRebuild);
+    m_resizedInRefresh = false;
 }
 
 void CComponentEditor::handleRefresh(int nMask)
@@ -515,6 +518,7 @@ void CComponentEditor::handleRefresh(int nMask)
                 mask |= kRebuild;
         }
         const bool has3DWidget = m_view3D && m_view3D->widget();
+        bool compose2D = false;
         if (mask & kRebuild && type == View3D) {
             if (has3DWidget)
                 m_view3D->regenerateScene(true);
@@ -522,20 +526,27 @@ void CComponentEditor::handleRefresh(int nMask)
                 m_calcMassBinder->Value_to_GUI();
         } else if (mask & kRebuild) {
             showCalculatedMass(*rocket);
-            rebuild2D(type);
+            compose2D = true;
         } else if (mask & kRedisplay) {
             if (type == View3D) {
                 if (has3DWidget)
                     m_view3D->refreshDisplayAttributes();
             } else {
-                rebuild2D(type);
+                compose2D = true;
             }
         }
         if (m_viewBar) {
             m_viewBar->refreshState(rocket, true);
             m_viewBar->measureUnitComboBox->hide();
         }
+        if (compose2D) {
+            settleBefore2D();
+            rebuild2D(type);
+        }
         QCoreApplication::processEvents();
+        // A view resized after its composition is composed again for its new size.
+        if (std::exchange(m_resizedInRefresh, false))
+            m_pendingMask |= kRebuild;
     }
     m_pendingMask = 0;
     m_refreshing = false;

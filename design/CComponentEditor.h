@@ -59,6 +59,7 @@ public:
     int page2D() const { return m_page2D; }
     int page3D() const { return m_page3D; }
     QzanView *view2D() const { return m_view2D; }
+    const CRender *drawing2D() const { return m_render2D.get(); }
     RktRender3D *view3D() const { return m_view3D.get(); }
     // True while handleRefresh runs.
     bool isRefreshing() const { return m_refreshing; }
@@ -209,6 +210,8 @@ private:
     void rebuild2D(int viewType);
     // The part's calculated mass shown for the rocket recalculated, the dialog laid out for it.
     void showCalculatedMass(CRocket &rocket);
+    // Lays the dialog out before the 2-D view is composed.
+    void settleBefore2D();
     // Ends every connection the editor made to the views, the view bar and the program's refreshes.
     void dropViewConnections();
     bool partChangedSinceOpening() const;
@@ -268,6 +271,8 @@ private:
     bool m_snapshotTaken = false;
     bool m_refreshing = false;
     int m_pendingMask = 0;
+    // The 2-D view was resized while a refresh ran.
+    bool m_resizedInRefresh = false;
     PendingEnd m_pendingEnd = PendingEnd::None;
     int m_operations = 0;
     bool m_ended = false;

@@ -276,6 +276,7 @@ QzanSvg *CRender::render(bool editWindow, QzanSvg *document)
     m_currentPath = nullptr;
     m_partOutlines.clear();
     m_partCircles.clear();
+    ++m_compositions;
     compose();
     m_document = m_currentSvg = nullptr;
     m_partGroup = m_drawingGroup = nullptr;

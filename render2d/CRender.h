@@ -185,6 +185,8 @@ public:
     static const char *const PartsUnderAPixelText; // "The view shows %1 of the %2 parts of the design: ..."
     // The parts whose groups the last composition made, rather than kept from the one before.
     int composedPartCount() const { return m_composedParts; }
+    // The compositions made since the drawing was made.
+    qint64 compositionCount() const { return m_compositions; }
     // What the last composition of a drawing that keeps its parts changed in the view, once the view
     // painted the composition before: the whole view, or the region (view pixels) of the part groups
     // made, restyled, moved, reordered or dropped, the rest of the document being the same.
@@ -447,6 +449,7 @@ protected:
     bool m_drawingMatrixKnown = false;
     QVector<QRectF> m_damagedBoxes;
     bool m_damagedWhole = true;
+    qint64 m_compositions = 0;
     QRegion m_damagedRegion;
 
     // Valid during a composition only; the elements belong to the document.

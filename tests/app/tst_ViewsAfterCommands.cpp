@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QDialogButtonBox>
 #include <QHoverEvent>
 #include <QLineEdit>
@@ -64,6 +65,40 @@ void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Counts the paint events of the application's 2-D views by their object names.
+class ViewPaints : public QObject
+{
+public:
+    ViewPaints() { qApp->installEventFilter(this); }
+    int of(const char *view) const { return m_paints.value(QLatin1String(view)); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<QzanView *>(watched))
+            ++m_paints[watched->objectName()];
+        return false;
+    }
+
+private:
+    QHash<QString, int> m_paints;
+};
 
 // The program with the shipped materials (and, for the commands that need them, motors) and its user data in a folder of its own (no
 // parts catalogue, so that a new part asks for no choice), the design open (the shipped dual deploy
@@ -237,11 +272,27 @@ struct TreeFixture : ControllerFixture
             QFile::copy(file.filePath(), home.filePath(QStringLiteral("Data/") + file.fileName()));
     }
 
-    // From now on the refresh broadcasts and the part masses computed are counted.
+    // From now on the refresh broadcasts, the part masses computed, the compositions of the 2-D
+    // drawing and the paints of the main 2-D view are counted.
     void countRefreshes()
     {
         refreshes = std::make_unique<QSignalSpy>(controller.get(), SIGNAL(refresh(int)));
         massesBefore = rocket().partMassComputations();
+        compositionsBefore = drawing().compositionCount();
+        CComponentEditor *editor = design().editor();
+        editorDrawingBefore = editor ? editor->drawing2D() : nullptr;
+        editorCompositionsBefore = editorDrawingBefore ? editorDrawingBefore->compositionCount() : 0;
+        viewPaints = std::make_unique<ViewPaints>();
+    }
+    qint64 compositions() { return drawing().compositionCount() - compositionsBefore; }
+    // The compositions of the open editor's drawing since the counting started.
+    qint64 editorCompositions()
+    {
+        CComponentEditor *editor = design().editor();
+        const CRender *drawing = editor ? editor->drawing2D() : nullptr;
+        if (!drawing)
+            return 0;
+        return drawing->compositionCount() - (drawing == editorDrawingBefore ? editorCompositionsBefore : 0);
     }
     qint64 massesComputed() { return rocket().partMassComputations() - massesBefore; }
     // The design's parts, stage by stage, depth first.
@@ -264,21 +315,10 @@ struct TreeFixture : ControllerFixture
     QTemporaryDir home;
     std::unique_ptr<QSignalSpy> refreshes;
     qint64 massesBefore = 0;
-};
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
+    qint64 compositionsBefore = 0;
+    const CRender *editorDrawingBefore = nullptr;
+    qint64 editorCompositionsBefore = 0;
+    std::unique_ptr<ViewPaints> viewPaints;
 };
 
 using TreeCommand = std::function<void(TreeFixture &)>;
@@ -903,6 +943,32 @@ const CommandRow kMassActions[] = {
      "three_stage_pod_ring_tail.rkt"},
 };
 
+// A body tube added after the payload tube, its sizes typed, then OK of its editor.
+void addOk(TreeFixture &f)
+{
+    f.select(QStringLiteral("Payload tube"));
+    f.click("comp_bodytube");
+    QVERIFY(f.design().isEditingComponent());
+    f.type("bodyODEdit", QStringLiteral("41.6"));
+    f.type("bodyIDEdit", QStringLiteral("40.6"));
+    f.type("bodyLenEdit", QStringLiteral("300"));
+    auto *material = f.editorWidget<QComboBox>("compMaterialCombo");
+    QVERIFY(material && material->count() > 1);
+    material->setCurrentIndex(1);
+    emit material->activated(1);
+    settle();
+    f.countRefreshes();
+    f.okEditor();
+}
+
+// Steps that change one part with an editor open or closing.
+const CommandRow kEditorSteps[] = {
+    {"Tab after a length", lengthTabbed("Payload tube", "700")},
+    {"Editor OK", okAfterLength("Payload tube", "700")},
+    {"Chooser OK", [](TreeFixture &f) { chooserOk(f, "Payload tube", "comp_bodytube"); }},
+    {"Add OK", addOk},
+};
+
 template <size_t N> void addRows(const CommandRow (&rows)[N])
 {
     QTest::addColumn<int>("row");
@@ -1132,6 +1198,25 @@ private slots:
             QCOMPARE(f.rocket().calculatedMass(stages), fresh->calculatedMass(stages));
             QCOMPARE(f.rocket().calculatedCG(stages), fresh->calculatedCG(stages));
         }
+    }
+
+    // A step that changes a part composes the main 2-D drawing at most once and the drawing of an
+    // editor open after it once, and paints the main view and the editor's view at most once each.
+    void aStepComposesAndPaintsTheMainViewOnce_data() { addRows(kEditorSteps); }
+    void aStepComposesAndPaintsTheMainViewOnce()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        kEditorSteps[row].run(f);
+        settle();
+        QVERIFY(f.viewPaints);
+        QVERIFY2(f.compositions() <= 1, qPrintable(QString::number(f.compositions())));
+        QVERIFY2(f.viewPaints->of("view2DWidget") <= 1, qPrintable(QString::number(f.viewPaints->of("view2DWidget"))));
+        // An editor open after the step shows its part.
+        if (f.design().isEditingComponent())
+            QCOMPARE(f.editorCompositions(), qint64(1));
+        QVERIFY2(f.viewPaints->of("comp2DView") <= 1, qPrintable(QString::number(f.viewPaints->of("comp2DView"))));
+        compareWithDrawingComposedAnew(f, QStringLiteral("one composition of ") + QString::fromLatin1(kEditorSteps[row].name));
     }
 
     // A step in a part's editor paints the editor's own 2-D view once, also when the text of the
