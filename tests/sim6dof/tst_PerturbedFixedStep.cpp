@@ -1,7 +1,6 @@
 #include "common/TestMain.h"
 #include "tests/sim6dof/ReferenceSeries.h"
 
-#include <QMap>
 #include <QTest>
 
 using namespace referenceseries;
@@ -15,17 +14,6 @@ namespace {
 constexpr int kPerturbed = 199;
 constexpr uint32_t kSeed = 1311;
 
-// The adaptive step's series of each reference, flown once for the rows that need it.
-const Series &adaptiveSeries(Reference reference)
-{
-    static QMap<int, Series> series;
-    if (!series.contains(int(reference))) {
-        ReferenceSeries flights{reference};
-        series.insert(int(reference), flights.loaded ? flights.fly(kPerturbed, 4, kSeed) : Series());
-    }
-    return series[int(reference)];
-}
-
 } // namespace
 
 class TestPerturbedFixedStep : public QObject
@@ -33,27 +21,38 @@ class TestPerturbedFixedStep : public QObject
     Q_OBJECT
 
 private slots:
-    // One function a reference design, each a row a rate, so that each stays short alone.
-    void noFlightOfTheOneStageReferenceIsRefused_data() { addRates(); }
-    void noFlightOfTheOneStageReferenceIsRefused() { checkFixedStep(Reference::OneStage); }
-    void noFlightOfASmallCRocketIsRefused_data() { addRates(); }
-    void noFlightOfASmallCRocketIsRefused() { checkFixedStep(Reference::SmallC); }
-    void noFlightOfTheHighPowerExampleIsRefused_data() { addRates(); }
-    void noFlightOfTheHighPowerExampleIsRefused() { checkFixedStep(Reference::HighPower); }
-
-private:
-    static void addRates()
+    // The adaptive step flies each reference's series whole: the fixed steps below are held to it.
+    // One function a reference design and a rate, so that each stays short alone.
+    void theAdaptiveStepFliesTheOneStageReference() { checkAdaptive(Reference::OneStage); }
+    void noFlightOfTheOneStageReferenceIsRefusedAtOneSampleASecond() { checkFixedStep(Reference::OneStage, 1); }
+    void noFlightOfTheOneStageReferenceIsRefusedAtTenSamplesASecond() { checkFixedStep(Reference::OneStage, 10); }
+    void noFlightOfTheOneStageReferenceIsRefusedAtAHundredSamplesASecond()
     {
-        QTest::addColumn<double>("samplesPerSecond");
-        for (double rate : {1.0, 10.0, 100.0})
-            QTest::addRow("%g samples/s", rate) << rate;
+        checkFixedStep(Reference::OneStage, 100);
+    }
+    void theAdaptiveStepFliesASmallCRocket() { checkAdaptive(Reference::SmallC); }
+    void noFlightOfASmallCRocketIsRefusedAtOneSampleASecond() { checkFixedStep(Reference::SmallC, 1); }
+    void noFlightOfASmallCRocketIsRefusedAtTenSamplesASecond() { checkFixedStep(Reference::SmallC, 10); }
+    void noFlightOfASmallCRocketIsRefusedAtAHundredSamplesASecond() { checkFixedStep(Reference::SmallC, 100); }
+    void theAdaptiveStepFliesTheHighPowerExample() { checkAdaptive(Reference::HighPower); }
+    void noFlightOfTheHighPowerExampleIsRefusedAtOneSampleASecond() { checkFixedStep(Reference::HighPower, 1); }
+    void noFlightOfTheHighPowerExampleIsRefusedAtTenSamplesASecond() { checkFixedStep(Reference::HighPower, 10); }
+    void noFlightOfTheHighPowerExampleIsRefusedAtAHundredSamplesASecond()
+    {
+        checkFixedStep(Reference::HighPower, 100);
     }
 
-    static void checkFixedStep(Reference reference)
+private:
+    static void checkAdaptive(Reference reference)
     {
-        QFETCH(double, samplesPerSecond);
-        const Series &adaptive = adaptiveSeries(reference);
+        ReferenceSeries series{reference};
+        QVERIFY(series.loaded);
+        const Series adaptive = series.fly(kPerturbed, 4, kSeed);
         QVERIFY2(adaptive.result == 0 && adaptive.failedCount == 0, qPrintable(adaptive.failures));
+    }
+
+    static void checkFixedStep(Reference reference, double samplesPerSecond)
+    {
         ReferenceSeries series{reference};
         QVERIFY(series.loaded);
         const Series fixed = series.fly(kPerturbed, 4, kSeed, samplesPerSecond);
