@@ -21,13 +21,20 @@ private slots:
         QTest::newRow("the one-stage reference design, 101 flights") << int(Reference::OneStage) << 100;
         QTest::newRow("a small C-class rocket, 101 flights") << int(Reference::SmallC) << 100;
         QTest::newRow("the high-power example, 101 flights") << int(Reference::HighPower) << 100;
-        QTest::newRow("a small C-class rocket, 1,001 flights") << int(Reference::SmallC) << 1000;
     }
     void aSeriesFliesTheSameFlightsOnOneThreadAndOnSeveral()
     {
         QFETCH(int, reference);
         QFETCH(int, perturbed);
-        ReferenceSeries series{Reference(reference)};
+        checkSameFlights(Reference(reference), perturbed);
+    }
+    // A small C-class rocket's series of 1,001 flights, in a function of its own to stay short alone.
+    void aLongSeriesFliesTheSameFlightsOnOneThreadAndOnSeveral() { checkSameFlights(Reference::SmallC, 1000); }
+
+private:
+    static void checkSameFlights(Reference reference, int perturbed)
+    {
+        ReferenceSeries series{reference};
         QVERIFY(series.loaded);
         constexpr uint32_t seed = 20240611;
         const Series one = series.fly(perturbed, 1, seed);
