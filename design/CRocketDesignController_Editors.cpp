@@ -156,7 +156,7 @@ bool CRocketDesignController::createEditor(CRocketPart *part, SelectionInfo &)
     return true;
 }
 
-void CRocketDesignController::startEditor()
+void CRocketDesignController::startEditor(EditorOpening kind)
 {
     CComponentEditor *editor = m_editor;
     if (!editor)
@@ -183,7 +183,7 @@ void CRocketDesignController::startEditor()
     const bool choosing = offersDatabaseOnOpening(editor);
     // The views show a new part before its editor shows, so that the editor composes its drawing
     // once, as it shows; a part taken from the catalogue refreshes them for its values instead.
-    if (editor->isNewComponent() && !choosing && m_host)
+    if (kind == EditorOpening::NewPart && !choosing && m_host)
         m_host->forceRefresh(OX::Refresh_RocketChanged);
     editor->dialog()->show();
     if (choosing)
