@@ -502,11 +502,8 @@ void CComponentEditor::settleBefore2D()
 
 void CComponentEditor::composeDue2D()
 {
-    // Qt sends the view its size before it counts as shown: the dialog shows with every child.
-    if (m_refreshing) {
-        m_resizedInRefresh = true;
-        return;
-    }
+    // The dialog's Show comes once every child shows with its size; the layouts that showing asked
+    // for settle first.
     settleBefore2D();
     rebuild2D(m_due2D);
 }
