@@ -13,7 +13,8 @@
 // of the peak resident size over a timed step; "parts" the design's parts after it; "drawn2D" and
 // "composed2D" the parts the main 2-D view draws and composed anew in the last step, "view2DWidth"
 // and "view2DHeight" its size; "compositions2D" and "paints2D" the compositions of its drawing and
-// its paints per step, "editorPaints2D" the paints of an editor's 2-D view per step; "drawn3D" the
+// its paints per step, "editorCompositions2D" and "editorPaints2D" the compositions of an editor's
+// 2-D drawing and the paints of its view per step; "drawn3D" the
 // parts the 3-D view draws; "previewDrawn" the parts the wizard's preview draws.
 
 #include "BenchMemory.h"
@@ -50,6 +51,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWizard>
 
 #include <benchmark/benchmark.h>
@@ -296,6 +298,8 @@ public:
         m_start = BenchMemory::residentKilobytes();
         if (const CRender *drawing = m_program ? m_program->controller().render2D() : nullptr) {
             m_compositionsBefore = drawing->compositionCount();
+            m_editorDrawingBefore = editorDrawing();
+            m_editorCompositionsBefore = m_editorDrawingBefore ? m_editorDrawingBefore->compositionCount() : 0;
             m_paints.mainView = m_program->controller().mainWindow()->view2DWidget;
             qApp->installEventFilter(&m_paints);
         }
@@ -318,18 +322,33 @@ public:
             m_state.counters["compositions2D"] = benchmark::Counter(double(m_compositions), benchmark::Counter::kAvgIterations);
             m_state.counters["paints2D"] = benchmark::Counter(m_paints.mainPaints, benchmark::Counter::kAvgIterations);
             m_state.counters["editorPaints2D"] = benchmark::Counter(m_paints.otherPaints, benchmark::Counter::kAvgIterations);
+            if (const CRender *editor = editorDrawing())
+                m_editorCompositions += editor->compositionCount()
+                                        - (editor == m_editorDrawingBefore ? m_editorCompositionsBefore : 0);
+            m_state.counters["editorCompositions2D"] = benchmark::Counter(double(m_editorCompositions),
+                                                                          benchmark::Counter::kAvgIterations);
         }
         if (const RktRender3D *view = m_program ? m_program->controller().view3D() : nullptr)
             m_state.counters["drawn3D"] = view->drawnPartCount();
     }
 
 private:
+    // The drawing of the open editor; null without one.
+    const CRender *editorDrawing() const
+    {
+        const CComponentEditor *editor = m_program->design().editor();
+        return editor ? editor->drawing2D() : nullptr;
+    }
+
     benchmark::State &m_state;
     Program *m_program;
     qint64 m_start = 0;
     double m_peakAboveStartMb = 0;
     qint64 m_compositionsBefore = 0;
     qint64 m_compositions = 0;
+    const CRender *m_editorDrawingBefore = nullptr;
+    qint64 m_editorCompositionsBefore = 0;
+    qint64 m_editorCompositions = 0;
     BenchPaintCounter m_paints;
 };
 
@@ -504,12 +523,17 @@ void chooserOk(benchmark::State &state)
         state.PauseTiming();
         program.select(partNamed(program.rocket(), kEditedTube));
         bool chosen = false;
+        bool exposed = false;
         ModalDriver driver([&](QDialog &dialog) {
             auto *chooser = qobject_cast<OXDatabaseSelect *>(&dialog);
             if (!chooser || chooser->table->rowCount() == 0)
                 return;
             emit chooser->table->itemClicked(chooser->table->item(0, 0));
             chosen = chooser->okButton->isEnabled();
+            // The window system shows the editor under the chooser a moment after the chooser is
+            // driven: as for a user reading the chooser, the editor has painted before the OK.
+            if (const CComponentEditor *editor = program.design().editor())
+                exposed = QTest::qWaitForWindowExposed(editor->dialog());
             timed.start();
             chooser->okButton->click();
         });
@@ -518,8 +542,8 @@ void chooserOk(benchmark::State &state)
             timed.stop();
         state.counters["parts"] = program.parts();
         const bool closed = program.okEditor();
-        if (!chosen || !closed) {
-            state.SkipWithError("The chooser did not offer a tube, or the tube's editor did not close.");
+        if (!chosen || !exposed || !closed) {
+            state.SkipWithError("The chooser did not offer a tube, or the tube's editor did not show or close.");
             break;
         }
         program.remove(QStringLiteral("Body tube"));

@@ -247,6 +247,8 @@ int CComponentEditor::connectViews()
     m_view2D->setFocusPolicy(Qt::StrongFocus);
     m_page2D = m_viewStack->addWidget(m_view2D);
     m_view2D->newDocument();
+    if (m_dialog)
+        m_dialog->installEventFilter(this);
 
     QString databaseName;
     if (m_part)
@@ -461,6 +463,12 @@ void CComponentEditor::rebuild2D(int viewType)
 {
     if (m_ended || !m_render2D || !m_view2D)
         return;
+    // A hidden view is composed as its dialog shows, once, for the size it shows at.
+    if (!m_view2D->isVisible()) {
+        m_due2D = viewType;
+        return;
+    }
+    m_due2D = -1;
     if (CRocket *rocket = m_part ? m_part->rocket() : nullptr)
         rocket->RecalculateData();
     // The document is composed again in place, so that the drawing keeps the groups of its parts.
@@ -490,6 +498,22 @@ void CComponentEditor::settleBefore2D()
     // and painted once, for its final size: a resize meanwhile asks for no composition of its own.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_resizedInRefresh = false;
+}
+
+void CComponentEditor::composeDue2D()
+{
+    // The dialog's Show comes once every child shows with its size; the layouts that showing asked
+    // for settle first.
+    settleBefore2D();
+    rebuild2D(m_due2D);
+}
+
+bool CComponentEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // The type first: the dialog's own events pass here while it is destroyed.
+    if (event->type() == QEvent::Show && m_due2D >= 0 && watched == m_dialog)
+        composeDue2D();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CComponentEditor::handleRefresh(int nMask)

@@ -159,6 +159,8 @@ public slots:
     void whatsThisClicked();
 
 protected:
+    // Composes a drawing that waited for the dialog to show.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // After the part took a database record and recalculated its mass: what typing the record's
     // values would also recompute (a descent rate, a pivot point). Nothing here.
     virtual void recalculateAfterDatabaseChoice() {}
@@ -212,6 +214,8 @@ private:
     void showCalculatedMass(CRocket &rocket);
     // Lays the dialog out before the 2-D view is composed.
     void settleBefore2D();
+    // The drawing that waited for its view to show, composed for the dialog as laid out.
+    void composeDue2D();
     // Ends every connection the editor made to the views, the view bar and the program's refreshes.
     void dropViewConnections();
     bool partChangedSinceOpening() const;
@@ -243,6 +247,7 @@ private:
     QzanView *m_view2D = nullptr; // a page of the view stack, owned by it
     int m_page2D = 0;
     int m_lastBuilt2D = -1; // the view type the drawing was last built as
+    int m_due2D = -1;       // the view type the drawing waits to be built as until its view shows
     QPointer<QStackedWidget> m_viewStack;
     QPointer<ViewControlButtonBar> m_viewBar;
     QList<QMetaObject::Connection> m_viewConnections; // made by connectViews, ended as the editor ends

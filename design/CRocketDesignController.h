@@ -83,9 +83,11 @@ public:
     // Makes the editor of the part's kind the open one; false, with a message, for a kind without
     // an editor.
     bool createEditor(CRocketPart *part, SelectionInfo &info);
+    // An existing part's editor, or a new part's, which the views show before its editor opens.
+    enum class EditorOpening { ExistingPart, NewPart };
     // Runs the editor just created: its dialog opens on the main window, its end comes through
     // changesSaved or changesDiscarded.
-    void startEditor();
+    void startEditor(EditorOpening kind);
 
     // Whether the part, and a sub-assembly's parts, may go to the selection; in paste mode also
     // not onto itself, its own parts or the part it is attached to already.

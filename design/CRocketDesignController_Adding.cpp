@@ -216,7 +216,7 @@ void CRocketDesignController::editSelected()
         return;
     if (m_partDefaults)
         m_partDefaults->applyDBSelectOnNew(SelInfo.part);
-    startEditor();
+    startEditor(EditorOpening::ExistingPart);
 }
 
 bool CRocketDesignController::createEditor(int type, int code, SelectionInfo &info)
@@ -249,9 +249,9 @@ bool CRocketDesignController::createEditor(int type, int code, SelectionInfo &in
     if (CRocketPartTree *tree = partTree())
         tree->selectNode(0, part);
     m_refreshedWith = 0;
-    startEditor();
-    // The editor is open: the views show the new part, unless a part taken from the catalogue as it
-    // opened has refreshed them already for its values.
+    startEditor(EditorOpening::NewPart);
+    // The editor is open: the views show the new part, unless they did as it opened or a part taken
+    // from the catalogue refreshed them for its values.
     if (m_host && (m_refreshedWith & OX::Refresh_RocketChanged) != OX::Refresh_RocketChanged)
         m_host->forceRefresh(OX::Refresh_RocketChanged);
     return true;

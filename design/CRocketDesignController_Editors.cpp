@@ -2,6 +2,7 @@
 
 #include "design/CRocketDesignController.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "design/CBodyTubeController.h"
 #include "design/CComponentEditor.h"
 #include "design/CCustomFinSetController.h"
@@ -155,7 +156,7 @@ bool CRocketDesignController::createEditor(CRocketPart *part, SelectionInfo &)
     return true;
 }
 
-void CRocketDesignController::startEditor()
+void CRocketDesignController::startEditor(EditorOpening kind)
 {
     CComponentEditor *editor = m_editor;
     if (!editor)
@@ -179,8 +180,13 @@ void CRocketDesignController::startEditor()
     editor->loadValues();
     editor->setUIFeedback();
     editor->takeOpeningSnapshot();
+    const bool choosing = offersDatabaseOnOpening(editor);
+    // The views show a new part before its editor shows, so that the editor composes its drawing
+    // once, as it shows; a part taken from the catalogue refreshes them for its values instead.
+    if (kind == EditorOpening::NewPart && !choosing && m_host)
+        m_host->forceRefresh(OX::Refresh_RocketChanged);
     editor->dialog()->show();
-    if (offersDatabaseOnOpening(editor))
+    if (choosing)
         editor->chooseFromDatabase();
 }
 

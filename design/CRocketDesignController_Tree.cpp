@@ -168,7 +168,7 @@ void CRocketDesignController::nodeDoubleClicked(QTreeWidgetItem *pItem, int)
     if (!node || node->isStageNode() || !node->part() || !SelInfo.part)
         return;
     if (createEditor(SelInfo.part, SelInfo))
-        startEditor();
+        startEditor(EditorOpening::ExistingPart);
 }
 
 QMenu *CRocketDesignController::buildContextMenu()

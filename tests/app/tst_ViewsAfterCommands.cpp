@@ -961,12 +961,34 @@ void addOk(TreeFixture &f)
     f.okEditor();
 }
 
-// Steps that change one part with an editor open or closing.
+// Steps that change one part with an editor open or closing, and the openings of an editor.
 const CommandRow kEditorSteps[] = {
     {"Tab after a length", lengthTabbed("Payload tube", "700")},
     {"Editor OK", okAfterLength("Payload tube", "700")},
     {"Chooser OK", [](TreeFixture &f) { chooserOk(f, "Payload tube", "comp_bodytube"); }},
     {"Add OK", addOk},
+    {"Add click",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Payload tube"));
+         f.countRefreshes();
+         f.click("comp_bodytube");
+         QVERIFY(f.design().isEditingComponent());
+     }},
+    {"Edit",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Payload tube"));
+         f.countRefreshes();
+         f.click("comp_edit");
+         QVERIFY(f.design().isEditingComponent());
+     }},
+    {"Double click",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Payload tube"));
+         f.countRefreshes();
+         emit f.tree().itemDoubleClicked(f.tree().currentItem(), 0);
+         settle();
+         QVERIFY(f.design().isEditingComponent());
+     }},
 };
 
 template <size_t N> void addRows(const CommandRow (&rows)[N])
@@ -1212,9 +1234,11 @@ private slots:
         QVERIFY(f.viewPaints);
         QVERIFY2(f.compositions() <= 1, qPrintable(QString::number(f.compositions())));
         QVERIFY2(f.viewPaints->of("view2DWidget") <= 1, qPrintable(QString::number(f.viewPaints->of("view2DWidget"))));
-        // An editor open after the step shows its part.
-        if (f.design().isEditingComponent())
+        // An editor open after the step shows its part, composed and painted once.
+        if (f.design().isEditingComponent()) {
             QCOMPARE(f.editorCompositions(), qint64(1));
+            QCOMPARE(f.viewPaints->of("comp2DView"), 1);
+        }
         QVERIFY2(f.viewPaints->of("comp2DView") <= 1, qPrintable(QString::number(f.viewPaints->of("comp2DView"))));
         compareWithDrawingComposedAnew(f, QStringLiteral("one composition of ") + QString::fromLatin1(kEditorSteps[row].name));
     }

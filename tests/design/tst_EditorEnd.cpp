@@ -45,7 +45,7 @@ private slots:
         SelectionInfo info;
         QVERIFY(f.controller->createEditor(edited, info));
         f.controller->editor()->setNewComponent(newPart);
-        f.controller->startEditor();
+        f.controller->startEditor(CRocketDesignController::EditorOpening::ExistingPart);
         QPointer<CComponentEditor> editor = f.controller->editor();
         QPointer<QDialog> dialog = editor->dialog();
         QVERIFY(dialog->isVisible());

@@ -178,7 +178,7 @@ private:
             picked = !whileChoosing;
         });
         f.prompts.answer(int(QzanPromptService::No));
-        controller->startEditor();
+        controller->startEditor(CRocketDesignController::EditorOpening::ExistingPart);
         QVERIFY(pick.waitForDialog());
         // The ends are taken from the event loop; an OK the part's checks refuse keeps the editor open,
         // saying why.

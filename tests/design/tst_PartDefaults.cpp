@@ -43,7 +43,7 @@ void editAndSave(DesignFixture &f, CRocketPart *part, const std::function<void(C
 {
     SelectionInfo info;
     QVERIFY(f.controller->createEditor(part, info));
-    f.controller->startEditor();
+    f.controller->startEditor(CRocketDesignController::EditorOpening::ExistingPart);
     change(*part);
     emit f.controller->editor()->changesSaved();
     QVERIFY(!f.controller->isEditingComponent());
@@ -111,7 +111,7 @@ private slots:
         nose->setPartMfg(QString("Kestrel Parts"));
         SelectionInfo info;
         QVERIFY(f.controller->createEditor(nose, info));
-        f.controller->startEditor();
+        f.controller->startEditor(CRocketDesignController::EditorOpening::ExistingPart);
         emit f.controller->editor()->changesDiscarded();
         QCOMPARE(newPart(f, PartType::NoseCone, f.rocket().stage3Parts())->partMfg(), QString("Kestrel Parts"));
         QCOMPARE(f.rocket().stage3Parts().size(), 2); // the existing part stays

@@ -118,7 +118,7 @@ private slots:
         f.controller->refreshBoundValues();
         SelectionInfo info;
         QVERIFY(f.controller->createEditor(tube, info));
-        f.controller->startEditor();
+        f.controller->startEditor(CRocketDesignController::EditorOpening::ExistingPart);
         QVERIFY(f.controller->isEditingComponent());
 
         auto *combo = f.form->findChild<QComboBox *>("rocket_stages_combo");
