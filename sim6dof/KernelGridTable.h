@@ -67,53 +67,16 @@ struct GridTable
 using GridTable1 = GridTable<1>;
 using GridTable3 = GridTable<3>;
 
-namespace gridtable {
-
-// The interval rule shared by the lookups: below the first point the first interval is extended,
+// The lookups share one interval rule: below the first point the first interval is extended,
 // beyond the last point (or with one point) the last row's value holds, equal grid values give the
-// mean of their two rows.
-template <typename RowValue>
-inline double interpolateRows(const double *grid, double x, RowValue rowValue)
-{
-    int i = 1;
-    if (x > grid[0]) {
-        while (i < kGridRows - 1 && !(x <= grid[i]))
-            ++i;
-    }
-    const double lowerGrid = grid[i - 1];
-    const double f0 = rowValue(i - 1);
-    double upperGrid = grid[i];
-    double f1 = 0;
-    if (std::isinf(upperGrid)) {
-        f1 = f0;
-        upperGrid = 2 * x;
-    } else {
-        f1 = rowValue(i);
-    }
-    if (upperGrid == lowerGrid)
-        return (f0 + f1) / 2;
-    return f0 + (f1 - f0) * (x - lowerGrid) / (upperGrid - lowerGrid);
-}
-
-} // namespace gridtable
+// mean of their two rows. They are compiled with the engine alone, so that every program that links
+// it calls the engine's own copy.
 
 // The value at x; 0 for an empty table.
-inline double lookupLinear(const GridTable1 &table, double x)
-{
-    if (table.isEmpty())
-        return 0;
-    return gridtable::interpolateRows(table.grid, x, [&table](int row) { return table.values[0][row]; });
-}
+double lookupLinear(const GridTable1 &table, double x);
 
 // a + b·sin(angleDeg)^n at x, with the columns a, b, n; 0 for an empty table.
 double lookupSinePower(const GridTable3 &table, double x, double angleDeg);
 
 // c0 + c1·t + c2·t² at x, with the columns c0, c1, c2; 0 for an empty table.
-inline double lookupQuadratic(const GridTable3 &table, double x, double t)
-{
-    if (table.isEmpty())
-        return 0;
-    return gridtable::interpolateRows(table.grid, x, [&table, t](int row) {
-        return table.values[0][row] + table.values[1][row] * t + table.values[2][row] * t * t;
-    });
-}
+double lookupQuadratic(const GridTable3 &table, double x, double t);
