@@ -1113,6 +1113,46 @@ template <size_t N> void runAndCompare(const CommandRow (&rows)[N])
         compareWithTreeBuiltAnew(f, QString::fromLatin1(rows[row].name));
 }
 
+// The engines loaded, unloaded and loaded again, and a loaded mount deleted.
+const CommandRow kLoadouts[] = {
+    {"Engines loaded", [](TreeFixture &f) { f.loadEngines(); }},
+    {"Engines unloaded",
+     [](TreeFixture &f) {
+         f.loadEngines();
+         f.trigger("rocket_UnloadEngines_Action");
+     }},
+    {"Engines reloaded",
+     [](TreeFixture &f) {
+         f.loadEngines();
+         f.trigger("rocket_UnloadEngines_Action");
+         f.trigger("rocket_ReloadEngines_Action");
+     }},
+    {"Loaded mount deleted",
+     [](TreeFixture &f) {
+         f.loadEngines();
+         f.select(QStringLiteral("Motor mount"));
+         f.click("comp_delete");
+         QVERIFY(!f.part(QStringLiteral("Motor mount")));
+     }},
+};
+
+// The motors of the design's mounts that hold one, found by a walk of its parts.
+QStringList loadedMotors(const CRocket &design)
+{
+    QStringList motors;
+    for (const CRocketPartList *list : {&design.stage3Parts(), &design.stage2Parts(), &design.stage1Parts()}) {
+        parttree::forEach(*list, [&motors](const CRocketPart *part) {
+            const auto *mount = dynamic_cast<const CBodyTube *>(part);
+            if (mount && mount->isMotorMount() && mount->hasMotor() && !mount->removed()) {
+                QString motor;
+                mount->engineSet()->describe(motor, false);
+                motors << motor;
+            }
+        });
+    }
+    return motors;
+}
+
 } // namespace
 
 // After every command that changes the design or the selection the component tree shows it as a tree
@@ -1288,6 +1328,24 @@ private slots:
         QCOMPARE(list.at(index)->name(), part);
         compareSelectionWithTree(f);
         compareWithDrawingComposedAnew(f, QStringLiteral("paste back of ") + part);
+    }
+
+    // The 2-D view's text block names the motors a walk of the design finds loaded, or says it is
+    // shown without engines, after the commands that load, unload or delete them.
+    void theLoadoutLineFollowsTheMotors_data() { addRows(kLoadouts); }
+    void theLoadoutLineFollowsTheMotors()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        kLoadouts[row].run(f);
+        settle();
+        const QStringList motors = loadedMotors(f.rocket());
+        const QString shown = QString::fromUtf8(svgText(*f.view2D().document()));
+        QCOMPARE(shown.contains(QStringLiteral("Shown without engines.")), motors.isEmpty());
+        QCOMPARE(shown.contains(QStringLiteral("Engines: ")), !motors.isEmpty());
+        for (const QString &motor : motors)
+            QVERIFY2(shown.contains(motor), qPrintable(motor));
+        compareWithDrawingComposedAnew(f, QString::fromLatin1(kLoadouts[row].name));
     }
 
     void rocketMenu_data() { addRows(kRocketMenu); }
