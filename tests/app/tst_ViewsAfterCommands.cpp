@@ -283,6 +283,7 @@ struct TreeFixture : ControllerFixture
         editorDrawingBefore = editor ? editor->drawing2D() : nullptr;
         editorCompositionsBefore = editorDrawingBefore ? editorDrawingBefore->compositionCount() : 0;
         viewPaints = std::make_unique<ViewPaints>();
+        expansionLookupsBefore = tree().expansionLookupCount();
     }
     qint64 compositions() { return drawing().compositionCount() - compositionsBefore; }
     // The compositions of the open editor's drawing since the counting started.
@@ -319,6 +320,7 @@ struct TreeFixture : ControllerFixture
     const CRender *editorDrawingBefore = nullptr;
     qint64 editorCompositionsBefore = 0;
     std::unique_ptr<ViewPaints> viewPaints;
+    int expansionLookupsBefore = 0;
 };
 
 using TreeCommand = std::function<void(TreeFixture &)>;
@@ -1186,6 +1188,28 @@ private slots:
                      qPrintable(QString::number(f.drawing().composedPartCount())));
         compareWithDrawingComposedAnew(f, QString::fromLatin1(kActions[row].name));
     }
+    // An action asks the tree's view for the expansion only of the few nodes it made, moved or gave
+    // other children, not of every node of the design once per refresh of the tree.
+    void anActionLooksUpTheExpansionOfTheNodesItPlacedOnly_data()
+    {
+        QTest::addColumn<int>("row");
+        for (size_t row = 0; row < std::size(kActions); ++row)
+            QTest::newRow(kActions[row].name) << int(row);
+    }
+    void anActionLooksUpTheExpansionOfTheNodesItPlacedOnly()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        kActions[row].run(f);
+        settle();
+        QVERIFY(f.refreshes);
+        const int lookups = f.tree().expansionLookupCount() - f.expansionLookupsBefore;
+        // At most the nodes of the fin sets split, with the node holding them; a sync of every node
+        // would look up each of the example's 12 to 16 nodes.
+        const int nodes = int(TreeFixture::partsOf(f.rocket()).size());
+        QVERIFY2(lookups <= 4, qPrintable(QStringLiteral("%1 look-ups of %2 nodes").arg(lookups).arg(nodes)));
+    }
+
     // An action that restyles or changes some parts and leaves the view's frame paints the view again
     // only where they are, over the picture kept of the rest: fewer elements than a paint of the whole
     // drawing; and after every action the view shows what such a paint shows, pixel for pixel.
