@@ -64,6 +64,16 @@ public:
     bool showsRowSource(const RowSource &source) const { return m_rowSourceKnown && source == m_rowSource; }
     void keepRowSource(RowSource source);
 
+    // Whether the view shows the node so expanded, as the node last kept it: known without a look-up
+    // in the view until forgotten (the node or its children placed anew, which the view forgets).
+    bool showsExpansion(bool expanded) const { return m_expansionKnown && m_expanded == expanded; }
+    void keepExpansion(bool expanded)
+    {
+        m_expanded = expanded;
+        m_expansionKnown = true;
+    }
+    void forgetExpansion() { m_expansionKnown = false; }
+
 private:
     friend class CRocketPartTree;
 
@@ -76,4 +86,6 @@ private:
     const CRocketPart *m_indexedPart = nullptr;
     bool m_rowSourceKnown = false;
     RowSource m_rowSource;
+    bool m_expansionKnown = false;
+    bool m_expanded = false;
 };

@@ -24,6 +24,15 @@ CRocketPartTree::CRocketPartTree(QWidget *parent)
     connect(this, &QTreeWidget::itemClicked, this,
             QOverload<QTreeWidgetItem *, int>::of(&CRocketPartTree::trackSelectionChange));
     connect(this, &QWidget::customContextMenuRequested, this, &CRocketPartTree::contextMenuRequested);
+    // A node the user expands or collapses keeps what the view shows, for the syncs that follow.
+    connect(this, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *item) { keepShownExpansion(item, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *item) { keepShownExpansion(item, false); });
+}
+
+void CRocketPartTree::keepShownExpansion(QTreeWidgetItem *item, bool expanded)
+{
+    if (auto *node = dynamic_cast<CRocketPartNode *>(item))
+        node->keepExpansion(expanded);
 }
 
 CRocketPartTree::~CRocketPartTree()

@@ -43,6 +43,10 @@ public:
     // only for a part whose name, mass, override, hiding or assembly total changed.
     int madeRowCount() const { return m_madeRows; }
     void countMadeRow() { ++m_madeRows; }
+    // The part nodes whose expansion a sync asked the view for, over the tree's life: only nodes
+    // made, moved or whose children changed, and those whose part's expansion changed otherwise.
+    int expansionLookupCount() const { return m_expansionLookups; }
+    void countExpansionLookup() { ++m_expansionLookups; }
 
     QPoint contextPosition() const { return m_contextPosition; }
     int contextColumn() const { return m_contextColumn; }
@@ -78,6 +82,7 @@ private:
     friend class CRocketPartNode;
     // A node leaves the index as it is deleted.
     void forgetNode(CRocketPartNode *node);
+    static void keepShownExpansion(QTreeWidgetItem *item, bool expanded);
 
     QHash<const CRocketPart *, CRocketPartNode *> m_partNodes;
     CRocketPartNode *m_currentNode = nullptr;
@@ -85,5 +90,6 @@ private:
     int m_contextColumn = 0;
     bool m_copyDone = false;
     int m_madeRows = 0;
+    int m_expansionLookups = 0;
     CRocketDesignController *m_controller = nullptr;
 };

@@ -47,14 +47,21 @@ PartTreeSync::PartTreeSync(CRocketPartTree &tree)
 
 double PartTreeSync::syncList(CRocketPartNode *parent, const CRocketPartList &list)
 {
-    placeNodes(parent, list);
+    return syncChildren(parent, list, false);
+}
+
+double PartTreeSync::syncChildren(CRocketPartNode *parent, const CRocketPartList &list, bool expansionForgotten)
+{
+    const PlacedRows placed = placeNodes(parent, list);
     double grams = 0;
-    for (int i = 0; i < list.size(); ++i)
-        grams += showPart(static_cast<CRocketPartNode *>(parent->child(i)), list.at(i));
+    for (int i = 0; i < list.size(); ++i) {
+        const bool forgotten = expansionForgotten || (i >= placed.first && i < placed.end);
+        grams += showPart(static_cast<CRocketPartNode *>(parent->child(i)), list.at(i), forgotten);
+    }
     return grams;
 }
 
-void PartTreeSync::placeNodes(CRocketPartNode *parent, const CRocketPartList &list)
+PartTreeSync::PlacedRows PartTreeSync::placeNodes(CRocketPartNode *parent, const CRocketPartList &list)
 {
     // The nodes before and after what changed stay where they are: an add, a delete or a move
     // touches only the nodes between.
@@ -68,8 +75,10 @@ void PartTreeSync::placeNodes(CRocketPartNode *parent, const CRocketPartList &li
            && partOf(parent->child(oldCount - 1 - back)) == list.at(newCount - 1 - back))
         ++back;
     if (front + back == oldCount && front + back == newCount)
-        return;
+        return {};
     m_shapeChanged = true;
+    // The view may collapse a node whose children it took or gave.
+    parent->forgetExpansion();
     QList<QTreeWidgetItem *> taken;
     for (int i = oldCount - back - 1; i >= front; --i)
         taken.prepend(parent->takeChild(i));
@@ -78,9 +87,12 @@ void PartTreeSync::placeNodes(CRocketPartNode *parent, const CRocketPartList &li
     for (int i = front; i < newCount - back; ++i) {
         CRocketPart *part = list.at(i);
         CRocketPartNode *node = m_tree.findPartItem(part);
-        // A node not among those taken here moves here from the part that held the part before.
-        if (node && !unused.remove(node) && node->parent())
+        // A node not among those taken here moves here from the part that held the part before,
+        // whose expansion the view may then change.
+        if (node && !unused.remove(node) && node->parent()) {
+            static_cast<CRocketPartNode *>(node->parent())->forgetExpansion();
             node->parent()->removeChild(node);
+        }
         placed.append(node ? node : new CRocketPartNode(part));
     }
     parent->insertChildren(front, placed);
@@ -88,6 +100,7 @@ void PartTreeSync::placeNodes(CRocketPartNode *parent, const CRocketPartList &li
         m_tree.indexNode(static_cast<CRocketPartNode *>(node));
     // The nodes of parts that left the list go with the nodes below them.
     qDeleteAll(unused);
+    return {front, newCount - back};
 }
 
 QString PartTreeSync::massText(double grams) const
@@ -102,11 +115,14 @@ QString PartTreeSync::partText(const CRocketPart &part) const
     return QStringLiteral("%1 [%2 %3]").arg(part.name(), massText(part.mass(MassUnit::Gram)), m_unitText);
 }
 
-double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part)
+double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part, bool expansionForgotten)
 {
+    // A node taken out of the view and placed again, and the nodes below it, lost their expansion.
+    if (expansionForgotten)
+        node->forgetExpansion();
     node->updateIcon();
     const double ownGrams = part->mass(MassUnit::Gram);
-    const double grams = ownGrams + syncList(node, part->attachedParts());
+    const double grams = ownGrams + syncChildren(node, part->attachedParts(), expansionForgotten);
     const bool assembly = !part->attachedParts().isEmpty();
     const QString &overrideText = part->useKnownCG() ? m_overrideOn : m_overrideOff;
     CRocketPartNode::RowSource source{part->name(), part->removed(), ownGrams, part->useKnownCG(), assembly,
@@ -121,7 +137,11 @@ double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part)
         m_tree.countMadeRow();
     }
     const bool expanded = part->displayFlags() & kExpandedPart;
-    if (node->isExpanded() != expanded)
-        node->setExpanded(expanded);
+    if (!node->showsExpansion(expanded)) {
+        m_tree.countExpansionLookup();
+        if (node->isExpanded() != expanded)
+            node->setExpanded(expanded);
+        node->keepExpansion(expanded);
+    }
     return grams;
 }

@@ -16,6 +16,8 @@
 #include "svg/QzanSvg.h"
 #include "svg/QzanText.h"
 
+#include <algorithm>
+
 namespace {
 
 // The text's position in its document: at the left edge, one line down.
@@ -102,21 +104,28 @@ QString CRender::massLine() const
     return line;
 }
 
-// "Engines: " and, per stage shown from the top, the motors of its mounts in brackets.
+// "Engines: " and, per stage shown from the top, the motors of its mounts in brackets; the mounts as
+// the rocket found them after its last recalculation, so that a composition walks no parts for them.
 QString CRender::loadoutLine() const
 {
-    if (!m_rocket->anyMotorLoaded())
+    const auto loaded = [](const CRocketPart *part) {
+        const auto *mount = dynamic_cast<const CBodyTube *>(part);
+        return mount && mount->hasMotor();
+    };
+    bool anyLoaded = false;
+    for (int stage = 1; stage <= 3 && !anyLoaded; ++stage) {
+        const CRocketPartList &mounts = m_rocket->recalculatedMotorMounts(stage);
+        anyLoaded = std::any_of(mounts.begin(), mounts.end(), loaded);
+    }
+    if (!anyLoaded)
         return tr("Shown without engines.");
     QString line = tr("Engines: ");
     for (int stage = 1; stage <= stagesToDraw(); ++stage) {
-        CRocketPartList mounts;
-        m_rocket->motorMountsOfStage(stage, mounts);
         QString piece;
-        for (const CRocketPart *part : std::as_const(mounts)) {
-            const auto *mount = dynamic_cast<const CBodyTube *>(part);
-            if (mount && mount->hasMotor()) {
+        for (const CRocketPart *part : m_rocket->recalculatedMotorMounts(stage)) {
+            if (loaded(part)) {
                 QString motor;
-                mount->engineSet()->describe(motor, false);
+                static_cast<const CBodyTube *>(part)->engineSet()->describe(motor, false);
                 piece += shownText(motor, TextKind::Plain, ShownLength::Line) + QStringLiteral(", ");
             }
         }

@@ -283,6 +283,7 @@ struct TreeFixture : ControllerFixture
         editorDrawingBefore = editor ? editor->drawing2D() : nullptr;
         editorCompositionsBefore = editorDrawingBefore ? editorDrawingBefore->compositionCount() : 0;
         viewPaints = std::make_unique<ViewPaints>();
+        expansionLookupsBefore = tree().expansionLookupCount();
     }
     qint64 compositions() { return drawing().compositionCount() - compositionsBefore; }
     // The compositions of the open editor's drawing since the counting started.
@@ -319,6 +320,7 @@ struct TreeFixture : ControllerFixture
     const CRender *editorDrawingBefore = nullptr;
     qint64 editorCompositionsBefore = 0;
     std::unique_ptr<ViewPaints> viewPaints;
+    int expansionLookupsBefore = 0;
 };
 
 using TreeCommand = std::function<void(TreeFixture &)>;
@@ -1135,6 +1137,46 @@ template <size_t N> void runAndCompare(const CommandRow (&rows)[N])
         compareWithTreeBuiltAnew(f, QString::fromLatin1(rows[row].name));
 }
 
+// The engines loaded, unloaded and loaded again, and a loaded mount deleted.
+const CommandRow kLoadouts[] = {
+    {"Engines loaded", [](TreeFixture &f) { f.loadEngines(); }},
+    {"Engines unloaded",
+     [](TreeFixture &f) {
+         f.loadEngines();
+         f.trigger("rocket_UnloadEngines_Action");
+     }},
+    {"Engines reloaded",
+     [](TreeFixture &f) {
+         f.loadEngines();
+         f.trigger("rocket_UnloadEngines_Action");
+         f.trigger("rocket_ReloadEngines_Action");
+     }},
+    {"Loaded mount deleted",
+     [](TreeFixture &f) {
+         f.loadEngines();
+         f.select(QStringLiteral("Motor mount"));
+         f.click("comp_delete");
+         QVERIFY(!f.part(QStringLiteral("Motor mount")));
+     }},
+};
+
+// The motors of the design's mounts that hold one, found by a walk of its parts.
+QStringList loadedMotors(const CRocket &design)
+{
+    QStringList motors;
+    for (const CRocketPartList *list : {&design.stage3Parts(), &design.stage2Parts(), &design.stage1Parts()}) {
+        parttree::forEach(*list, [&motors](const CRocketPart *part) {
+            const auto *mount = dynamic_cast<const CBodyTube *>(part);
+            if (mount && mount->isMotorMount() && mount->hasMotor() && !mount->removed()) {
+                QString motor;
+                mount->engineSet()->describe(motor, false);
+                motors << motor;
+            }
+        });
+    }
+    return motors;
+}
+
 } // namespace
 
 // After every command that changes the design or the selection the component tree shows it as a tree
@@ -1168,6 +1210,28 @@ private slots:
                      qPrintable(QString::number(f.drawing().composedPartCount())));
         compareWithDrawingComposedAnew(f, QString::fromLatin1(kActions[row].name));
     }
+    // An action asks the tree's view for the expansion only of the few nodes it made, moved or gave
+    // other children, not of every node of the design once per refresh of the tree.
+    void anActionLooksUpTheExpansionOfTheNodesItPlacedOnly_data()
+    {
+        QTest::addColumn<int>("row");
+        for (size_t row = 0; row < std::size(kActions); ++row)
+            QTest::newRow(kActions[row].name) << int(row);
+    }
+    void anActionLooksUpTheExpansionOfTheNodesItPlacedOnly()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        kActions[row].run(f);
+        settle();
+        QVERIFY(f.refreshes);
+        const int lookups = f.tree().expansionLookupCount() - f.expansionLookupsBefore;
+        // At most the nodes of the fin sets split, with the node holding them; a sync of every node
+        // would look up each of the example's 12 to 16 nodes.
+        const int nodes = int(TreeFixture::partsOf(f.rocket()).size());
+        QVERIFY2(lookups <= 4, qPrintable(QStringLiteral("%1 look-ups of %2 nodes").arg(lookups).arg(nodes)));
+    }
+
     // An action that restyles or changes some parts and leaves the view's frame paints the view again
     // only where they are, over the picture kept of the rest: fewer elements than a paint of the whole
     // drawing; and after every action the view shows what such a paint shows, pixel for pixel.
@@ -1312,6 +1376,24 @@ private slots:
         QCOMPARE(list.at(index)->name(), part);
         compareSelectionWithTree(f);
         compareWithDrawingComposedAnew(f, QStringLiteral("paste back of ") + part);
+    }
+
+    // The 2-D view's text block names the motors a walk of the design finds loaded, or says it is
+    // shown without engines, after the commands that load, unload or delete them.
+    void theLoadoutLineFollowsTheMotors_data() { addRows(kLoadouts); }
+    void theLoadoutLineFollowsTheMotors()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        kLoadouts[row].run(f);
+        settle();
+        const QStringList motors = loadedMotors(f.rocket());
+        const QString shown = QString::fromUtf8(svgText(*f.view2D().document()));
+        QCOMPARE(shown.contains(QStringLiteral("Shown without engines.")), motors.isEmpty());
+        QCOMPARE(shown.contains(QStringLiteral("Engines: ")), !motors.isEmpty());
+        for (const QString &motor : motors)
+            QVERIFY2(shown.contains(motor), qPrintable(motor));
+        compareWithDrawingComposedAnew(f, QString::fromLatin1(kLoadouts[row].name));
     }
 
     void rocketMenu_data() { addRows(kRocketMenu); }

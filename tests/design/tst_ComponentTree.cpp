@@ -563,6 +563,81 @@ private slots:
         QVERIFY(changedPicture == builtPicture);
     }
 
+    // The expansion the user gave the nodes survives the changes that make, delete and move nodes, and
+    // one the design's flags give again after the user changed it; a sync asks the view for the
+    // expansion only of the nodes a change made, moved or gave other children, and of those whose
+    // part's expansion changed: none for an edit of a value, not one per node of the design.
+    void expansionSurvivesChangesAndIsLookedUpWhereTheyAre_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("mostLookups");
+        QTest::newRow("a value edited") << "a value edited" << 0;
+        QTest::newRow("a tube added") << "a tube added" << 2;
+        QTest::newRow("a part deleted") << "a part deleted" << 1;
+        QTest::newRow("a section moved up") << "a section moved up" << 10;
+        QTest::newRow("a part cut and pasted back") << "a part cut and pasted back" << 3;
+        QTest::newRow("a node the user collapsed expanded by the design")
+            << "a node the user collapsed expanded by the design" << 1;
+    }
+    void expansionSurvivesChangesAndIsLookedUpWhereTheyAre()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, mostLookups);
+        DesignFixture f;
+        f.global->setOption(OrvexOption::PromptOnDelete, false);
+        CRocket &rocket = f.rocket();
+        buildSections(rocket, 20);
+        f.controller->refreshBoundValues();
+        auto *tabs = f.form->findChild<QTabWidget *>("mainTabForm");
+        tabs->setCurrentWidget(f.form->findChild<QWidget *>("components"));
+        f.form->resize(1280, 1000);
+        f.form->show();
+        f.controller->refreshComponentTree();
+        QVERIFY(f.tree().findPartItem(partNamed(rocket, "airframe 2"))->isExpanded());
+        // The user collapses one section and one mount; the others stay expanded.
+        f.tree().collapseItem(f.tree().findPartItem(partNamed(rocket, "airframe 2")));
+        f.tree().collapseItem(f.tree().findPartItem(partNamed(rocket, "mmt 4")));
+        QVERIFY(!(partNamed(rocket, "airframe 2")->displayFlags() & 0x1));
+        f.select(partNamed(rocket, "airframe 3"));
+        const int lookupsBefore = f.tree().expansionLookupCount();
+        if (change == "a value edited") {
+            f.controller->editSelected();
+            partNamed(rocket, "airframe 3")->setKnownMass(321);
+            f.controller->editor()->okButtonClicked();
+        } else if (change == "a tube added") {
+            f.controller->addBodyTube();
+            f.saveEditor();
+        } else if (change == "a part deleted") {
+            // Beside the collapsed mount (a part under a collapsed node, made current, shows itself).
+            f.select(partNamed(rocket, "fins 4"));
+            f.controller->delSelected();
+        } else if (change == "a section moved up") {
+            f.controller->moveUp();
+        } else if (change == "a part cut and pasted back") {
+            f.select(partNamed(rocket, "chute 4"));
+            f.tree().cut();
+            f.select(partNamed(rocket, "airframe 4"));
+            f.tree().paste();
+            QVERIFY(partNamed(rocket, "chute 4"));
+        } else {
+            f.tree().collapseItem(f.tree().findPartItem(partNamed(rocket, "airframe 3")));
+            QVERIFY(!(partNamed(rocket, "airframe 3")->displayFlags() & 0x1));
+            partNamed(rocket, "airframe 3")->setDisplayFlag(0x1, true);
+            f.controller->refreshComponentTree();
+        }
+        const int lookups = f.tree().expansionLookupCount() - lookupsBefore;
+        QVERIFY2(lookups <= mostLookups, qPrintable(QString::number(lookups)));
+        QVERIFY(!f.tree().findPartItem(partNamed(rocket, "airframe 2"))->isExpanded());
+        QVERIFY(!f.tree().findPartItem(partNamed(rocket, "mmt 4"))->isExpanded());
+        for (const char *expanded : {"airframe 1", "airframe 3", "mmt 2", "mmt 3", "airframe 20"})
+            QVERIFY2(f.tree().findPartItem(partNamed(rocket, expanded))->isExpanded(), expanded);
+
+        const QStringList changed = treeAsSeen(f.tree());
+        f.tree().clear();
+        f.controller->refreshComponentTree();
+        QCOMPARE(changed, treeAsSeen(f.tree()));
+    }
+
     // A change of the design that moves no node (a value, a mass) leaves the node the user made current
     // where it is, a stage node chosen after a part included; the part's text shows the change.
     void aChangeThatMovesNoNodeKeepsTheCurrentNode()

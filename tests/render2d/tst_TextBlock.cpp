@@ -169,6 +169,49 @@ private slots:
         QCOMPARE(text.section(QLatin1Char('\n'), -1), line);
     }
 
+    // The line reads the motor mounts the rocket found after its last recalculation: another
+    // composition walks no parts for it, and a motor loaded, removed or a loaded mount added shows in
+    // the next one.
+    void loadoutLineFollowsTheMotorsWithoutAWalkPerComposition()
+    {
+        CRocket rocket;
+        twoStages(rocket, false);
+        CRenderOptions options;
+        options.sideViewItems = CRenderOptions::TextBlock | CRenderOptions::Loadout;
+        CRender render(&rocket, options, LengthUnit::Millimeter, MassUnit::Gram);
+        render.setStageSelection(2);
+        const auto lastLine = [&render] {
+            QString text;
+            render.composeTextBlock(text);
+            return text.section(QLatin1Char('\n'), -1);
+        };
+        const QString upper = motorText(QStringLiteral("QX-E9"));
+        QCOMPARE(composed(render).section(QLatin1Char('\n'), -1), "Engines: [" + upper + "]");
+        const qint64 walked = rocket.partsCollected();
+        for (int composition = 0; composition < 3; ++composition)
+            QCOMPARE(lastLine(), "Engines: [" + upper + "]");
+        QCOMPARE(rocket.partsCollected(), walked);
+
+        auto *lowerMount = static_cast<CBodyTube *>(rocket.stage2Parts().at(0)->attachedParts().at(0));
+        lowerMount->applyLoadout(loadout(QStringLiteral("QX-C3"), 18, 70, 10));
+        QCOMPARE(lastLine(), "Engines: [" + upper + "][" + motorText(QStringLiteral("QX-C3")) + "]");
+        auto *upperMount = static_cast<CBodyTube *>(rocket.stage3Parts().at(0)->attachedParts().at(0));
+        upperMount->unloadMotor(true);
+        lowerMount->unloadMotor(true);
+        QCOMPARE(lastLine(), QStringLiteral("Shown without engines."));
+
+        // A second mount, loaded, in the sustainer: the design recalculated after the new part.
+        CBodyTube *secondMount = tube(20, 19, 70, QStringLiteral("Second mount"));
+        secondMount->setIsMotorMount(true);
+        rocket.stage3Parts().at(0)->attachedParts() << secondMount;
+        settle(rocket);
+        secondMount->applyLoadout(loadout(QStringLiteral("QX-D5"), 18, 70, 10));
+        QCOMPARE(lastLine(), "Engines: [" + motorText(QStringLiteral("QX-D5")) + "]");
+        const qint64 afterChange = rocket.partsCollected();
+        QCOMPARE(lastLine(), "Engines: [" + motorText(QStringLiteral("QX-D5")) + "]");
+        QCOMPARE(rocket.partsCollected(), afterChange);
+    }
+
     void headerGroupHoldsOneSpanPerLine()
     {
         CRocket rocket;
