@@ -526,7 +526,6 @@ void CRocket::resetToDefaults(int)
     m_minXExtent = 0;
     m_maxXExtent = 0;
     m_recalculate = true;
-    m_mountsFound = false;
     m_fileName.clear();
 }
 
@@ -536,7 +535,6 @@ CRocket *CRocket::clone(CRocket *target) const
         target = new CRocket;
     if (target == this)
         return target;
-    target->m_mountsFound = false;
     copyOwnElements(*target);
     for (int index = 0; index < kElementCount; ++index) {
         if (const double *values = fourValues(index))
@@ -558,8 +556,6 @@ void CRocket::moveFrom(CRocket &source)
 {
     if (&source == this)
         return;
-    m_mountsFound = false;
-    source.m_mountsFound = false;
     source.copyOwnElements(*this);
     for (int index = 0; index < kElementCount; ++index) {
         if (const double *values = source.fourValues(index))

@@ -452,11 +452,7 @@ public:
     const CRocketDimensionMarkerList &vertViewDims() const { return m_vertViewDims; }
 
     bool recalculate() const { return m_recalculate; }
-    void setRecalculate(bool on)
-    {
-        m_recalculate = on;
-        m_mountsFound = m_mountsFound && !on;
-    }
+    void setRecalculate(bool on) { m_recalculate = on; }
     // A part changed: the next result asked for recalculates the parts and then the rocket. Ignored
     // while the rocket updates or recalculates its parts itself.
     void partChanged();
@@ -591,18 +587,11 @@ public:
     int motorMountCount(int stageNumber) const;
     // The motor-mount body tubes of a stage (selection 1); the output is emptied first.
     void motorMountsOfStage(int stageNumber, CRocketPartList &mounts);
-    // The motor-mount body tubes of a stage number 1 to 3 (selection 1) as the design stands after
-    // its recalculation, which is done first when due: found once per recalculation, not per call.
-    const CRocketPartList &recalculatedMotorMounts(int stageNumber);
 
     // Parts whose Removed element is set are left out of the computations while this is set
     // (true for a new rocket).
     bool skipRemovedParts() const { return m_skipRemovedParts; }
-    void setSkipRemovedParts(bool on)
-    {
-        m_skipRemovedParts = on;
-        m_mountsFound = false;
-    }
+    void setSkipRemovedParts(bool on) { m_skipRemovedParts = on; }
     // The factor of the last whole-design scaling.
     double scaleFactor() const { return m_scaleFactor; }
     // The aerodynamic parts and the fin-angle CP table of a stage combination as the last
@@ -947,10 +936,6 @@ private:
     CRocketCPData m_combinationCPData[CombinationCount];
     CRocketCPData m_fullCPData[CombinationCount];
     int m_motorMountCounts[3] = {};
-    // The motor mounts of each stage number since the last recalculation, once asked for; forgotten
-    // as a part changes, the rocket recalculates or takes other parts.
-    CRocketPartList m_recalculatedMounts[3];
-    bool m_mountsFound = false;
     // While a ParentIndexScope lives, every part of the active stage lists holds its parent (null for a
     // list's own parts) under this stamp, unique to the scope; 0 without a scope.
     mutable quint64 m_parentIndexStamp = 0;

@@ -26,7 +26,6 @@ void CRocket::RecalculateData()
     }
     // Cleared first: the accessors called during the pass return without starting another.
     m_recalculate = false;
-    m_mountsFound = false;
     ++m_updating;
     QElapsedTimer watch;
     watch.start();

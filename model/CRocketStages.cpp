@@ -66,20 +66,6 @@ void CRocket::motorMountsOfStage(int stageNumber, CRocketPartList &mounts)
     collectStagePartsToList(stageNumber, mounts, PartSelection::MotorMounts, true);
 }
 
-const CRocketPartList &CRocket::recalculatedMotorMounts(int stageNumber)
-{
-    static const CRocketPartList kNoMounts;
-    if (stageNumber < 1 || stageNumber > 3)
-        return kNoMounts;
-    RecalculateData();
-    if (!m_mountsFound) {
-        for (int stage = 1; stage <= 3; ++stage)
-            motorMountsOfStage(stage, m_recalculatedMounts[stage - 1]);
-        m_mountsFound = true;
-    }
-    return m_recalculatedMounts[stageNumber - 1];
-}
-
 template <typename Parts> void CRocket::collectInto(const CRocketPartList &list, Parts &parts, int flags) const
 {
     // Every part (-1) holds the exclusion bit too; there only skipRemovedParts leaves trees out.
@@ -324,7 +310,6 @@ void CRocket::updatePartList(const CRocketPartList &list, int flags)
 
 void CRocket::partChanged()
 {
-    m_mountsFound = false;
     if (m_updating > 0)
         return;
     m_partsChanged = true;
@@ -333,7 +318,6 @@ void CRocket::partChanged()
 
 void CRocket::updateParts(int flags)
 {
-    m_mountsFound = false;
     const ParentIndexScope parents(*this);
     ++m_updating;
     if (flags == UpdateStep::ClearDisplayFlags)

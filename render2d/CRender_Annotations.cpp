@@ -104,25 +104,26 @@ QString CRender::massLine() const
     return line;
 }
 
-// "Engines: " and, per stage shown from the top, the motors of its mounts in brackets; the mounts as
-// the rocket found them after its last recalculation, so that a composition walks no parts for them.
+// "Engines: " and, per stage shown from the top, the motors of its mounts in brackets; the mounts
+// found in one walk of the design per composition.
 QString CRender::loadoutLine() const
 {
     const auto loaded = [](const CRocketPart *part) {
         const auto *mount = dynamic_cast<const CBodyTube *>(part);
         return mount && mount->hasMotor();
     };
+    CRocketPartList mounts[3];
     bool anyLoaded = false;
-    for (int stage = 1; stage <= 3 && !anyLoaded; ++stage) {
-        const CRocketPartList &mounts = m_rocket->recalculatedMotorMounts(stage);
-        anyLoaded = std::any_of(mounts.begin(), mounts.end(), loaded);
+    for (int stage = 1; stage <= 3; ++stage) {
+        m_rocket->motorMountsOfStage(stage, mounts[stage - 1]);
+        anyLoaded = anyLoaded || std::any_of(mounts[stage - 1].begin(), mounts[stage - 1].end(), loaded);
     }
     if (!anyLoaded)
         return tr("Shown without engines.");
     QString line = tr("Engines: ");
     for (int stage = 1; stage <= stagesToDraw(); ++stage) {
         QString piece;
-        for (const CRocketPart *part : m_rocket->recalculatedMotorMounts(stage)) {
+        for (const CRocketPart *part : std::as_const(mounts[stage - 1])) {
             if (loaded(part)) {
                 QString motor;
                 static_cast<const CBodyTube *>(part)->engineSet()->describe(motor, false);

@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
+#include "model/PartTreeWalk.h"
 #include "render2d/CRender.h"
 #include "svg/QzanGroup.h"
 #include "svg/QzanImage.h"
@@ -55,6 +56,15 @@ QString motorText(const QString &code)
     QString text;
     loadout(code, 18, 70, 10).describe(text, false);
     return text;
+}
+
+// The parts of the design's stage lists, each counted once.
+qint64 partCount(const CRocket &rocket)
+{
+    qint64 count = 0;
+    for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+        parttree::forEach(*list, [&count](const CRocketPart *) { ++count; });
+    return count;
 }
 
 QString composed(CRender &render, bool side = true)
@@ -169,10 +179,9 @@ private slots:
         QCOMPARE(text.section(QLatin1Char('\n'), -1), line);
     }
 
-    // The line reads the motor mounts the rocket found after its last recalculation: another
-    // composition walks no parts for it, and a motor loaded, removed or a loaded mount added shows in
-    // the next one.
-    void loadoutLineFollowsTheMotorsWithoutAWalkPerComposition()
+    // The line finds the motor mounts in one walk of the design per composition, and a motor
+    // loaded, removed or a loaded mount added shows in the next one.
+    void loadoutLineFollowsTheMotorsWithOneWalkPerComposition()
     {
         CRocket rocket;
         twoStages(rocket, false);
@@ -187,10 +196,11 @@ private slots:
         };
         const QString upper = motorText(QStringLiteral("QX-E9"));
         QCOMPARE(composed(render).section(QLatin1Char('\n'), -1), "Engines: [" + upper + "]");
-        const qint64 walked = rocket.partsCollected();
-        for (int composition = 0; composition < 3; ++composition)
+        for (int composition = 0; composition < 3; ++composition) {
+            const qint64 walked = rocket.partsCollected();
             QCOMPARE(lastLine(), "Engines: [" + upper + "]");
-        QCOMPARE(rocket.partsCollected(), walked);
+            QVERIFY(rocket.partsCollected() - walked <= partCount(rocket));
+        }
 
         auto *lowerMount = static_cast<CBodyTube *>(rocket.stage2Parts().at(0)->attachedParts().at(0));
         lowerMount->applyLoadout(loadout(QStringLiteral("QX-C3"), 18, 70, 10));
@@ -209,7 +219,7 @@ private slots:
         QCOMPARE(lastLine(), "Engines: [" + motorText(QStringLiteral("QX-D5")) + "]");
         const qint64 afterChange = rocket.partsCollected();
         QCOMPARE(lastLine(), "Engines: [" + motorText(QStringLiteral("QX-D5")) + "]");
-        QCOMPARE(rocket.partsCollected(), afterChange);
+        QVERIFY(rocket.partsCollected() - afterChange <= partCount(rocket));
     }
 
     void headerGroupHoldsOneSpanPerLine()
