@@ -426,21 +426,25 @@ const CommandRow kSelections[] = {
     {"Base view", [](TreeFixture &f) { f.trigger("view2DbaseAction"); }},
 };
 
+// The engines loaded, then unloaded; and loaded again after that.
+void unloadEngines(TreeFixture &f)
+{
+    f.loadEngines();
+    f.trigger("rocket_UnloadEngines_Action");
+}
+
+void reloadEngines(TreeFixture &f)
+{
+    unloadEngines(f);
+    f.trigger("rocket_ReloadEngines_Action");
+}
+
 const CommandRow kRocketMenu[] = {
     {"Parts list", dialogCommand("rocketParts_listAction")},
     {"CD analysis", dialogCommand("rocketCD_Action")},
     {"Stability analysis", dialogCommand("rocketStability_analysisAction")},
-    {"Unload engines",
-     [](TreeFixture &f) {
-         f.loadEngines();
-         f.trigger("rocket_UnloadEngines_Action");
-     }},
-    {"Reload engines",
-     [](TreeFixture &f) {
-         f.loadEngines();
-         f.trigger("rocket_UnloadEngines_Action");
-         f.trigger("rocket_ReloadEngines_Action");
-     }},
+    {"Unload engines", unloadEngines},
+    {"Reload engines", reloadEngines},
     {"Scale by factor 2",
      [](TreeFixture &f) {
          f.prompts.answer(2.0);
@@ -1140,17 +1144,8 @@ template <size_t N> void runAndCompare(const CommandRow (&rows)[N])
 // The engines loaded, unloaded and loaded again, and a loaded mount deleted.
 const CommandRow kLoadouts[] = {
     {"Engines loaded", [](TreeFixture &f) { f.loadEngines(); }},
-    {"Engines unloaded",
-     [](TreeFixture &f) {
-         f.loadEngines();
-         f.trigger("rocket_UnloadEngines_Action");
-     }},
-    {"Engines reloaded",
-     [](TreeFixture &f) {
-         f.loadEngines();
-         f.trigger("rocket_UnloadEngines_Action");
-         f.trigger("rocket_ReloadEngines_Action");
-     }},
+    {"Engines unloaded", unloadEngines},
+    {"Engines reloaded", reloadEngines},
     {"Loaded mount deleted",
      [](TreeFixture &f) {
          f.loadEngines();
