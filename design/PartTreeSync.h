@@ -14,9 +14,9 @@ using CRocketPartList = QList<CRocketPart *>;
 // deleted with a part that is gone; a node's text and tool tip are made only where what they show
 // of the part changed, its picture and expansion set only where they differ, the view asked for
 // the expansion only of nodes placed anew. An edit so costs one walk of the design and the nodes it
-// changed, not a new node or a look-up in the view for every part. Texts and tips as the component tree shows them: the part's name with its
-// mass in the user's unit when masses are shown, the mass override state, and the total mass of a
-// part's assembly.
+// changed, not a new node or a look-up in the view for every part. Texts and tips as the component
+// tree shows them: the part's name with its mass in the user's unit when masses are shown, the mass
+// override state, and the total mass of a part's assembly.
 class PartTreeSync
 {
 public:

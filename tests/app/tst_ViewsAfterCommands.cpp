@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 
 #include "appstate/OrvexRefresh.h"
+#include "common/EventCount.h"
 #include "common/ModalDriver.h"
 #include "common/SvgAsText.h"
 #include "common/TreeAsSeen.h"
@@ -65,21 +66,6 @@ void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
 
 // Counts the paint events of the application's 2-D views by their object names.
 class ViewPaints : public QObject
@@ -997,7 +983,7 @@ const CommandRow kEditorSteps[] = {
      }},
 };
 
-template <size_t N> void addRows(const CommandRow (&rows)[N])
+template <typename Row, size_t N> void addRows(const Row (&rows)[N])
 {
     QTest::addColumn<int>("row");
     for (size_t row = 0; row < N; ++row)
@@ -1186,12 +1172,7 @@ private slots:
 
     // A user's action redraws the views once, and the 2-D view composes anew only the parts the action
     // changed (a click on a part restyles the groups of the parts selected before and now).
-    void anActionRedrawsOnceAndComposesWhatItChanged_data()
-    {
-        QTest::addColumn<int>("row");
-        for (size_t row = 0; row < std::size(kActions); ++row)
-            QTest::newRow(kActions[row].name) << int(row);
-    }
+    void anActionRedrawsOnceAndComposesWhatItChanged_data() { addRows(kActions); }
     void anActionRedrawsOnceAndComposesWhatItChanged()
     {
         QFETCH(int, row);
@@ -1207,12 +1188,7 @@ private slots:
     }
     // An action asks the tree's view for the expansion only of the few nodes it made, moved or gave
     // other children, not of every node of the design once per refresh of the tree.
-    void anActionLooksUpTheExpansionOfTheNodesItPlacedOnly_data()
-    {
-        QTest::addColumn<int>("row");
-        for (size_t row = 0; row < std::size(kActions); ++row)
-            QTest::newRow(kActions[row].name) << int(row);
-    }
+    void anActionLooksUpTheExpansionOfTheNodesItPlacedOnly_data() { addRows(kActions); }
     void anActionLooksUpTheExpansionOfTheNodesItPlacedOnly()
     {
         QFETCH(int, row);
@@ -1230,12 +1206,7 @@ private slots:
     // An action that restyles or changes some parts and leaves the view's frame paints the view again
     // only where they are, over the picture kept of the rest: fewer elements than a paint of the whole
     // drawing; and after every action the view shows what such a paint shows, pixel for pixel.
-    void anActionPaintsAgainOnlyWhereItChanged_data()
-    {
-        QTest::addColumn<int>("row");
-        for (size_t row = 0; row < std::size(kActions); ++row)
-            QTest::newRow(kActions[row].name) << int(row);
-    }
+    void anActionPaintsAgainOnlyWhereItChanged_data() { addRows(kActions); }
     void anActionPaintsAgainOnlyWhereItChanged()
     {
         QFETCH(int, row);
@@ -1322,9 +1293,9 @@ private slots:
         f.edit(part);
         QzanView *view = f.design().editor()->view2D();
         QVERIFY(view && view->isVisible());
-        PaintCounter counter(view);
+        const orvextest::EventCount paints(view, QEvent::Paint);
         f.type(field.toLatin1().constData(), text);
-        QCOMPARE(counter.paints, 1);
+        QCOMPARE(paints.count, 1);
     }
 
     // A part cut with the Edit menu, its question answered Yes, pastes back with Edit > Paste where the

@@ -1,3 +1,4 @@
+#include "common/EventCount.h"
 #include "common/ScriptedPrompts.h"
 #include "foundation/widgets/GraphPaper.h"
 #include "TarvelTestSupport.h"
@@ -10,26 +11,6 @@
 #include <cmath>
 
 using namespace tarveltest;
-
-namespace {
-
-// Counts the resize events a widget receives.
-class ResizeCount : public QObject
-{
-public:
-    explicit ResizeCount(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize)
-            ++count;
-        return false;
-    }
-};
-
-} // namespace
 
 // The main window's form: actions, menus, buddies and tab order.
 class TestMainScreen : public QObject
@@ -199,7 +180,7 @@ private slots:
 
         const int height = graph->height();
         // The layout pass that follows the window's resize ends with the graph's own resize.
-        const ResizeCount graphResizes(graph);
+        const orvextest::EventCount graphResizes(graph, QEvent::Resize);
         editor.window->resize(editor.window->width(), editor.window->height() + 300);
         QVERIFY(QTest::qWaitFor([&graphResizes] { return graphResizes.count > 0; }));
         QVERIFY2(graph->height() >= height + 250, qPrintable(QStringLiteral("%1 -> %2").arg(height).arg(graph->height())));
