@@ -16,6 +16,7 @@
 #include "mainwindow/OrvexMainWindow.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
+#include "render2d/CRender.h"
 #include "results/CDragAnalysisController.h"
 #include "results/CRocketPartsList.h"
 #include "results/CRocketStabilityPlotter.h"
@@ -107,8 +108,13 @@ void COrvexController::ejectionChargeCalculatorDlg()
     CRocket *current = rocket();
     if (refuseWhileBusy() || !current)
         return;
+    const qint64 compositionsBefore = m_render2D ? m_render2D->compositionCount() : 0;
     cEjectionChargeCalculatorDlgController calculator;
     calculator.OpenDialogue(current);
+    // A drawing composed while the calculator was open shows its prompt and marks: it is composed
+    // again without them.
+    if (m_render2D && m_render2D->compositionCount() != compositionsBefore)
+        view2DResized();
 }
 
 void COrvexController::rocketScaleByScaleFactor()

@@ -448,6 +448,18 @@ const CommandRow kRocketMenu[] = {
          f.trigger("rocket_scale_ByBodyTubes_Action");
      }},
     {"Ejection charge calculator", dialogCommand("actionEjection_Charge_Calculator")},
+    // The main view composed again while the calculator is open, for a size of its own.
+    {"Ejection charge calculator, the view resized meanwhile",
+     [](TreeFixture &f) {
+         ModalDriver driver([&f](QDialog &dialog) {
+             QzanView &view = f.view2D();
+             const QSize size = view.size();
+             for (const QSize &next : {size - QSize(100, 0), size})
+                 view.resize(next);
+             dialog.reject();
+         });
+         f.trigger("actionEjection_Charge_Calculator");
+     }},
     {"Guide settings",
      [](TreeFixture &f) {
          ModalDriver driver([](QDialog &dialog) {
