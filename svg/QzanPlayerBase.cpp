@@ -98,7 +98,9 @@ enum Slot { ColorSlot, FillSlot, StrokeSlot, FillOpacitySlot, StrokeOpacitySlot,
             LinejoinSlot, DasharraySlot, FontFamilySlot, FontSizeSlot, FontStyleSlot, FontWeightSlot,
             MarkerStartSlot, MarkerMidSlot, MarkerEndSlot };
 
-using Cascade = QHash<QPair<const QzanSvgBase *, int>, const QzanSvgBase *>;
+using Cascade = QzanPlayerBase::Cascade;
+static_assert(MarkerEndSlot < int(std::tuple_size_v<decltype(QzanPlayerBase::CascadeNode::givers)>),
+              "a cascade node keeps every slot");
 
 // The node of the chain from the node up that gives the property, null when none does; kept in the
 // cascade when there is one.
@@ -108,17 +110,17 @@ const QzanSvgBase *givingNode(const QzanSvgBase *node, std::initializer_list<con
 {
     if (!node)
         return nullptr;
-    const QPair<const QzanSvgBase *, int> key(node, slot);
-    if (cascade) {
-        const auto kept = cascade->constFind(key);
-        if (kept != cascade->constEnd())
-            return kept.value();
-    }
+    const uint32_t bit = 1u << slot;
+    QzanPlayerBase::CascadeNode *kept = cascade ? &(*cascade)[node] : nullptr;
+    if (kept && (kept->known & bit))
+        return kept->givers[size_t(slot)];
     const QzanSvgBase *giver = givesProperty(chain, node->elementKind()) && holdsProperty<T>(*node, names)
         ? node
         : givingNode<T>(node->getParent(), names, chain, cascade, slot);
-    if (cascade)
-        cascade->insert(key, giver);
+    if (kept) {
+        kept->known |= bit;
+        kept->givers[size_t(slot)] = giver;
+    }
     return giver;
 }
 
@@ -546,7 +548,7 @@ void QzanPlayerBase::keepCascade(bool on)
     ++m_cascadeGeneration;
 }
 
-QHash<QPair<const QzanSvgBase *, int>, const QzanSvgBase *> *QzanPlayerBase::cascade() const
+QzanPlayerBase::Cascade *QzanPlayerBase::cascade() const
 {
     return m_keepCascade ? &m_cascade : nullptr;
 }

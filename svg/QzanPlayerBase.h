@@ -15,8 +15,10 @@
 #include <QString>
 #include <QTransform>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QzanMarker;
@@ -47,6 +49,16 @@ struct QzanPlayerState
 class QzanPlayerBase
 {
 public:
+    // For a node: the node of its chain that gives each property looked up so far (null when none
+    // does), a bit of known per property.
+    struct CascadeNode
+    {
+        uint32_t known = 0;
+        std::array<const QzanSvgBase *, 16> givers{};
+    };
+    // Per node; its entries stay in place while others are added.
+    using Cascade = std::unordered_map<const QzanSvgBase *, CascadeNode>;
+
     enum Flag : uint32_t {
         PaintingMarker = 0x1, // the content of a marker is being painted
         MeasuringText = 0x2,  // text is measured instead of drawn
@@ -201,7 +213,7 @@ private:
     bool pointOnTextPath(const QzanTextState &state, double distance, double &x, double &y, double &angle) const;
     double zoomedFontHeight() const;
     // The kept cascade while a paint runs, else null.
-    QHash<QPair<const QzanSvgBase *, int>, const QzanSvgBase *> *cascade() const;
+    Cascade *cascade() const;
 
     double m_dpiX = 0;
     double m_dpiY = 0;
@@ -214,10 +226,9 @@ private:
     double m_fontHeight = 0;
     std::vector<std::unique_ptr<QzanPlayerState>> m_stateStack;
     const QzanSvgBase *m_styleOverride = nullptr;
-    // For a node and a property: the node of its chain that gives the property, null when none does.
     bool m_keepCascade = false;
     quint64 m_cascadeGeneration = 0;
-    mutable QHash<QPair<const QzanSvgBase *, int>, const QzanSvgBase *> m_cascade;
+    mutable Cascade m_cascade;
     QHash<QString, QzanSvgBase *> m_idTable;
     std::vector<std::unique_ptr<QzanTextState>> m_textStack;
     std::vector<QzanTextChunk> m_chunkList;
