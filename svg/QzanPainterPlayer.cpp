@@ -926,7 +926,6 @@ void QzanPainterPlayer::drawTextRun(bool measureOnly, double &distance, double &
         text = shownText(state->tspanElement->getContent(), TextKind::Plain, ShownLength::Line);
     else if (state->trefElement)
         text = shownText(state->trefElement->getContent(), TextKind::Plain, ShownLength::Line);
-    const QFontMetricsF metrics(m_painter->font(), m_painter->device());
     const bool measuring = testFlags(MeasuringText);
 
     bool perGlyph = firstGlyphPosition(distance, x, y, angle);
@@ -935,7 +934,7 @@ void QzanPainterPlayer::drawTextRun(bool measureOnly, double &distance, double &
         if (i >= text.size())
             return;
         const QString glyph = text.mid(i++, 1);
-        const double width = metrics.horizontalAdvance(glyph);
+        const double width = advanceOf(glyph);
         if (!measureOnly)
             drawGlyph(glyph, x, y, angle);
         else if (measuring)
@@ -947,13 +946,34 @@ void QzanPainterPlayer::drawTextRun(bool measureOnly, double &distance, double &
     if (i >= text.size())
         return;
     const QString run = text.mid(i);
-    const double width = metrics.horizontalAdvance(run);
+    const double width = advanceOf(run);
     if (!measureOnly)
         drawRun(run, x, y);
     else if (measuring)
         addMeasuredWidth(width);
     x += width;
     distance += width;
+}
+
+uint qHash(const QzanPainterPlayer::AdvanceKey &key, uint seed)
+{
+    return qHash(key.font, seed) ^ qHash(key.run, seed) ^ uint(key.dpiY);
+}
+
+double QzanPainterPlayer::advanceOf(const QString &run)
+{
+    // Runs of a drawing repeat from paint to paint; shaping a run costs far more than looking it up.
+    constexpr int kMostKeptRuns = 4096;
+    const QPaintDevice *device = m_painter->device();
+    AdvanceKey key{m_painter->font(), device ? device->logicalDpiY() : 0, run};
+    const auto kept = m_advances.constFind(key);
+    if (kept != m_advances.constEnd())
+        return kept.value();
+    const double advance = QFontMetricsF(key.font, device).horizontalAdvance(run);
+    if (m_advances.size() >= kMostKeptRuns)
+        m_advances.clear();
+    m_advances.insert(std::move(key), advance);
+    return advance;
 }
 
 // One glyph under the full matrix, turned to the angle of its place.

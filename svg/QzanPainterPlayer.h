@@ -5,6 +5,7 @@
 #include "svg/QzanPlayerBase.h"
 #include "svg/QzanPrintPage.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPainter>
 #include <QSet>
@@ -108,6 +109,9 @@ private:
     int32_t paintTextPath(QzanTextPath &textPath);
     int32_t paintSpan(QzanSvgBase &span);
     QzanTextState *enterSpan(const QzanSvgBase &span);
+    // The advance of a run in the painter's font on its device, measured once per font, resolution
+    // and run while the runs kept stay under their bound.
+    double advanceOf(const QString &run);
     void drawGlyph(const QString &glyph, double x, double y, double angle);
     void drawRun(const QString &run, double x, double y);
     // Counts the device pixels a shape of the box (user units) paints: the box where it is filled, the
@@ -162,6 +166,20 @@ private:
     };
     QHash<const QzanSvgBase *, ParentStyle> m_parentStyles;
     quint64 m_parentStylesGeneration = 0;
+    // A run's advance measured before, for a font at a vertical resolution.
+    struct AdvanceKey
+    {
+        QFont font;
+        int dpiY = 0;
+        QString run;
+
+        bool operator==(const AdvanceKey &other) const
+        {
+            return dpiY == other.dpiY && run == other.run && font == other.font;
+        }
+    };
+    friend uint qHash(const AdvanceKey &key, uint seed);
+    QHash<AdvanceKey, double> m_advances;
     // The last fill applied was a gradient's: its brush depends on the element's box.
     bool m_fillFromReference = false;
     qint64 m_stylesResolved = 0;

@@ -611,6 +611,29 @@ private slots:
                  qPrintable(describe(inkBounds(image)) + " vs " + describe(inkBounds(expected))));
     }
 
+    // One paint measures the same run in two sizes: each ends at its own anchor.
+    void aRunRepeatedInAnotherSizeEndsAtItsAnchor()
+    {
+        const QString content("WHAT");
+        const QImage image = render("<text x='150' y='40' " + textAttributes(16) + " text-anchor='end'>"
+                                    + content.toLatin1() + "</text><text x='150' y='100' " + textAttributes(40)
+                                    + " text-anchor='end'>" + content.toLatin1() + "</text>");
+        const QImage expected = drawn(image.size(), [&](QPainter &p) {
+            for (const int size : {16, 40}) {
+                p.setFont(font(size));
+                const double width = QFontMetricsF(font(size)).horizontalAdvance(content);
+                p.drawText(QPoint(qRound(150 - width + 1e-9), size == 16 ? 40 : 100), content);
+            }
+        });
+        const QRect small(0, 0, image.width(), 60);
+        const QRect large(0, 60, image.width(), 60);
+        for (const QRect &band : {small, large}) {
+            const QRect actualInk = inkBounds(image.copy(band));
+            const QRect expectedInk = inkBounds(expected.copy(band));
+            QVERIFY2(nearRect(actualInk, expectedInk, 1), qPrintable(describe(actualInk) + " vs " + describe(expectedInk)));
+        }
+    }
+
     void glyphsAtTheirOwnX()
     {
         const QImage image =
