@@ -358,6 +358,16 @@ template <typename Row> void CSimulationAeroServer::fillTable(CPolynomialData *t
     table->setCount(GridSize);
 }
 
+template <typename Row> void CSimulationAeroServer::fillTableOfConstants(CPolynomialData *table, const Row &row)
+{
+    for (int i = 0; i < GridSize; ++i)
+        row(i, m_machGrid[i]);
+    for (int i = GridSize; i < CPolynomialData::RowCount; ++i)
+        table->setRow(i, 0, 0, 0, 0);
+    table->setCount(GridSize);
+    moveTo(m_machGrid[GridSize - 1] * m_speedOfSound);
+}
+
 void CSimulationAeroServer::fillDragTable(int combo, CPolynomialData *table)
 {
     if (!table || !hasRocket("fillDragTable"))
@@ -391,7 +401,7 @@ void CSimulationAeroServer::fillNormalForceTable(int combo, CPolynomialData *tab
         m_rocket->RecalculateData();
     }
     const double slope = finiteOrZero(m_rocket->orvexCNa(m_stageCombo + 1), "the design's normal-force slope");
-    fillTable(table, [table, slope](int i, double mach) { table->setRow(i, mach, 0, slope, 0); });
+    fillTableOfConstants(table, [table, slope](int i, double mach) { table->setRow(i, mach, 0, slope, 0); });
 }
 
 void CSimulationAeroServer::fillCenterOfPressureTable(int combo, CPolynomialData *table)
@@ -414,5 +424,5 @@ void CSimulationAeroServer::fillCenterOfPressureTable(int combo, CPolynomialData
     }
     own = finiteOrZero(own, "the design's centre of pressure");
     cutout = finiteOrZero(cutout, "the design's cut-out centre of pressure");
-    fillTable(table, [table, own, cutout](int i, double mach) { table->setRow(i, mach, own, cutout, 0); });
+    fillTableOfConstants(table, [table, own, cutout](int i, double mach) { table->setRow(i, mach, own, cutout, 0); });
 }

@@ -193,6 +193,34 @@ private slots:
         QCOMPARE(server.recalculations, 2);
     }
 
+    // The normal-force and CP rows are one value for every Mach number: no recalculation per row.
+    void fillsOfOneValueRecalculateOnceAfterTheStage_data()
+    {
+        QTest::addColumn<bool>("normalForce");
+        QTest::newRow("normal force") << true;
+        QTest::newRow("centre of pressure") << false;
+    }
+
+    void fillsOfOneValueRecalculateOnceAfterTheStage()
+    {
+        QFETCH(bool, normalForce);
+        const std::unique_ptr<COrvexDoc> document = openDesign("single_stage_three_fins.rkt");
+        QVERIFY(document);
+        CountingServer server;
+        server.setRocket(&document->rocket());
+        server.setConditions(0.2, 0);
+        const int before = server.recalculations;
+        CPolynomialData table;
+        if (normalForce)
+            server.fillNormalForceTable(0, &table, false);
+        else
+            server.fillCenterOfPressureTable(0, &table);
+        // One for the stage, one for the last grid point.
+        QCOMPARE(server.recalculations - before, 2);
+        QCOMPARE(server.mach(), 100.0);
+        QCOMPARE(table.count(), 19);
+    }
+
     void oneStageDesignKeepsItsCombination()
     {
         const std::unique_ptr<COrvexDoc> document = openDesign("single_stage_three_fins.rkt");
