@@ -188,11 +188,14 @@ double CRocket::stageOffset(int32_t serialNo, int unit) const
 
 double CRocket::partDiameter(const CRocketPart *part, bool withFins) const
 {
-    double y = 0;
-    double z = 0;
-    radialOffsetOf(part, y, z, kMm);
-    const double offset = std::sqrt(y * y + z * z);
-    const double offsetWidth = offset != 0 ? 2 * offset : 0;
+    // The distance from the axis, looked up through the parents only for the types that use it.
+    const auto offset = [this, part] {
+        double y = 0;
+        double z = 0;
+        radialOffsetOf(part, y, z, kMm);
+        return std::sqrt(y * y + z * z);
+    };
+    const auto offsetWidth = [&offset] { return 2 * offset(); };
     const auto onParent = [this, part](double height) {
         const CRocketPart *parent = parentOf(part, true);
         if (isType(parent, PartType::BodyTube | PartType::Transition))
@@ -202,16 +205,18 @@ double CRocket::partDiameter(const CRocketPart *part, bool withFins) const
     switch (part->partType()) {
     case PartType::NoseCone:
     case PartType::BodyTube:
-    case PartType::Transition:
-        return offset != 0 ? (part->bodyDiameter() * 0.5 + offset) * 2 : part->bodyDiameter();
+    case PartType::Transition: {
+        const double fromAxis = offset();
+        return fromAxis != 0 ? (part->bodyDiameter() * 0.5 + fromAxis) * 2 : part->bodyDiameter();
+    }
     case PartType::FinSet:
-        return withFins ? onParent(2 * part->semiSpan() + offsetWidth) : 0;
+        return withFins ? onParent(2 * part->semiSpan() + offsetWidth()) : 0;
     case PartType::CustomFinSet:
-        return withFins ? onParent(2 * part->effectiveSpan() + offsetWidth) : 0;
+        return withFins ? onParent(2 * part->effectiveSpan() + offsetWidth()) : 0;
     case PartType::TubeFinSet:
         return onParent(2 * part->od());
     case PartType::RingTail:
-        return withFins ? part->od() + offsetWidth : 0;
+        return withFins ? part->od() + offsetWidth() : 0;
     default:
         return 0;
     }
