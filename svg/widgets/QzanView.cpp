@@ -97,7 +97,10 @@ void QzanView::paintEvent(QPaintEvent *)
     if (m_cacheDrawing && document()) {
         if (m_cacheStale) {
             const QSize size = m_lastSize.isEmpty() ? this->size() : m_lastSize;
-            m_cache = QPixmap(size);
+            // The picture of the same size is painted over: its memory is not given back and taken
+            // again for every paint.
+            if (m_cache.size() != size)
+                m_cache = QPixmap(size);
             m_cache.fill(Qt::white);
             QPainter cachePainter(&m_cache);
             cachePainter.setFont(font());
