@@ -1,8 +1,9 @@
 #include "svg/QzanSvgAttribute.h"
 
 #include <QByteArray>
-#include <QHash>
-#include <QPair>
+
+#include <array>
+#include <utility>
 
 const QzanSvgAttributeInfo *QzanSvgClassInfo::entry(int32_t index) const
 {
@@ -36,12 +37,20 @@ int32_t searchIndex(const QzanSvgClassInfo &info, const char *name)
 // when the caller's buffer changed.
 struct FoundIndex
 {
-    QByteArray name;
-    int32_t index;
+    const void *info = nullptr;
+    const char *name = nullptr;
+    QByteArray bytes;
+    int32_t index = -1;
 };
 
-// Names looked up at most, so that names of passing buffers do not pile up.
-constexpr int kMostKeptNames = 4096;
+// The names kept: two per set of the pair's hash, the one used last first.
+constexpr int kKeptSetBits = 9;
+
+std::size_t setOf(const void *info, const char *name)
+{
+    const auto mixed = (quint64(quintptr(name)) ^ (quint64(quintptr(info)) >> 3)) * 0x9E3779B97F4A7C15ull;
+    return std::size_t(mixed >> (64 - kKeptSetBits));
+}
 
 } // namespace
 
@@ -51,14 +60,19 @@ int32_t QzanSvgClassInfo::indexOf(const char *name) const
         return -1;
     // A player asks every element it paints for the same few names: each is searched once per
     // class, not once per element.
-    thread_local QHash<QPair<const void *, const void *>, FoundIndex> found;
-    const QPair<const void *, const void *> key(this, name);
-    const auto kept = found.constFind(key);
-    if (kept != found.constEnd() && qstrcmp(kept->name.constData(), name) == 0)
-        return kept->index;
+    thread_local std::array<std::array<FoundIndex, 2>, std::size_t(1) << kKeptSetBits> found;
+    std::array<FoundIndex, 2> &set = found[setOf(this, name)];
+    const auto holds = [this, name](const FoundIndex &kept) {
+        return kept.info == this && kept.name == name && qstrcmp(kept.bytes.constData(), name) == 0;
+    };
+    if (holds(set[0]))
+        return set[0].index;
+    if (holds(set[1])) {
+        std::swap(set[0], set[1]);
+        return set[0].index;
+    }
     const int32_t index = searchIndex(*this, name);
-    if (found.size() >= kMostKeptNames)
-        found.clear();
-    found.insert(key, FoundIndex{QByteArray(name), index});
+    std::swap(set[0], set[1]);
+    set[0] = FoundIndex{this, name, QByteArray(name), index};
     return index;
 }

@@ -487,6 +487,20 @@ private slots:
         });
     }
 
+    // A name looked up from a buffer that then holds another name is looked up anew.
+    void aReusedNameBufferFindsItsNewName()
+    {
+        const QzanPath path;
+        char name[32] = "fill";
+        const int32_t fill = path.attributeIndex(name);
+        QCOMPARE(fill, path.attributeIndex("fill"));
+        qstrcpy(name, "stroke");
+        QCOMPARE(path.attributeIndex(name), path.attributeIndex("stroke"));
+        QVERIFY(path.attributeIndex(name) != fill);
+        qstrcpy(name, "no-such");
+        QCOMPARE(path.attributeIndex(name), -1);
+    }
+
     void counts_data()
     {
         QTest::addColumn<QString>("className");
