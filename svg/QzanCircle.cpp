@@ -36,8 +36,7 @@ void QzanCircle::reset(bool includeBase)
 
 QzanSvgValueRef QzanCircle::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_CIRCLE_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_CIRCLE_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanCircle::newElement() const

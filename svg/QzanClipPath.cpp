@@ -37,8 +37,7 @@ void QzanClipPath::reset(bool includeBase)
 
 QzanSvgValueRef QzanClipPath::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_CLIP_PATH_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_CLIP_PATH_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanClipPath::newElement() const

@@ -36,8 +36,7 @@ void QzanDefs::reset(bool includeBase)
 
 QzanSvgValueRef QzanDefs::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_CONTAINER_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanDefs::newElement() const

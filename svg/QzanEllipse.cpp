@@ -37,8 +37,7 @@ void QzanEllipse::reset(bool includeBase)
 
 QzanSvgValueRef QzanEllipse::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_ELLIPSE_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_ELLIPSE_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanEllipse::newElement() const

@@ -86,8 +86,7 @@ void QzanImage::dropPicture()
 
 QzanSvgValueRef QzanImage::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_IMAGE_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_IMAGE_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanImage::newElement() const

@@ -36,8 +36,7 @@ void QzanLine::reset(bool includeBase)
 
 QzanSvgValueRef QzanLine::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_LINE_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_LINE_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanLine::newElement() const

@@ -43,8 +43,7 @@ int32_t QzanLinearGradient::attributeIndex(const char *name) const
 
 QzanSvgValueRef QzanLinearGradient::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_LINEAR_GRADIENT_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_LINEAR_GRADIENT_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanLinearGradient::newElement() const

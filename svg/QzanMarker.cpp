@@ -36,8 +36,7 @@ void QzanMarker::reset(bool includeBase)
 
 QzanSvgValueRef QzanMarker::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_MARKER_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_MARKER_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanMarker::newElement() const

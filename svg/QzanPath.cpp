@@ -71,8 +71,7 @@ int32_t QzanPath::appendCommand(int32_t command, bool absolute, std::initializer
 
 QzanSvgValueRef QzanPath::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_PATH_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_PATH_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanPath::newElement() const

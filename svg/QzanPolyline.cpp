@@ -37,8 +37,7 @@ void QzanPolyline::reset(bool includeBase)
 
 QzanSvgValueRef QzanPolyline::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_POLYLINE_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_POLYLINE_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanPolyline::newElement() const

@@ -36,8 +36,7 @@ void QzanRect::reset(bool includeBase)
 
 QzanSvgValueRef QzanRect::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_RECT_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_RECT_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanRect::newElement() const

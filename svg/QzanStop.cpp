@@ -36,8 +36,7 @@ void QzanStop::reset(bool includeBase)
 
 QzanSvgValueRef QzanStop::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_STOP_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_STOP_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanStop::newElement() const

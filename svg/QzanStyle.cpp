@@ -168,10 +168,11 @@ bool QzanStyle::equals(const QzanStyle &other) const
 
 QzanSvgValueRef QzanStyle::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef values[] = {QZAN_STYLE_PROPERTIES(QZAN_SVG_VALUE)};
     if (index < 0 || index >= PropertyCount)
         return QzanSvgValueRef();
-    return values[index];
+    int32_t row = index;
+    QZAN_STYLE_PROPERTIES(QZAN_SVG_VALUE_AT_ROW)
+    return QzanSvgValueRef();
 }
 
 QzanSvgValueRef QzanStyle::valueAt(int32_t index) const

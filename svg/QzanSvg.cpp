@@ -68,8 +68,7 @@ void QzanSvg::clear(bool keepView)
 
 QzanSvgValueRef QzanSvg::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_SVG_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_SVG_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanSvg::newElement() const

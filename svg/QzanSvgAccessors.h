@@ -8,7 +8,8 @@
 //   - type: the member's C++ type; Suffix: the accessor name after get/set, the attribute name cut
 //     at hyphens and colons with each piece capitalised ("stroke-width" gives StrokeWidth).
 // QZAN_SVG_MEMBER declares the member, QZAN_SVG_ACCESSORS the group of get and set operations,
-// QZAN_SVG_INFO the table entry and QZAN_SVG_VALUE the member's QzanSvgValueRef.
+// QZAN_SVG_INFO the table entry, QZAN_SVG_VALUE the member's QzanSvgValueRef and QZAN_SVG_VALUE_AT_ROW
+// the reference of one row.
 
 #include "svg/QzanSvgAttribute.h"
 
@@ -18,6 +19,20 @@
     {name, QzanSvgAttributeKind::kind, QzanSvgAttributeType::of<Type>()},
 
 #define QZAN_SVG_VALUE(kind, group, Type, name, Suffix, member) QzanSvgValueRef(&member),
+
+// In an attributeValue: returns the member of row `row` (counted down from the table's first row
+// here), building no other row's reference.
+#define QZAN_SVG_VALUE_AT_ROW(kind, group, Type, name, Suffix, member)                                          \
+    if (row-- == 0)                                                                                             \
+        return QzanSvgValueRef(&member);
+
+// The body of a derived class's attributeValue: the base's rows, then the class's own ROWS.
+#define QZAN_SVG_BASE_OR_OWN_VALUE(index, ROWS)                                                                 \
+    if ((index) < BaseAttributeCount)                                                                           \
+        return QzanSvgBase::attributeValue(index);                                                              \
+    int32_t row = (index)-BaseAttributeCount;                                                                   \
+    ROWS(QZAN_SVG_VALUE_AT_ROW)                                                                                 \
+    return QzanSvgValueRef();
 
 #define QZAN_SVG_ACCESSORS(kind, group, Type, name, Suffix, member) QZAN_SVG_ACCESSORS_##group(Type, Suffix, member)
 

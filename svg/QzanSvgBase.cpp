@@ -246,7 +246,7 @@ void QzanSvgBase::reset(bool)
 
 void QzanSvgBase::resetBase()
 {
-    // Every value from one table: attributeValue builds the table for each index.
+    // Every value from one table rather than a look-up per row.
     const QzanSvgValueRef values[] = {QZAN_SVG_BASE_ATTRIBUTES(QZAN_SVG_VALUE)};
     for (const QzanSvgValueRef &value : values)
         QzanSvgValue::clear(value);
@@ -342,10 +342,11 @@ QzanStyle *QzanSvgBase::findClassStyle(const QzanSvgBase *element) const
 
 QzanSvgValueRef QzanSvgBase::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef values[] = {QZAN_SVG_BASE_ATTRIBUTES(QZAN_SVG_VALUE)};
     if (index < 0 || index >= BaseAttributeCount)
         return QzanSvgValueRef();
-    return values[index];
+    int32_t row = index;
+    QZAN_SVG_BASE_ATTRIBUTES(QZAN_SVG_VALUE_AT_ROW)
+    return QzanSvgValueRef();
 }
 
 QzanSvgValueRef QzanSvgBase::valueAt(int32_t index) const

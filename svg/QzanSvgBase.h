@@ -163,15 +163,6 @@ protected:
     // line, so that the file adds no white space to the text.
     virtual bool writesInline() const;
 
-    // For a derived class's attributeValue: the base's entries, then the class's own members.
-    template <std::size_t N> QzanSvgValueRef baseOrOwnValue(int32_t index, const QzanSvgValueRef (&own)[N])
-    {
-        if (index < BaseAttributeCount)
-            return QzanSvgBase::attributeValue(index);
-        const std::size_t ownIndex = std::size_t(index - BaseAttributeCount);
-        return ownIndex < N ? own[ownIndex] : QzanSvgValueRef();
-    }
-
 private:
     void resetBase();
     void applyStyleText(const QString &text);

@@ -42,8 +42,7 @@ void QzanSymbol::setFont(const QzanFontSpec &font)
 
 QzanSvgValueRef QzanSymbol::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_SYMBOL_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_SYMBOL_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanSymbol::newElement() const

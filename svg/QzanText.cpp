@@ -118,8 +118,7 @@ QzanTextPath *QzanText::appendTextPath(const QString &href, const QString &text)
 
 QzanSvgValueRef QzanText::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_TEXT_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_TEXT_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanText::newElement() const

@@ -71,8 +71,7 @@ void QzanTextPath::appendText(const QString &text)
 
 QzanSvgValueRef QzanTextPath::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_TEXT_PATH_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_TEXT_PATH_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanTextPath::newElement() const

@@ -42,8 +42,7 @@ void QzanTref::setFont(const QzanFontSpec &font)
 
 QzanSvgValueRef QzanTref::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_TREF_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_TREF_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanTref::newElement() const

@@ -70,8 +70,7 @@ void QzanTspan::setFont(const QzanFontSpec &font)
 
 QzanSvgValueRef QzanTspan::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_TSPAN_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_TSPAN_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanTspan::newElement() const

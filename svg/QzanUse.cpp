@@ -36,8 +36,7 @@ void QzanUse::reset(bool includeBase)
 
 QzanSvgValueRef QzanUse::attributeValue(int32_t index)
 {
-    const QzanSvgValueRef own[] = {QZAN_USE_ATTRIBUTES(QZAN_SVG_VALUE)};
-    return baseOrOwnValue(index, own);
+    QZAN_SVG_BASE_OR_OWN_VALUE(index, QZAN_USE_ATTRIBUTES)
 }
 
 std::unique_ptr<QzanSvgBase> QzanUse::newElement() const
