@@ -307,14 +307,22 @@ inline QByteArray craftedBytes(CraftedPicture picture)
 }
 
 // The columns "picture", "fileName", "stop" and "decodedSide", a row for each crafted picture.
-inline void addCraftedPictureRows()
+// The rows that the processor-time limit stops, or the others: each of the first takes the limit's
+// 7 s, so a test gives them a function of their own.
+enum class CraftedRows { StoppedBeforeProcessorTime, StoppedByProcessorTime };
+
+inline void addCraftedPictureRows(CraftedRows rows)
 {
     QTest::addColumn<CraftedPicture>("picture");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<CraftedStop>("stop");
     QTest::addColumn<int>("decodedSide");
-    for (const CraftedPictureRow &row : kCraftedPictureRows)
-        QTest::addRow("%s", row.name) << row.picture << QString::fromLatin1(row.fileName) << row.stop << row.decodedSide;
+    const bool processorTime = rows == CraftedRows::StoppedByProcessorTime;
+    for (const CraftedPictureRow &row : kCraftedPictureRows) {
+        if ((row.stop == CraftedStop::ProcessorTime) == processorTime)
+            QTest::addRow("%s", row.name)
+                << row.picture << QString::fromLatin1(row.fileName) << row.stop << row.decodedSide;
+    }
 }
 
 // The reason the picture reader gives for a picture of the bytes read within 4096 x 4096 pixels,

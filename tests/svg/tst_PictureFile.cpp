@@ -159,34 +159,17 @@ private slots:
     // reader in a process of its own, whose limits of memory and processor time end it; this process
     // holds no more than a picture at the bound, and the reader leaves no process, handle, file or
     // memory it shared.
-    void aPictureIsDecodedWithinTheReadersLimits_data() { addCraftedPictureRows(); }
-    void aPictureIsDecodedWithinTheReadersLimits()
+    void aPictureIsDecodedWithinTheReadersLimits_data()
     {
-        QFETCH(CraftedPicture, picture);
-        QFETCH(QString, fileName);
-        QFETCH(CraftedStop, stop);
-        QFETCH(int, decodedSide);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(fileName);
-        const QByteArray bytes = craftedBytes(picture);
-        QVERIFY(putFileBytes(path, bytes));
-        QVERIFY(bytes.size() < 8 * 1024 * 1024);
-        const TemporaryFolder temporary;
-        const ProcessTraces before = processTraces();
-        QString reason;
-        heap::startCounting();
-        const QImage read = readPictureFile(path, kMostPixels, reason);
-        heap::stopCounting();
-        QVERIFY(read.isNull());
-        QCOMPARE(reason, craftedRefusal(stop, bytes.size(), decodedSide));
-        if (heap::isCounted())
-            QVERIFY2(heap::peakBytes() < kBoundBytes, qPrintable(QString::number(heap::peakBytes())));
-        const ProcessTraces after = processTraces();
-        QCOMPARE(after.children, before.children);
-        QCOMPARE(after.handles, before.handles);
-        QCOMPARE(after.memoryFileMaps, before.memoryFileMaps);
-        QCOMPARE(temporary.files(), QStringList());
+        addCraftedPictureRows(CraftedRows::StoppedBeforeProcessorTime);
     }
+    void aPictureIsDecodedWithinTheReadersLimits() { refuseCraftedPicture(); }
+    // The same, for the pictures that only the limit of processor time stops.
+    void aPictureWorkedOnTooLongIsStoppedByTheProcessorLimit_data()
+    {
+        addCraftedPictureRows(CraftedRows::StoppedByProcessorTime);
+    }
+    void aPictureWorkedOnTooLongIsStoppedByTheProcessorLimit() { refuseCraftedPicture(); }
 
     // The pixels the reader decoded come back in memory it shares with this process, not copied
     // through this process's heap, whether the decoder wrote them there or the reader converted them
@@ -585,6 +568,37 @@ private slots:
         if (heap::isCounted())
             QVERIFY2(heap::peakBytes() < qMax<qint64>(4 * document.size(), 1024 * 1024),
                      qPrintable(QString::number(heap::peakBytes())));
+    }
+
+private:
+    // A row of aPictureIsDecodedWithinTheReadersLimits or of
+    // aPictureWorkedOnTooLongIsStoppedByTheProcessorLimit.
+    void refuseCraftedPicture()
+    {
+        QFETCH(CraftedPicture, picture);
+        QFETCH(QString, fileName);
+        QFETCH(CraftedStop, stop);
+        QFETCH(int, decodedSide);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        const QByteArray bytes = craftedBytes(picture);
+        QVERIFY(putFileBytes(path, bytes));
+        QVERIFY(bytes.size() < 8 * 1024 * 1024);
+        const TemporaryFolder temporary;
+        const ProcessTraces before = processTraces();
+        QString reason;
+        heap::startCounting();
+        const QImage read = readPictureFile(path, kMostPixels, reason);
+        heap::stopCounting();
+        QVERIFY(read.isNull());
+        QCOMPARE(reason, craftedRefusal(stop, bytes.size(), decodedSide));
+        if (heap::isCounted())
+            QVERIFY2(heap::peakBytes() < kBoundBytes, qPrintable(QString::number(heap::peakBytes())));
+        const ProcessTraces after = processTraces();
+        QCOMPARE(after.children, before.children);
+        QCOMPARE(after.handles, before.handles);
+        QCOMPARE(after.memoryFileMaps, before.memoryFileMaps);
+        QCOMPARE(temporary.files(), QStringList());
     }
 };
 

@@ -298,31 +298,17 @@ private slots:
     // for minutes or gigabytes, is refused by the picture reader's limits, named in the warning with
     // the limit; the part is drawn without it, and the program holds no more than a texture at the
     // bound meanwhile.
-    void aTexturePastTheReadersLimitsIsRefusedNamed_data() { orvextest::addCraftedPictureRows(); }
-    void aTexturePastTheReadersLimitsIsRefusedNamed()
+    void aTexturePastTheReadersLimitsIsRefusedNamed_data()
     {
-        QFETCH(orvextest::CraftedPicture, picture);
-        QFETCH(QString, fileName);
-        QFETCH(orvextest::CraftedStop, stop);
-        QFETCH(int, decodedSide);
-        TexturedTube t;
-        const QByteArray bytes = orvextest::craftedBytes(picture);
-        QFile file(t.dir.filePath(fileName));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
-        t.setTexture(fileName);
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
-                                                          .arg(file.fileName(), t.body->name(),
-                                                               orvextest::craftedRefusal(stop, bytes.size(), decodedSide))));
-        orvextest::heap::startCounting();
-        t.build();
-        orvextest::heap::stopCounting();
-        QVERIFY(t.actor->isBuilt());
-        QVERIFY(!t.actor->texture());
-        if (orvextest::heap::isCounted())
-            QVERIFY2(orvextest::heap::peakBytes() < 4 * PartTexture::MostPixels,
-                     qPrintable(QString::number(orvextest::heap::peakBytes())));
+        orvextest::addCraftedPictureRows(orvextest::CraftedRows::StoppedBeforeProcessorTime);
     }
+    void aTexturePastTheReadersLimitsIsRefusedNamed() { refuseCraftedTexture(); }
+    // The same, for the textures that only the limit of processor time stops.
+    void aTextureWorkedOnTooLongIsRefusedNamed_data()
+    {
+        orvextest::addCraftedPictureRows(orvextest::CraftedRows::StoppedByProcessorTime);
+    }
+    void aTextureWorkedOnTooLongIsRefusedNamed() { refuseCraftedTexture(); }
 
     // A texture whose name leads to no plain file (a pipe, a folder, a link to /dev/zero) is not
     // read, and named in the warning as any refused picture.
@@ -534,6 +520,33 @@ private slots:
     }
 
 private:
+    // A row of aTexturePastTheReadersLimitsIsRefusedNamed or of
+    // aTextureWorkedOnTooLongIsRefusedNamed.
+    void refuseCraftedTexture()
+    {
+        QFETCH(orvextest::CraftedPicture, picture);
+        QFETCH(QString, fileName);
+        QFETCH(orvextest::CraftedStop, stop);
+        QFETCH(int, decodedSide);
+        TexturedTube t;
+        const QByteArray bytes = orvextest::craftedBytes(picture);
+        QFile file(t.dir.filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        t.setTexture(fileName);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
+                                                          .arg(file.fileName(), t.body->name(),
+                                                               orvextest::craftedRefusal(stop, bytes.size(), decodedSide))));
+        orvextest::heap::startCounting();
+        t.build();
+        orvextest::heap::stopCounting();
+        QVERIFY(t.actor->isBuilt());
+        QVERIFY(!t.actor->texture());
+        if (orvextest::heap::isCounted())
+            QVERIFY2(orvextest::heap::peakBytes() < 4 * PartTexture::MostPixels,
+                     qPrintable(QString::number(orvextest::heap::peakBytes())));
+    }
+
     std::unique_ptr<COrvexGlobal> m_global;
 };
 
