@@ -353,19 +353,22 @@ template <typename Row> void CSimulationAeroServer::fillTable(CPolynomialData *t
         moveTo(m_machGrid[i] * m_speedOfSound);
         row(i, m_machGrid[i]);
     }
-    for (int i = GridSize; i < CPolynomialData::RowCount; ++i)
-        table->setRow(i, 0, 0, 0, 0);
-    table->setCount(GridSize);
+    endTable(table);
 }
 
-template <typename Row> void CSimulationAeroServer::fillTableOfConstants(CPolynomialData *table, const Row &row)
+void CSimulationAeroServer::fillTableOfConstants(CPolynomialData *table, double a, double b, double c)
 {
     for (int i = 0; i < GridSize; ++i)
-        row(i, m_machGrid[i]);
+        table->setRow(i, m_machGrid[i], a, b, c);
+    endTable(table);
+    moveTo(m_machGrid[GridSize - 1] * m_speedOfSound);
+}
+
+void CSimulationAeroServer::endTable(CPolynomialData *table)
+{
     for (int i = GridSize; i < CPolynomialData::RowCount; ++i)
         table->setRow(i, 0, 0, 0, 0);
     table->setCount(GridSize);
-    moveTo(m_machGrid[GridSize - 1] * m_speedOfSound);
 }
 
 void CSimulationAeroServer::fillDragTable(int combo, CPolynomialData *table)
@@ -401,7 +404,7 @@ void CSimulationAeroServer::fillNormalForceTable(int combo, CPolynomialData *tab
         m_rocket->RecalculateData();
     }
     const double slope = finiteOrZero(m_rocket->orvexCNa(m_stageCombo + 1), "the design's normal-force slope");
-    fillTableOfConstants(table, [table, slope](int i, double mach) { table->setRow(i, mach, 0, slope, 0); });
+    fillTableOfConstants(table, 0, slope, 0);
 }
 
 void CSimulationAeroServer::fillCenterOfPressureTable(int combo, CPolynomialData *table)
@@ -424,5 +427,5 @@ void CSimulationAeroServer::fillCenterOfPressureTable(int combo, CPolynomialData
     }
     own = finiteOrZero(own, "the design's centre of pressure");
     cutout = finiteOrZero(cutout, "the design's cut-out centre of pressure");
-    fillTableOfConstants(table, [table, own, cutout](int i, double mach) { table->setRow(i, mach, own, cutout, 0); });
+    fillTableOfConstants(table, own, cutout, 0);
 }

@@ -117,9 +117,11 @@ private:
     // Writes the grid's rows through row(i, mach) and zeros below, and puts the grid's rows in use;
     // recalculates at each Mach number.
     template <typename Row> void fillTable(CPolynomialData *table, const Row &row);
-    // A fill whose rows do not depend on the state at their Mach number: the rows are written at
-    // once, then the server moves to the last grid point as fillTable leaves it.
-    template <typename Row> void fillTableOfConstants(CPolynomialData *table, const Row &row);
+    // A fill of one value (a, b, c) at every Mach number: the rows are written at once, then the
+    // server moves to the last grid point as fillTable leaves it.
+    void fillTableOfConstants(CPolynomialData *table, double a, double b, double c);
+    // Zeros the rows below the grid and puts the grid's rows in use.
+    void endTable(CPolynomialData *table);
     // False, after a log line, without a design.
     bool hasRocket(const char *operation) const;
     // The launch site of the simulation taken: its air, the stage blocks, the design's full stack.

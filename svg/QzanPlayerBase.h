@@ -9,7 +9,6 @@
 #include "svg/QzanTextState.h"
 
 #include <QHash>
-#include <QPair>
 #include <QPoint>
 #include <QRectF>
 #include <QString>
