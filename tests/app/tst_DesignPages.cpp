@@ -263,20 +263,24 @@ private slots:
         f.removeSettings();
     }
 
-    // Edit > Copy and Edit > Paste on the tree duplicate the selected part.
-    // A second design read into the window while a part's editor is open, or just ended by OK and not
-    // yet deleted: no editor is left on a part of the first design, and a resize of the editor's
-    // preview or of the main window draws nothing of it.
+    // A second design read into the window, or a new one begun, while a part's editor is open, or just
+    // ended by OK and not yet deleted: no editor is left on a part of the first design, and a resize of
+    // the editor's preview or of the main window draws nothing of it.
     void aSecondDesignLeavesNoEditorOnTheFirst_data()
     {
         QTest::addColumn<int>("ending");
-        QTest::newRow("editor open") << int(EditorEnding::None);
-        QTest::newRow("OK clicked, not yet taken") << int(EditorEnding::OkClicked);
-        QTest::newRow("OK taken, editor not yet deleted") << int(EditorEnding::OkTaken);
+        QTest::addColumn<bool>("begunAnew"); // File > New, else a design read
+        for (const bool anew : {false, true}) {
+            const char *second = anew ? "new design" : "design read";
+            QTest::addRow("editor open, %s", second) << int(EditorEnding::None) << anew;
+            QTest::addRow("OK clicked, not yet taken, %s", second) << int(EditorEnding::OkClicked) << anew;
+            QTest::addRow("OK taken, editor not yet deleted, %s", second) << int(EditorEnding::OkTaken) << anew;
+        }
     }
     void aSecondDesignLeavesNoEditorOnTheFirst()
     {
         QFETCH(int, ending);
+        QFETCH(bool, begunAnew);
         ControllerFixture f;
         f.removeSettings();
         COrvexController &controller = f.start();
@@ -303,9 +307,14 @@ private slots:
         QCOMPARE(design->isEditingComponent(), EditorEnding(ending) != EditorEnding::OkTaken);
 
         f.prompts.answer(QzanPromptService::No);
-        controller.fileRead(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/examples/two_stage.rkt"));
-        QCOMPARE(controller.lastFileResult(), 0);
-        QCOMPARE(f.rocket().stageCount(), 2);
+        if (begunAnew) {
+            controller.fileNew();
+            QVERIFY(f.rocket().stage3Parts().isEmpty());
+        } else {
+            controller.fileRead(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/examples/two_stage.rkt"));
+            QCOMPARE(controller.lastFileResult(), 0);
+            QCOMPARE(f.rocket().stageCount(), 2);
+        }
         QVERIFY(!design->isEditingComponent());
         QVERIFY(!design->editor());
         if (preview) {
@@ -322,6 +331,7 @@ private slots:
         f.removeSettings();
     }
 
+    // Edit > Copy and Edit > Paste on the tree duplicate the selected part.
     void copyAndPasteThroughTheEditMenu()
     {
         ControllerFixture f;

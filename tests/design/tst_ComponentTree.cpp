@@ -475,8 +475,8 @@ private slots:
         QTest::addColumn<QString>("change");
         for (const char *change : {"a tube added", "a part deleted", "a section deleted", "a part moved up",
                                    "a part moved down", "a section pasted", "fins split", "a part hidden",
-                                   "a part renamed", "three stages made two", "masses in kilograms",
-                                   "a part moved to another part"})
+                                   "a part renamed", "a name typed and discarded", "three stages made two",
+                                   "masses in kilograms", "a part moved to another part"})
             QTest::newRow(change) << QString(change);
     }
     void theTreeAfterAChangeIsTheTreeBuiltAnew()
@@ -529,6 +529,17 @@ private slots:
             f.controller->editSelected();
             partNamed(rocket, "airframe 2")->setName("renamed");
             f.controller->editor()->okButtonClicked();
+        } else if (change == "a name typed and discarded") {
+            // The tree shows the name as it is typed, as the editor's name field has it shown; Cancel
+            // gives the part its name back and ends the editor.
+            CRocketPart *airframe = partNamed(rocket, "airframe 2");
+            f.controller->editSelected();
+            airframe->setName("typed");
+            emit f.controller->editor()->refreshName();
+            QVERIFY(f.tree().findPartItem(airframe)->text(0).startsWith("typed ["));
+            airframe->setName("airframe 2");
+            f.controller->editor()->cancelButtonClicked();
+            QVERIFY(!f.controller->isEditingComponent());
         } else if (change == "three stages made two") {
             f.prompts.answer(QzanPromptService::Yes);
             f.controller->stageCountChanged(1);

@@ -4,11 +4,13 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cerrno>
 #include <utility>
 
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -19,11 +21,28 @@ dev_t g_folderDevice = 0;
 ino_t g_folderNode = 0;
 QStringList g_files;
 QStringList g_calls;
+qint64 g_waitedNs = 0;
+
+// Whether this thread's last attempt at the watched lock found it held, and what it has slept since.
+thread_local bool t_refused = false;
+thread_local qint64 t_sleptNs = 0;
 
 bool isWatchedFolder(int fd)
 {
     struct stat status;
     return ::fstat(fd, &status) == 0 && status.st_dev == g_folderDevice && status.st_ino == g_folderNode;
+}
+
+// An attempt at the lock on fd begins: the sleeps since a refused attempt were a wait for it.
+bool beginAttempt(int fd)
+{
+    QMutexLocker lock(&g_mutex);
+    if (!g_watching || !isWatchedFolder(fd))
+        return false;
+    if (t_refused)
+        g_waitedNs += t_sleptNs;
+    t_sleptNs = 0;
+    return true;
 }
 
 void record(int fd, bool taken)
@@ -48,6 +67,7 @@ void folderlocks::watch(const QString &folder, const QStringList &files)
     g_folderNode = status.st_ino;
     g_files = files;
     g_calls.clear();
+    g_waitedNs = 0;
 }
 
 void folderlocks::stop()
@@ -60,6 +80,12 @@ QStringList folderlocks::take()
 {
     QMutexLocker lock(&g_mutex);
     return std::exchange(g_calls, {});
+}
+
+double folderlocks::waitedMs()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_waitedNs / 1e6;
 }
 
 QVector<qint64> folderlocks::sizesOf(const QStringList &files)
@@ -77,8 +103,27 @@ extern "C" int flock(int fd, int operation)
     // Recorded while the lock is still held as it is given back, and once it holds as it is taken.
     if (operation & LOCK_UN)
         record(fd, false);
+    const bool attempt = (operation & LOCK_EX) && beginAttempt(fd);
     const int result = static_cast<int>(::syscall(SYS_flock, fd, operation));
+    const int error = errno;
+    if (attempt)
+        t_refused = result != 0 && error == EWOULDBLOCK;
     if (result == 0 && (operation & LOCK_EX))
         record(fd, true);
+    errno = error;
+    return result;
+}
+
+extern "C" int nanosleep(const struct timespec *asked, struct timespec *left)
+{
+    const int result = static_cast<int>(::syscall(SYS_nanosleep, asked, left));
+    const int error = errno;
+    if (t_refused && asked) {
+        qint64 sleptNs = qint64(asked->tv_sec) * 1000000000 + asked->tv_nsec;
+        if (result != 0 && error == EINTR && left)
+            sleptNs -= qint64(left->tv_sec) * 1000000000 + left->tv_nsec;
+        t_sleptNs += sleptNs;
+    }
+    errno = error;
     return result;
 }

@@ -265,19 +265,23 @@ private slots:
 
     // A point off the pixel grid dragged straight along one axis keeps its other coordinate to the
     // last digit; the paper names the axes the pointer moved along, none after a press that moved
-    // nothing.
+    // nothing, before the drag or after it.
     void dropMovesOnlyAlongThePointersAxes_data()
     {
         QTest::addColumn<QPoint>("offset");
         QTest::addColumn<int>("axes");
-        QTest::newRow("down") << QPoint(0, 20) << int(Qt::Vertical);
-        QTest::newRow("across") << QPoint(20, 0) << int(Qt::Horizontal);
-        QTest::newRow("both") << QPoint(20, 20) << int(Qt::Horizontal | Qt::Vertical);
+        QTest::addColumn<int>("clickAfter"); // the modifier of a click on the point after the drop
+        QTest::newRow("down") << QPoint(0, 20) << int(Qt::Vertical) << int(Qt::ShiftModifier);
+        QTest::newRow("across") << QPoint(20, 0) << int(Qt::Horizontal) << int(Qt::ControlModifier);
+        QTest::newRow("both") << QPoint(20, 20) << int(Qt::Horizontal | Qt::Vertical) << int(Qt::ShiftModifier);
+        QTest::newRow("both, then a control click") << QPoint(20, 20) << int(Qt::Horizontal | Qt::Vertical)
+                                                    << int(Qt::ControlModifier);
     }
     void dropMovesOnlyAlongThePointersAxes()
     {
         QFETCH(QPoint, offset);
         QFETCH(int, axes);
+        QFETCH(int, clickAfter);
         GraphPaper paper;
         QVERIFY(showPlain(paper));
         // 2 pixels per unit: (30.3, 40.3) lies 0.6 pixels off the grid both ways.
@@ -304,6 +308,12 @@ private slots:
             QVERIFY2(qAbs(moved.y() - expected.y()) <= 0.5, qPrintable(QString::number(moved.y())));
         else
             QCOMPARE(moved.y(), point.y());
+
+        const QPoint at(paper.points()[0]->screenX, paper.points()[0]->screenY);
+        press(paper, at, Qt::LeftButton, Qt::KeyboardModifiers(clickAfter));
+        release(paper, at);
+        QCOMPARE(int(paper.draggedAxes()), 0);
+        QCOMPARE(positions(paper)[0], moved);
     }
 
     void dropThatMovesNothing_data()

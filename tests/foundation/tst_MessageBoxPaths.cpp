@@ -4,8 +4,10 @@
 #include "foundation/widgets/QzanDialogPrompts.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -45,9 +47,11 @@ struct Seen
 
 } // namespace
 
-// Every message box of the program that names a path shows the whole path on a screen of 1024 x 768
-// and of 1280 x 1024: the box within the screen, the text's lines within the box, a long name broken
-// where it has to be. Each row is a box of the program as it names a path, %1 the path.
+// Every message box of the program that names a path shows the whole path on a screen of 1024 x 768,
+// of 1280 x 1024 and on the screen it is on: the box within the screen, the text's lines within the
+// box, a long name broken where it has to be. On a screen wider than 1024 pixels Qt keeps a box
+// narrower than the screen (tests/foundation/CMakeLists.txt runs the class on one too). Each row is a
+// box of the program as it names a path, %1 the path.
 class TestMessageBoxPaths : public QObject
 {
     Q_OBJECT
@@ -56,7 +60,7 @@ private slots:
     {
         QTest::addColumn<int>("ask");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("room"); // the screen the prompts are given, none for the box's own
         const struct
         {
             const char *name;
@@ -121,15 +125,18 @@ private slots:
                 QTest::addRow("%s, %dx%d", box.name, screen.width(), screen.height())
                     << int(box.ask) << QString::fromUtf8(box.text) << screen;
         }
+        for (const auto &box : boxes)
+            QTest::addRow("%s, the screen it is on", box.name) << int(box.ask) << QString::fromUtf8(box.text) << QSize();
     }
     void aPathIsShownWhole()
     {
         QFETCH(int, ask);
         QFETCH(QString, text);
-        QFETCH(QSize, screen);
+        QFETCH(QSize, room);
         const QString path = longPath();
         QCOMPARE(path.size(), 300);
-        QzanDialogPrompts prompts(screen);
+        QzanDialogPrompts prompts(room);
+        const QSize screen = room.isEmpty() ? QGuiApplication::primaryScreen()->availableGeometry().size() : room;
         Seen seen;
         const QString shot = QStringLiteral("message-box-path-%1.png")
                                  .arg(QString::fromLatin1(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-'));

@@ -624,8 +624,9 @@ private slots:
     }
 
     // A program stopped while it holds the log folder's lock costs another writer one wait for it, not
-    // one a line, and no line is lost. Once that program is gone the writer takes the lock again, so a
-    // program stopped later costs one more wait.
+    // one a line, and no line is lost: its hundred lines wait 2 s in all, counted in the sleeps it asks
+    // for between its attempts at the lock. Once that program is gone the writer takes the lock
+    // again, so a program stopped later costs one more wait.
     void aStoppedHolderOfTheLockCostsOneWait()
     {
         const QString folder = folderWithSettings("stopped holder", {{"filePrefix", "orvex"}});
@@ -635,11 +636,15 @@ private slots:
         {
             const StoppedLockHolder orvex(folder);
             QVERIFY(orvex.isStoppedHoldingTheLock());
+            folderlocks::watch(folder, {});
             for (int i = 0; i < 100; ++i) {
                 expected << QString("while stopped %1").arg(i);
                 tarvel.logTrace(expected.last());
             }
+            const double waitedMs = folderlocks::waitedMs();
+            folderlocks::stop();
             QCOMPARE(tarvel.lockWaits(), 1);
+            QVERIFY2(waitedMs > 0 && waitedMs <= 2000, qPrintable(QStringLiteral("%1 ms waited").arg(waitedMs)));
         }
         expected << "after";
         tarvel.logTrace(expected.last());

@@ -300,6 +300,16 @@ private slots:
             << "<table><tr><td><table><tr><td>" + item + "</td></tr></table></td></tr></table>" << item << false;
         QTest::newRow("a list in a list") << "<ul><li>Kestrel<ul><li>" + item + "</li></ul></li></ul>"
                                           << "Kestrel\n" + item << false;
+        // A margin of 40 pixels is a level of indentation.
+        QTest::newRow("a margin of 8 levels") << "<p style=\"margin-left:320px\">" + item + "</p>" << item << false;
+        QTest::newRow("a margin just past 8 levels") << "<p style=\"margin-left:360px\">" + item + "</p>" << item
+                                                     << true;
+        QTest::newRow("a right margin just past 8 levels") << "<p style=\"margin-right:360px\">" + item + "</p>"
+                                                           << item << true;
+        QString quotes9;
+        for (int level = 0; level < 9; ++level)
+            quotes9 += "<blockquote>";
+        QTest::newRow("9 quotes in each other") << quotes9 + item << item << true;
     }
     void aDocumentIsLaidOutWithinItsStructure()
     {

@@ -334,6 +334,35 @@ private slots:
             keepPicture(window.root, window.render.viewSize(), picture);
     }
 
+    // A selected part is drawn whatever its size, and takes its pixel: of the slices under a pixel, a
+    // selected one left out before is drawn in place of the one drawn there, and as many parts are
+    // drawn as before.
+    void aSelectedPartUnderAPixelTakesItsPixel()
+    {
+        COrvexGlobal global;
+        global.setOption(OrvexOption::Enable2DSelect, true);
+        CRocket rocket;
+        rocket.setName(QStringLiteral("Slices"));
+        for (int n = 1; n <= 100; ++n)
+            rocket.stage3Parts() << tube(1, 0.5, 0.1, QStringLiteral("slice %1").arg(n));
+        rocket.stage3Parts() << tube(40, 39, 1000, QStringLiteral("Body"));
+        settle(rocket);
+        Window window(rocket, QSize(1050, 200));
+        window.compose(ShownView::Side);
+        const int drawn = window.render.drawnPartCount();
+        QVERIFY(drawn < 101);
+        CRocketPart *leftOut = nullptr;
+        for (CRocketPart *part : rocket.stage3Parts())
+            leftOut = leftOut || partGroup(&window.root, *part) ? leftOut : part;
+        QVERIFY(leftOut);
+
+        window.render.selectPart(leftOut);
+        window.compose(ShownView::Side);
+        QVERIFY(partGroup(&window.root, *leftOut));
+        QCOMPARE(window.render.drawnPartCount(), drawn);
+        compareWithComposedAnew(window, rocket, ShownView::Side);
+    }
+
     // A part a pixel long or a pixel high is drawn, however thin it is the other way: a hundred rings
     // 0.1 mm long and 40 mm high side by side, and three rods 0.4 mm thick and 100 mm long inside the
     // body at one place, drawn about one pixel to the millimetre.

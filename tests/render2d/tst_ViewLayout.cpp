@@ -187,18 +187,29 @@ private slots:
     // A long name heads the view cut once, to the view's width, its note naming the characters of the
     // whole name; the drawing keeps the scale it has under a short name. Without a view (an export) the
     // name and its note are kept to a line's bound, which the player then draws as it is.
+    // A name of letters outside the Basic Multilingual Plane, each a pair of UTF-16 units, is cut between
+    // two letters: a script M, wider than the box a lone half of a pair is measured as, in views whose
+    // widths step over more than a letter's width, so that the widest start that fits ends in a half
+    // at some of them.
     void aLongNameIsCutOnceToTheView_data()
     {
         QTest::addColumn<int>("characters");
         QTest::addColumn<QSize>("view");
-        QTest::newRow("2,000 characters") << 2000 << QSize(900, 500);
-        QTest::newRow("800,000 characters") << 800000 << QSize(900, 500);
-        QTest::newRow("2,000 characters, narrow") << 2000 << QSize(420, 700);
+        QTest::addColumn<QString>("words");
+        const QString latin = QStringLiteral("KestrelDart WrenfieldStarter ");
+        const uint wide = 0x1D4DC;
+        const QString astral = QString::fromUcs4(&wide, 1);
+        QTest::newRow("2,000 characters") << 2000 << QSize(900, 500) << latin;
+        QTest::newRow("800,000 characters") << 800000 << QSize(900, 500) << latin;
+        QTest::newRow("2,000 characters, narrow") << 2000 << QSize(420, 700) << latin;
+        for (int width = 700; width < 740; width += 2)
+            QTest::addRow("2,000 units outside the BMP, %d wide", width) << 2000 << QSize(width, 500) << astral;
     }
     void aLongNameIsCutOnceToTheView()
     {
         QFETCH(int, characters);
         QFETCH(QSize, view);
+        QFETCH(QString, words);
         COrvexDoc document;
         QString errorText;
         QCOMPARE(document.openFile(designPath(QStringLiteral("single_stage_three_fins.rkt")), errorText), 0);
@@ -207,7 +218,7 @@ private slots:
         CRender render(&rocket, layoutOptions(items), LengthUnit::Millimeter, MassUnit::Gram);
         rocket.setName(QStringLiteral("Kestrel Dart"));
         const QImage shortName = paintView(render, false, view);
-        const QString name = QStringLiteral("KestrelDart WrenfieldStarter ").repeated(characters / 29 + 1).left(characters);
+        const QString name = words.repeated(characters / int(words.size()) + 1).left(characters);
         rocket.setName(name);
         const QImage longName = paintView(render, false, view);
         saveScreenshot(longName, QStringLiteral("long-name-%1.png")
@@ -237,7 +248,9 @@ private slots:
             const auto *title = static_cast<QzanTspan *>(header->getChildren().front()->getChildren().front().get());
             const QString line = title->getContent();
             QVERIFY2(line.endsWith(note), qPrintable(line.right(80)));
-            QVERIFY2(name.startsWith(line.left(line.size() - note.size())), qPrintable(line.left(80)));
+            const QString kept = line.left(line.size() - note.size());
+            QVERIFY2(name.startsWith(kept), qPrintable(line.left(80)));
+            QVERIFY2(kept.isEmpty() || !kept.back().isHighSurrogate(), qPrintable(line.left(80)));
             QVERIFY2(line.size() <= 1000, qPrintable(QString::number(line.size())));
         }
     }

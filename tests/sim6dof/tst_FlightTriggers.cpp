@@ -107,6 +107,58 @@ private slots:
         QVERIFY_ABSOLUTE(fired, 5.1, 1e-9);
     }
 
+    // The flight's clock is the sum of its steps, which may fall a rounding short of a moment the
+    // steps meet: a time criterion "later than" the moment fires at the step that meets it, whatever
+    // the kind (the flight's time, the time since the stage started, since it separated), not at the
+    // step after. At a step of a power of two the sums are exact.
+    void aTimeCriterionFiresAtTheStepThatMeetsItsMoment_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<int>("rate");      // steps a second
+        QTest::addColumn<int>("fromStep");  // the step at which the stage started or separated
+        QTest::addColumn<int>("seconds");   // the criterion's threshold
+        QTest::addColumn<bool>("fallsShort"); // the clock's sum at the meeting step is below the moment
+        QTest::newRow("T, 3 steps/s, 2 s") << 'T' << 3 << 0 << 2 << true;
+        QTest::newRow("T, 10 steps/s, 1 s") << 'T' << 10 << 0 << 1 << true;
+        QTest::newRow("T, 20 steps/s, 3 s") << 'T' << 20 << 0 << 3 << true;
+        QTest::newRow("T, 4 steps/s, 2 s") << 'T' << 4 << 0 << 2 << false;
+        for (const char kind : {'I', 'S'}) {
+            QTest::addRow("%c, 3 steps/s, 1 s from 1 s", kind) << kind << 3 << 3 << 1 << true;
+            QTest::addRow("%c, 10 steps/s, 4 s from 1 s", kind) << kind << 10 << 10 << 4 << true;
+            QTest::addRow("%c, 20 steps/s, 1 s from 2 s", kind) << kind << 20 << 40 << 1 << true;
+            QTest::addRow("%c, 4 steps/s, 1 s from 1 s", kind) << kind << 4 << 4 << 1 << false;
+        }
+    }
+    void aTimeCriterionFiresAtTheStepThatMeetsItsMoment()
+    {
+        QFETCH(char, kind);
+        QFETCH(int, rate);
+        QFETCH(int, fromStep);
+        QFETCH(int, seconds);
+        QFETCH(bool, fallsShort);
+        const int meetingStep = fromStep + seconds * rate;
+        QVector<double> clockS{0};
+        for (int n = 1; n <= meetingStep + 2; ++n)
+            clockS.append(clockS.last() + 1.0 / rate);
+        QCOMPARE(clockS[meetingStep] - clockS[fromStep] < seconds, fallsShort);
+
+        StageBody stage = bodyAt(100);
+        stage.startTimeS = clockS[fromStep];
+        stage.separationTimeS = clockS[fromStep];
+        stage.body.state.separated = kind == 'S';
+        EventTrigger trigger;
+        const char kinds[4] = {kind, '+', '+', 0};
+        setTrigger(trigger, kinds, ">  ", seconds);
+        const LaunchConditions conditions = siteConditions();
+        int fired = -1;
+        for (int n = 0; n < clockS.size() && fired < 0; ++n) {
+            const TriggerContext context{clockS[n], 0, &conditions};
+            if (evaluateTrigger(stage, trigger, context, TriggerMode::Recovery))
+                fired = n;
+        }
+        QCOMPARE(fired, meetingStep);
+    }
+
     void comparisonMeansTheSameInBothModes_data()
     {
         QTest::addColumn<int>("mode");

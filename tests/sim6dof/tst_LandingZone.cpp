@@ -108,6 +108,39 @@ private slots:
         QVERIFY_ABSOLUTE(touchdownsM[0], zoneAbovePadM, 0.01);
     }
 
+    void aCanopySetOnTheApogeeOpensAtTheTop_data()
+    {
+        QTest::addColumn<double>("zoneAbovePadM");
+        QTest::addColumn<double>("stepS");
+        for (const double zoneM : {0.0, 30.0, 100.0}) {
+            QTest::addRow("zone %g m up, adaptive step", zoneM) << zoneM << 0.0;
+            QTest::addRow("zone %g m up, 20 samples/s", zoneM) << zoneM << 0.05;
+        }
+    }
+
+    // A canopy set to open at the apogee opens where the rocket turns down, whatever the height of
+    // the zone: not as it leaves the guide below a zone above the pad.
+    void aCanopySetOnTheApogeeOpensAtTheTop()
+    {
+        QFETCH(double, zoneAbovePadM);
+        QFETCH(double, stepS);
+        const ThrustCurve curve = motorD().curve();
+        FlightBinding binding = zoneBinding(curve, zoneAbovePadM, stepS);
+        addApogeeParachute(binding.bodies[0], 0, 0.6, 5);
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        const CSimulation &s = flight.simulation;
+
+        const Top top = straightUpTop(motorD(), kSustainerKg, kCd);
+        // At the first step past the top.
+        const double stepBoundS = stepS > 0 ? stepS : 0.05;
+        QVERIFY2(s.timeToEject() >= top.timeS - 0.005 && s.timeToEject() <= top.timeS + stepBoundS,
+                 qPrintable(QStringLiteral("opened at %1 s, the top at %2 s").arg(s.timeToEject()).arg(top.timeS)));
+        QVERIFY(s.reachedApogee());
+        QVERIFY_RELATIVE(s.altitudeAtApogee() + zoneAbovePadM, top.heightM, 5e-4);
+        QVERIFY(s.timeToLanding() > s.timeToEject());
+    }
+
     void aZoneAboveTheTopIsMetWhereTheRocketTurnsDown_data()
     {
         QTest::addColumn<double>("stepS");

@@ -37,6 +37,19 @@ Climb climbTo(const MotorCurve &motor, double massKg, double cd, double heightM)
     return {};
 }
 
+// The time since ignition at which the motor's thrust first lifts the weight off the pad.
+double liftingS(const MotorCurve &motor, double massKg)
+{
+    const double weightN = massKg * centralGravityMs2(0);
+    double below = 0;
+    double above = motor.timeS.first();
+    for (int i = 0; i < 60; ++i) {
+        const double middle = (below + above) / 2;
+        (motor.thrustAt(middle) > weightN ? above : below) = middle;
+    }
+    return above;
+}
+
 } // namespace
 
 class TestLateIgnition : public QObject
@@ -78,6 +91,42 @@ private slots:
         const Top top = straightUpTop(motorD(), kSustainerMassKg, kBodyCd);
         QVERIFY_ABSOLUTE(s.timeToApogee(), delayS + top.timeS, 0.005);
         QVERIFY_RELATIVE(s.altitudeAtApogee(), top.heightM, 5e-4);
+    }
+
+    void aGuideTooLongToClimbLetsGoFiveSecondsAfterTheFirstMovement_data()
+    {
+        QTest::addColumn<double>("delayS");
+        QTest::addColumn<double>("stepS");
+        for (const double delayS : {0.0, 5.5, 8.0}) {
+            QTest::addRow("lit at %g s, adaptive step", delayS) << delayS << 0.0;
+            QTest::addRow("lit at %g s, 20 samples/s", delayS) << delayS << 0.05;
+            QTest::addRow("lit at %g s, 3 samples/s", delayS) << delayS << 1.0 / 3;
+        }
+    }
+
+    // A guide longer than the rocket climbs in 5 s lets go of it 5 s after it first moves, however
+    // long it waited on the pad for its motor.
+    void aGuideTooLongToClimbLetsGoFiveSecondsAfterTheFirstMovement()
+    {
+        QFETCH(double, delayS);
+        QFETCH(double, stepS);
+        const ThrustCurve curve = motorD().curve();
+        FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = stepS;
+        binding.conditions.guideLengthM = 400;
+        binding.bodies[0] = pointMassBody(kSustainerMassKg, kBodyCd, &curve, motorD());
+        binding.bodies[0].body.motors[0].ignitionDelayS = delayS;
+        binding.bodyCount = 1;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        const CSimulation &s = flight.simulation;
+
+        const double movingS = liftingS(motorD(), kSustainerMassKg);
+        const double climbedM = flyStraightUp(motorD(), kSustainerMassKg, kBodyCd, movingS + 5).heightM;
+        QVERIFY(climbedM < binding.conditions.guideLengthM);
+        QVERIFY(s.offLaunchGuide());
+        // Within the adaptive step that finds the first movement.
+        QVERIFY_ABSOLUTE(s.timeToFreeFlight(), delayS + movingS + 5, 0.003);
     }
 
     void aSustainerLitOnThePadAfterAFailedBoosterClimbsItsGuide_data()

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FailedFlight)
@@ -691,6 +692,37 @@ private slots:
             QCOMPARE(saved->ignitionJitter(), 0.0);
             QCOMPARE(saved->ignitionDelay(), 0.0);
         }
+    }
+
+    // A stage of two motors, each misfiring at even odds: the simulation says that some motor misfired
+    // when either did, and that every motor did only when both did. The seeds give each case.
+    void oneMisfireOfTwoMotorsIsNotEveryMotor()
+    {
+        FlightFixture flight(1);
+        CBodyTube *extra = flightdesigns::addMount(flight.rocket, 2, 18);
+        CEngineSet second(flightdesigns::loadout(flightdesigns::kSmall, 6));
+        second.setMountSerialNo(extra->serialNo());
+        flight.simulation->addEngineSet(2, second);
+        SimulationDefinition &definition = flight.simulation->definition();
+        definition.launchUseRandomConditions = true;
+        definition.launchEngineMisfirePreset = 0;
+        definition.launchEngineMisfirePercent = 0.5;
+        const auto clockSeed = qScopeGuard([] { CSimulation::setRandomSeedSource({}); });
+        QSet<int> seen;
+        for (uint32_t seed = 1; seed <= 64; ++seed) {
+            CSimulation::setRandomSeedSource([seed] { return seed; });
+            QCOMPARE(flight.prepare(), 0);
+            const CEngineSetList &flown = flight.block(2).motors();
+            QCOMPARE(flown.size(), 2);
+            const int misfires = int(flown[0]->misfires()) + int(flown[1]->misfires());
+            const int expected = (misfires > 0 ? CSimulation::SomeMotorMisfires : 0)
+                                 | (misfires == 2 ? CSimulation::EveryMotorMisfires : 0);
+            QVERIFY2(flight.simulation->compStateMask() == expected,
+                     qPrintable(QStringLiteral("seed %1: %2 of 2 motors misfired, the state says %3")
+                                    .arg(seed).arg(misfires).arg(flight.simulation->compStateMask())));
+            seen.insert(misfires);
+        }
+        QCOMPARE(seen, (QSet<int>{0, 1, 2}));
     }
 
     void aRunWithRandomConditionsLeavesTheSavedDesignAsItWas()

@@ -215,6 +215,14 @@ private slots:
             << 2 * 50.0 * 3;
         QTest::newRow("an outline wholly outside the device")
             << QByteArray("<line x1='200' y1='50' x2='300' y2='50' stroke='black' stroke-width='2'/>") << 0.0;
+        // A box past every number covers the device, cut to it; one of no number covers the whole device.
+        QTest::newRow("a fill scaled past every number")
+            << QByteArray("<g transform='scale(1e300)'><rect width='1e10' height='1e10' stroke='none'/></g>")
+            << 100.0 * 100;
+        QTest::newRow("a fill scaled to no number")
+            << QByteArray("<g transform='scale(1e300)'><g transform='scale(1e300)'>"
+                          "<rect width='10' height='10' stroke='none'/></g></g>")
+            << 100.0 * 100;
     }
     void everyAreaPaintedCounts()
     {
@@ -251,17 +259,39 @@ private slots:
         QCOMPARE(paint.draws, 0LL);
     }
 
-    // A print stops at the first page past the bound and prints nothing.
+    // A print stops at the first page past the bound and prints nothing, also when the pages after it
+    // are within the bound: each page's work is counted afresh.
+    void aPrintPastTheBoundPrintsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<qint64>("elements");
+        QTest::addColumn<double>("coverage");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("one page past the elements") << nestedUses(5) << qint64(1000) << kMuchArea << tooManyElements(1000);
+        // A4 at 72 dpi: 595 x 842 points; the drawing is two pages across, 60 rectangles of 400 x 300
+        // cover the first page 14 times and miss the second.
+        const QByteArray rect = "<rect width='400' height='300' fill='#c03020' stroke='none'/>";
+        const QByteArray twoPages = "<svg xmlns='http://www.w3.org/2000/svg' width='900' height='300'>"
+                                    + rect.repeated(60) + "</svg>";
+        QTest::newRow("the first of two pages past the area") << twoPages << kManyElements << 10.0 << tooMuchArea(10);
+    }
     void aPrintPastTheBoundPrintsNothing()
     {
+        QFETCH(QByteArray, document);
+        QFETCH(qint64, elements);
+        QFETCH(double, coverage);
+        QFETCH(QString, refusal);
         QTemporaryDir dir;
         QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("uses.pdf")));
-        auto root = readDocument(nestedUses(5));
+        printer.setOutputFileName(dir.filePath(QStringLiteral("refused.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        printer.setResolution(72);
+        auto root = readDocument(document);
         QzanPainterPlayer player;
-        QCOMPARE(player.print(&printer, root.get(), 10, {1000, kMuchArea}), 0);
-        QCOMPARE(player.refusal(), tooManyElements(1000));
+        QCOMPARE(player.print(&printer, root.get(), 10, {elements, coverage}), 0);
+        QCOMPARE(player.refusal(), refusal);
     }
 
     // The drawing view shows what was painted before the bound and warns of it once for a document.
