@@ -1,26 +1,44 @@
 // Speed of the pictures of files, which the picture reader decodes in a process of its own
-// (pictures/PictureProcess.h): a 4096 x 4096 PNG read, and the starter design's 3-D scene built with
-// that picture as the texture of one part. Each runs with the picture decoded in this process, as the
-// program did before (Arg 0: the reader's own reading, PictureReading), and through the reader (Arg 1).
-// A PNG of 1 x 1 through the reader costs one start of it. Goal: through the reader no more than 1.2
-// times the reading in this process plus one start. Each iteration reads the file anew: its time of
-// change moves first, so that no kept picture serves. The counter readerCpuMs gives the processor
-// time of the readers the iteration started (their own work, which the column CPU leaves out).
+// (pictures/PictureProcess.h): a 4096 x 4096 PNG read, the starter design's 3-D scene built with
+// that picture as the texture of one part, and the 3-D scene of a design of 50 distinct 1024 x 1024
+// textures. Each runs with the pictures decoded in this process, as the program did before (Arg 0:
+// the reader's own reading, PictureReading), and through the readers (Arg 1). A PNG of 1 x 1 through
+// the reader costs one start of it. Each iteration reads the files anew: their times of change move
+// first, so that no kept picture serves. The counter readerCpuMs gives the processor time of the
+// readers the iteration started (their own work, which the column CPU leaves out).
+//
+// The scene of 50 textures (sceneOfManyTextures) asks for its textures without waiting and shows its
+// parts at once (shownMs); Arg 0 decodes every picture in this process one after another before the
+// scene shows, as the program did. Its figures: cpuMs, the processor time of the whole process and of
+// the readers it started (goal: through the readers within 1.3 times Arg 0); the wall time (goal: no
+// longer than Arg 0); and longestGapMs, the longest time the event loop went without giving a timer
+// of 10 ms its event from the start until every texture is shown (goal: at most 100 ms).
 
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanTexture.h"
+#include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocketPart.h"
 #include "pictures/PictureProcess.h"
 #include "svg/PictureFile.h"
 #include "svg/reader/PictureReading.h"
+#include "view3d/PartTexture.h"
 #include "view3d/RktConsRender.h"
+#include "view3d/RktExtrusionActor.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <vtkImageImport.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <benchmark/benchmark.h>
 
@@ -85,7 +103,9 @@ void countReaderCpu(benchmark::State &state, double startMs)
 // The reader of the benchmark's argument: in this process (0) or the picture reader's (1).
 void useReader(const benchmark::State &state)
 {
-    PictureFile::setReader(state.range(0) == 0 ? &PictureReading::read : &PictureProcess::read);
+    const PictureFile::Reader reader = state.range(0) == 0 ? PictureFile::Reader(&PictureReading::read)
+                                                          : PictureFile::Reader(&PictureProcess::read);
+    PictureFile::setReader(reader);
 }
 
 void readPicture(benchmark::State &state, int side)
@@ -157,6 +177,7 @@ void starterSceneWithOneTexture(benchmark::State &state)
         RktConsRender scene;
         scene.setRocket(&document.rocket());
         scene.regenerateScene(false);
+        scene.awaitTextures();
         drawn = scene.drawnPartCount();
     }
     countReaderCpu(state, startMs);
@@ -164,5 +185,137 @@ void starterSceneWithOneTexture(benchmark::State &state)
     state.counters["drawn"] = drawn;
 }
 BENCHMARK(starterSceneWithOneTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kTextures = 50;
+constexpr int kTextureSide = 1024;
+
+// The PNG of 1024 x 1024 pixels of the number in the run's folder, each number a picture of its own,
+// written once.
+QString texturePicture(int number)
+{
+    const QString path = runFolder().filePath(QStringLiteral("texture-%1.png").arg(number));
+    if (!QFile::exists(path)) {
+        QImage picture = detailedPicture(kTextureSide);
+        picture.setPixel(number, number, qRgb(255, 255, 255));
+        picture.save(path, "PNG");
+    }
+    return path;
+}
+
+// Processor time of this process (every thread) and of its ended child processes, in milliseconds.
+double processCpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &time) { return double(time.tv_sec) * 1000.0 + double(time.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime) + childrenCpuMs();
+}
+
+// The longest time, in milliseconds, that this thread's event loop went without giving a timer of
+// 10 ms its event while the work ran in it.
+double longestTimerGapMs(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        work();
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    tick.start();
+    loop.exec();
+    return double(std::max(longest, clock.elapsed() - last));
+}
+
+// A design of 50 body tubes, each wearing a texture of its own beside the design.
+struct TexturedDesign
+{
+    CRocket rocket;
+    QStringList pictures;
+
+    TexturedDesign()
+    {
+        rocket.setFileName(runFolder().filePath(QStringLiteral("textured.rkt")));
+        for (int i = 0; i < kTextures; ++i) {
+            pictures << texturePicture(i);
+            auto *tube = new CBodyTube;
+            tube->setOD(41.6);
+            tube->setID(40.5);
+            tube->setLen(20);
+            tube->setXb(20 * i);
+            QzanTexture texture;
+            texture.setFile(QFileInfo(pictures.last()).fileName());
+            tube->setTexture(texture);
+            rocket.stage3Parts() << tube;
+        }
+        for (int pass = 0; pass < 2; ++pass)
+            rocket.updateParts(UpdateStep::AssignOwner | UpdateStep::Stations | UpdateStep::Recalculate);
+    }
+};
+
+int texturedParts(const RktConsRender &scene)
+{
+    const auto &actors = scene.stageActors(1);
+    return int(std::count_if(actors.begin(), actors.end(), [](const auto &actor) {
+        const auto *part = dynamic_cast<const RktExtrusionActor *>(actor.get());
+        return part && part->texture() != nullptr;
+    }));
+}
+
+// The 3-D scene of the design of 50 distinct textures until every texture is shown: through the
+// readers (Arg 1), or, as the program did, every picture decoded in this process and painted one after
+// another before the scene shows (Arg 0).
+void sceneOfManyTextures(benchmark::State &state)
+{
+    COrvexGlobal global;
+    TexturedDesign design;
+    const bool inProcess = state.range(0) == 0;
+    useReader(state);
+    double cpuMs = 0;
+    double shownMs = 0;
+    double longestGapMs = 0;
+    int textured = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString &picture : design.pictures)
+            touch(picture);
+        state.ResumeTiming();
+        const double cpuStart = processCpuMs();
+        RktConsRender scene;
+        scene.setRocket(&design.rocket);
+        longestGapMs = std::max(longestGapMs, longestTimerGapMs([&] {
+            if (inProcess) {
+                for (const QString &path : design.pictures) {
+                    QString reason;
+                    const QImage picture = readPictureFile(path, PartTexture::MostPixels, reason);
+                    PartTexture::newImport(PartTexture::paintCanvas(picture, 0, Qt::white))->Delete();
+                }
+            }
+            // The scene of the pictures decoded here shows them without them (they are not all kept).
+            global.setOption(OrvexOption::EnableTexture, !inProcess);
+            QElapsedTimer shown;
+            shown.start();
+            scene.regenerateScene(false);
+            shownMs = double(shown.nsecsElapsed()) / 1e6;
+            scene.awaitTextures();
+        }));
+        cpuMs += processCpuMs() - cpuStart;
+        textured = inProcess ? kTextures : texturedParts(scene);
+    }
+    PictureFile::setReader(&PictureProcess::read);
+    state.counters["cpuMs"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["shownMs"] = shownMs;
+    state.counters["longestGapMs"] = longestGapMs;
+    state.counters["textured"] = textured;
+}
+BENCHMARK(sceneOfManyTextures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

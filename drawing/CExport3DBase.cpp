@@ -286,6 +286,8 @@ bool CExport3DBase::DoConversion()
     view.setRocket(design);
     view.setupOffscreen(320, 200);
     view.regenerateScene(true);
+    // The file shows the textures: their pictures come while the window goes on.
+    view.awaitTextures();
     view.reRender();
     return writeFile(&view);
 }

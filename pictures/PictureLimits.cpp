@@ -13,6 +13,8 @@ constexpr int kBaseSeconds = 2;
 constexpr qint64 kPixelsPerSecond = 4 * 1000 * 1000;
 constexpr int kDeadlineFactor = 4;
 constexpr int kDeadlineSeconds = 10;
+constexpr qint64 kFileBytesPerPixel = 8;
+constexpr qint64 kFileHeaderBytes = kMegabyte;
 
 QString limitText(const char *text)
 {
@@ -32,6 +34,11 @@ PictureLimits of(qint64 maxPixels, qint64 byteCount)
     limits.processorSeconds = kBaseSeconds + int((maxPixels + kPixelsPerSecond - 1) / kPixelsPerSecond);
     limits.deadlineSeconds = kDeadlineFactor * limits.processorSeconds + kDeadlineSeconds;
     return limits;
+}
+
+qint64 mostFileBytes(qint64 maxPixels)
+{
+    return maxPixels * kFileBytesPerPixel + kFileHeaderBytes;
 }
 
 QString processorTimeText(const PictureLimits &limits)

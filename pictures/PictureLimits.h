@@ -24,6 +24,10 @@ constexpr int MemoryExitStatus = 86;
 // seconds and one more a 4 million pixels of the bound; four times that and 10 s to reply.
 PictureLimits of(qint64 maxPixels, qint64 byteCount);
 
+// The most bytes a picture file of the pixel bound (0 to its largest) may take: 8 bytes a pixel (16-bit
+// RGBA) and 1 MB besides for its header and metadata.
+qint64 mostFileBytes(qint64 maxPixels);
+
 // "The picture takes more than 2 s of processor time to read."
 QString processorTimeText(const PictureLimits &limits);
 // "The picture takes more than 320 MB of memory to read."

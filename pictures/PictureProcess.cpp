@@ -1,5 +1,6 @@
 #include "pictures/PictureProcess.h"
 
+#include "pictures/PictureImages.h"
 #include "pictures/PictureLimits.h"
 #include "pictures/PictureMemory.h"
 #include "pictures/PictureWire.h"
@@ -8,14 +9,19 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <set>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,9 +46,24 @@ struct Reader
     int socket = -1;
 };
 
+QMutex g_programMutex;
+QString g_program;
+std::atomic<PictureProcess::StartWatch> g_startWatch{nullptr};
+
+// The readers started and not collected yet, and whether readers may still be started.
+QMutex g_readersMutex;
+std::set<pid_t> g_readers;
+bool g_readersEnded = false;
+
+QString program()
+{
+    const QMutexLocker lock(&g_programMutex);
+    return g_program.isEmpty() ? PictureProcess::programPath() : g_program;
+}
+
 bool start(const PictureLimits &limits, int pictureMemory, Reader &reader, QString &reason)
 {
-    const QByteArray program = QFile::encodeName(PictureProcess::programPath());
+    const QByteArray program = QFile::encodeName(::program());
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
         reason = processText("The picture reader cannot be started (%1).").arg(QString::fromLocal8Bit(std::strerror(errno)));
@@ -73,10 +94,25 @@ bool start(const PictureLimits &limits, int pictureMemory, Reader &reader, QStri
                          const_cast<char *>(memory.constData()),  const_cast<char *>("--cpu"),
                          const_cast<char *>(seconds.constData()), const_cast<char *>("--parent"),
                          const_cast<char *>(parent.constData()),  nullptr};
-    const int started = ::posix_spawn(&reader.pid, program.constData(), &actions, &attributes, arguments, environ);
+    bool ended = false;
+    int started = 0;
+    {
+        const QMutexLocker lock(&g_readersMutex);
+        ended = g_readersEnded;
+        if (!ended) {
+            started = ::posix_spawn(&reader.pid, program.constData(), &actions, &attributes, arguments, environ);
+            if (started == 0)
+                g_readers.insert(reader.pid);
+        }
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pair[1]);
+    if (ended) {
+        ::close(pair[0]);
+        reason = processText("No picture is read while the program ends.");
+        return false;
+    }
     if (started != 0) {
         ::close(pair[0]);
         reason = processText("The picture reader %1 cannot be started (%2).")
@@ -134,30 +170,91 @@ bool receiveExactly(int socket, char *data, qint64 count, const QDeadlineTimer &
     return true;
 }
 
-// Ends the reader, if it still runs, and collects its status: nothing of it is left.
-int finish(const Reader &reader)
+// The reader's reply, after the answers to its asks for the files an SVG picture's images name, which
+// the program reads within the picture's folder; the reply names the files read.
+bool receiveReply(int socket, const PictureRequest &request, const PictureWire::ReadExactly &receive,
+                  const QDeadlineTimer &deadline, PictureReply &reply, PictureWire::PictureShape &shape)
 {
+    PictureImages images(request.folder, request.maxPixels, PictureLimit::mostFileBytes(request.maxPixels));
+    for (;;) {
+        PictureAsk ask;
+        switch (PictureWire::readMessageKind(receive)) {
+        case PictureWire::ReaderMessage::Ask:
+            if (!PictureWire::readAsk(receive, ask) || !sendAll(socket, PictureWire::answerOf(images.answer(ask)), deadline))
+                return false;
+            break;
+        case PictureWire::ReaderMessage::Reply:
+            if (!PictureWire::readReply(receive, request.maxPixels, reply, shape))
+                return false;
+            reply.named = images.named();
+            return true;
+        case PictureWire::ReaderMessage::Broken:
+            return false;
+        }
+    }
+}
+
+// How a reader ended: its status and the processor time it used (user and system), in seconds.
+struct Ending
+{
+    int status = 0;
+    double processorSeconds = 0;
+};
+
+// Ends the reader, if it still runs, and collects its status and usage: nothing of it is left.
+Ending finish(const Reader &reader)
+{
+    // Forgotten before it is collected, so that nothing ends another process of its number later.
+    {
+        const QMutexLocker lock(&g_readersMutex);
+        g_readers.erase(reader.pid);
+    }
     ::kill(-reader.pid, SIGKILL);
     ::kill(reader.pid, SIGKILL);
     ::close(reader.socket);
-    int status = 0;
-    while (::waitpid(reader.pid, &status, 0) < 0 && errno == EINTR) {
+    Ending ending;
+    rusage usage{};
+    while (::wait4(reader.pid, &ending.status, 0, &usage) < 0 && errno == EINTR) {
     }
-    return status;
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    ending.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return ending;
 }
 
-// Why a reader that sent no whole reply gave none.
-QString stoppedReason(int status, bool pastDeadline, const PictureLimits &limits)
+// The signals that end a process from outside; any other that ends the reader is its own fault.
+bool endsFromOutside(int signal)
 {
-    if (pastDeadline)
-        return PictureLimit::deadlineText(limits);
-    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL))
-        return PictureLimit::processorTimeText(limits);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == PictureLimit::MemoryExitStatus)
-        return PictureLimit::memoryText(limits);
-    if (WIFSIGNALED(status))
-        return processText("The picture reader stopped on signal %1 before it gave the picture.").arg(WTERMSIG(status));
-    return processText("The picture reader stopped with status %1 before it gave the picture.").arg(WEXITSTATUS(status));
+    return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP || signal == SIGQUIT;
+}
+
+// Why a reader that sent no whole reply gave none, and whether that belongs to the picture: the limits
+// it reached do (the processor time only where its own usage shows it), a deadline passed on a busy
+// machine, an end from outside or a fault of the reader do not.
+void stopped(const Ending &ending, bool pastDeadline, const PictureLimits &limits, PictureReply &reply)
+{
+    const int status = ending.status;
+    const bool signalled = WIFSIGNALED(status);
+    const int signal = signalled ? WTERMSIG(status) : 0;
+    reply.lasting = false;
+    if (signalled && (signal == SIGXCPU || signal == SIGKILL) && ending.processorSeconds >= limits.processorSeconds) {
+        reply.reason = PictureLimit::processorTimeText(limits);
+        reply.lasting = true;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == PictureLimit::MemoryExitStatus) {
+        reply.reason = PictureLimit::memoryText(limits);
+        reply.lasting = true;
+    } else if (pastDeadline) {
+        reply.reason = PictureLimit::deadlineText(limits);
+    } else if (signalled && signal == SIGSYS) {
+        reply.reason = processText("The picture reader made a call it is not allowed, and the system ended it (signal %1) "
+                                   "before it gave the picture.")
+                           .arg(signal);
+    } else if (signalled && endsFromOutside(signal)) {
+        reply.reason = processText("The picture reader was ended from outside (signal %1) before it gave the picture.").arg(signal);
+    } else if (signalled) {
+        reply.reason = processText("The picture reader stopped on signal %1 before it gave the picture.").arg(signal);
+    } else {
+        reply.reason = processText("The picture reader stopped with status %1 before it gave the picture.").arg(WEXITSTATUS(status));
+    }
 }
 
 } // namespace
@@ -171,34 +268,63 @@ QString programPath()
     return folder + QLatin1Char('/') + QLatin1String(ProgramName);
 }
 
+void setProgram(const QString &path)
+{
+    const QMutexLocker lock(&g_programMutex);
+    g_program = path;
+}
+
 PictureReply read(const PictureRequest &request)
 {
-    const PictureLimits limits = PictureLimit::of(request.maxPixels, request.bytes.size());
+    return read(request, PictureLimit::of(request.maxPixels, request.bytes.size()));
+}
+
+PictureReply read(const PictureRequest &request, const PictureLimits &limits)
+{
     PictureReply reply;
     PictureMemory memory(request.maxPixels, reply.reason);
     Reader reader;
     if (memory.handle() < 0 || !start(limits, memory.handle(), reader, reply.reason))
         return reply;
     const QDeadlineTimer deadline(qint64(limits.deadlineSeconds) * 1000);
+    if (const StartWatch watch = g_startWatch.load())
+        watch(reader.pid);
     const PictureWire::ReadExactly receive = [&](char *data, qint64 count) {
         return receiveExactly(reader.socket, data, count, deadline);
     };
     PictureWire::PictureShape shape;
     const bool replied = sendAll(reader.socket, PictureWire::requestHead(request), deadline)
         && sendAll(reader.socket, request.bytes, deadline)
-        && PictureWire::readReply(receive, request.maxPixels, reply, shape);
+        && receiveReply(reader.socket, request, receive, deadline, reply, shape);
     // A reader that replied ends by itself (its end of the socket closes); whatever still runs is ended.
     if (replied)
         await(reader.socket, POLLIN, deadline);
-    const int status = finish(reader);
+    const Ending ending = finish(reader);
     if (!replied) {
         reply = PictureReply();
-        reply.reason = stoppedReason(status, deadline.hasExpired(), limits);
+        stopped(ending, deadline.hasExpired(), limits, reply);
     } else if (shape.format != QImage::Format_Invalid) {
         // The reader has ended: the memory is the program's alone.
         reply.picture = memory.picture(shape.format, shape.width, shape.height, reply.reason);
+        // A picture the program could not take is none of the picture's fault.
+        reply.lasting = false;
     }
     return reply;
+}
+
+void setStartWatch(StartWatch watch)
+{
+    g_startWatch = watch;
+}
+
+void endReaders()
+{
+    const QMutexLocker lock(&g_readersMutex);
+    g_readersEnded = true;
+    for (const pid_t reader : g_readers) {
+        ::kill(-reader, SIGKILL);
+        ::kill(reader, SIGKILL);
+    }
 }
 
 } // namespace PictureProcess

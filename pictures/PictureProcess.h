@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/PictureLimits.h"
 #include "pictures/PictureRequest.h"
 
 #include <QString>
@@ -10,16 +11,35 @@
 // request; the program waits for its reply until the deadline and then ends it. The reply carries at
 // most maxPixels pixels, which the reader writes into memory it shares with the program
 // (PictureMemory). A reader that passed a limit, stopped or sent no reply gives a null picture with
-// the reason, the limit named; nothing of it is left behind (no process, file, handle or memory).
+// the reason: the limit it reached (the processor time only where the reader's own usage reached it),
+// or what else ended it (a deadline passed, an end from outside, a start or memory that failed), which
+// the reply does not count as the picture's (PictureReply::lasting). Nothing of it is left behind (no
+// process, file, handle or memory).
 namespace PictureProcess {
 
 // The name of the reader's program.
 constexpr const char *ProgramName = "orvex-pictures";
 
-// The picture the reader makes of the request.
+// The picture the reader makes of the request, under the limits of its bound and bytes.
 PictureReply read(const PictureRequest &request);
+// The same under the limits given.
+PictureReply read(const PictureRequest &request, const PictureLimits &limits);
 
 // The reader's program beside the running one.
 QString programPath();
+
+// The program started as the reader from now on: another than the one beside the running program
+// (the reader as users get it beside a test program built with the sanitizers, or one that cannot be
+// started); empty for the one beside it.
+void setProgram(const QString &path);
+
+// Called with the process id of each reader once it has started, before it is given the request (the
+// tests stop or end it there); null for none.
+using StartWatch = void (*)(qint64 processId);
+void setStartWatch(StartWatch watch);
+
+// Ends every reader that runs and starts none any more: the program ends. The reads they served end
+// at once, refused.
+void endReaders();
 
 } // namespace PictureProcess

@@ -20,8 +20,33 @@ struct PictureRequest
     QByteArray decoder;
     // The most pixels the picture may hold.
     qint64 maxPixels = 0;
-    // The folder of the picture's file, where the relative names of an SVG picture's images start.
+    // The folder of the picture's file, the only place an SVG picture's images are read from (by the
+    // program, PictureImages); it stays with the program.
     QString folder;
+    QByteArray bytes;
+};
+
+// The reader's ask, while it draws an SVG picture, for the bytes of a file an image names.
+struct PictureAsk
+{
+    QString name;
+    // The most pixels the image's picture may hold.
+    qint64 maxPixels = 0;
+};
+
+// The program's answer: the file's bytes, or why there are none.
+struct PictureAnswer
+{
+    enum class Outcome : quint8 {
+        Read,
+        NotThere, // the name leads to nothing in the picture's folder
+        Refused,  // the reason says why
+    };
+
+    Outcome outcome = Outcome::Refused;
+    QString reason;
+    // What tells the file's content apart (its device, node, size and times).
+    QByteArray version;
     QByteArray bytes;
 };
 
@@ -46,6 +71,12 @@ struct PictureReply
 {
     QImage picture;
     QString reason;
+    // Whether the refusal belongs to the picture (its headers, its size past the bound, a limit of the
+    // reader it reached), and stands while its file is as it was; otherwise the reading failed (a
+    // reader that could not start or was ended from outside, a deadline passed on a busy machine,
+    // memory that could not be made) and a next read tries again.
+    bool lasting = false;
+    // The files the program read for an SVG picture's images, or looked for in vain.
     QVector<PictureNamedFile> named;
     QVector<PictureMessage> messages;
 };

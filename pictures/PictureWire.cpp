@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -11,6 +12,8 @@ namespace {
 // The first number of a request and of a reply.
 constexpr quint32 kRequestMark = 0x4f525051; // "QPRO"
 constexpr quint32 kReplyMark = 0x4f525052;   // "RPRO"
+constexpr quint32 kAskMark = 0x4f525041;     // "APRO"
+constexpr quint32 kAnswerMark = 0x4f525042;  // "BPRO"
 constexpr quint32 kMostDecoderBytes = 16;
 constexpr quint32 kMostCategoryBytes = 256;
 constexpr quint32 kMostVersionBytes = 64;
@@ -92,6 +95,10 @@ private:
     const PictureWire::ReadExactly &m_read;
 };
 
+// Qt converts a picture of more than 64 KB in segments on its global pool of threads and waits for
+// them; a band of rows of fewer bytes it converts on the thread that asks.
+constexpr qint64 kBandBytes = 64 * 1024;
+
 bool readShape(WireReader &reader, qint64 maxPixels, PictureWire::PictureShape &shape)
 {
     quint8 format = 0;
@@ -118,7 +125,6 @@ QByteArray requestHead(const PictureRequest &request)
     writer.u8(quint8(request.kind));
     writer.bytes(request.decoder, kMostDecoderBytes);
     writer.i64(request.maxPixels);
-    writer.text(request.folder);
     writer.i64(request.bytes.size());
     return writer.data();
 }
@@ -131,7 +137,7 @@ bool readRequest(const ReadExactly &read, qint64 mostBytes, PictureRequest &requ
     qint64 count = 0;
     if (!reader.u32(mark) || mark != kRequestMark || !reader.u8(kind) || kind > quint8(PictureRequest::Kind::Drawing)
         || !reader.bytes(request.decoder, kMostDecoderBytes) || !reader.i64(request.maxPixels)
-        || !reader.text(request.folder) || !reader.i64(count) || count < 0 || count > mostBytes
+        || !reader.i64(count) || count < 0 || count > mostBytes
         || count > std::numeric_limits<int>::max())
         return false;
     request.kind = PictureRequest::Kind(kind);
@@ -139,17 +145,63 @@ bool readRequest(const ReadExactly &read, qint64 mostBytes, PictureRequest &requ
     return count == 0 || read(request.bytes.data(), count);
 }
 
+ReaderMessage readMessageKind(const ReadExactly &read)
+{
+    WireReader reader(read);
+    quint32 mark = 0;
+    if (!reader.u32(mark))
+        return ReaderMessage::Broken;
+    if (mark == kAskMark)
+        return ReaderMessage::Ask;
+    return mark == kReplyMark ? ReaderMessage::Reply : ReaderMessage::Broken;
+}
+
+QByteArray askOf(const PictureAsk &ask)
+{
+    Writer writer;
+    writer.u32(kAskMark);
+    writer.text(ask.name);
+    writer.i64(ask.maxPixels);
+    return writer.data();
+}
+
+bool readAsk(const ReadExactly &read, PictureAsk &ask)
+{
+    WireReader reader(read);
+    return reader.text(ask.name) && reader.i64(ask.maxPixels);
+}
+
+QByteArray answerOf(const PictureAnswer &answer)
+{
+    Writer writer;
+    writer.u32(kAnswerMark);
+    writer.u8(quint8(answer.outcome));
+    writer.text(answer.reason);
+    writer.bytes(answer.version, kMostVersionBytes);
+    writer.bytes(answer.bytes, std::numeric_limits<int>::max());
+    return writer.data();
+}
+
+bool readAnswer(const ReadExactly &read, qint64 mostBytes, PictureAnswer &answer)
+{
+    WireReader reader(read);
+    quint32 mark = 0;
+    quint8 outcome = 0;
+    if (!reader.u32(mark) || mark != kAnswerMark || !reader.u8(outcome)
+        || outcome > quint8(PictureAnswer::Outcome::Refused) || !reader.text(answer.reason)
+        || !reader.bytes(answer.version, kMostVersionBytes)
+        || !reader.bytes(answer.bytes, quint32(std::clamp<qint64>(mostBytes, 0, std::numeric_limits<int>::max()))))
+        return false;
+    answer.outcome = PictureAnswer::Outcome(outcome);
+    return true;
+}
+
 QByteArray replyHead(const PictureReply &reply)
 {
     Writer writer;
     writer.u32(kReplyMark);
     writer.text(reply.reason);
-    const int named = std::min(reply.named.size(), int(MostNamedFiles));
-    writer.u32(quint32(named));
-    for (int i = 0; i < named; ++i) {
-        writer.text(reply.named.at(i).path);
-        writer.bytes(reply.named.at(i).version, kMostVersionBytes);
-    }
+    writer.u8(reply.lasting ? 1 : 0);
     const int messages = std::min(reply.messages.size(), int(MostMessages));
     writer.u32(quint32(messages));
     for (int i = 0; i < messages; ++i) {
@@ -169,17 +221,11 @@ QByteArray replyHead(const PictureReply &reply)
 bool readReply(const ReadExactly &read, qint64 maxPixels, PictureReply &reply, PictureShape &shape)
 {
     WireReader reader(read);
-    quint32 mark = 0;
-    quint32 named = 0;
+    quint8 lasting = 0;
     quint32 messages = 0;
-    if (!reader.u32(mark) || mark != kReplyMark || !reader.text(reply.reason) || !reader.u32(named)
-        || named > MostNamedFiles)
+    if (!reader.text(reply.reason) || !reader.u8(lasting) || lasting > 1)
         return false;
-    reply.named.resize(int(named));
-    for (PictureNamedFile &file : reply.named) {
-        if (!reader.text(file.path) || !reader.bytes(file.version, kMostVersionBytes))
-            return false;
-    }
+    reply.lasting = lasting == 1;
     if (!reader.u32(messages) || messages > MostMessages)
         return false;
     reply.messages.resize(int(messages));
@@ -203,11 +249,31 @@ bool carries(const QImage &picture)
     return !picture.isNull() && isSentForm(picture.format());
 }
 
-QImage sentForm(const QImage &picture)
+QImage::Format sentFormOf(const QImage &picture)
 {
-    if (picture.isNull() || picture.format() == QImage::Format_ARGB32_Premultiplied)
-        return picture;
-    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (picture.format() == QImage::Format_ARGB32_Premultiplied)
+        return picture.format();
+    return picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+}
+
+bool convertInto(const QImage &picture, QImage &destination)
+{
+    if (picture.isNull() || destination.size() != picture.size() || !isSentForm(destination.format()))
+        return false;
+    const qint64 rowBytes = std::max<qint64>(picture.bytesPerLine(), destination.bytesPerLine());
+    const int bandRows = int(std::max<qint64>(1, kBandBytes / rowBytes));
+    const size_t destinationRowBytes = size_t(4) * size_t(destination.width());
+    for (int top = 0; top < picture.height(); top += bandRows) {
+        const int rows = std::min(bandRows, picture.height() - top);
+        QImage band(picture.constScanLine(top), picture.width(), rows, picture.bytesPerLine(), picture.format());
+        band.setColorTable(picture.colorTable());
+        const QImage done = band.convertToFormat(destination.format());
+        if (done.isNull())
+            return false;
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(destination.scanLine(top + row), done.constScanLine(row), destinationRowBytes);
+    }
+    return true;
 }
 
 } // namespace PictureWire

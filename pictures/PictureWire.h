@@ -12,18 +12,31 @@
 // count against its bound before it takes room for it, so that neither side trusts the other's counts.
 namespace PictureWire {
 
-// The most files a reply names and messages it carries, and the longest of their texts, in bytes.
-constexpr quint32 MostNamedFiles = 10000;
+// The most messages a reply carries, and the longest of their texts, in bytes.
 constexpr quint32 MostMessages = 1000;
 constexpr quint32 MostTextBytes = 16 * 1024;
 
 // Reads exactly count bytes into data; false when it cannot.
 using ReadExactly = std::function<bool(char *data, qint64 count)>;
 
-// The request without its bytes, which follow it (their count is its last number).
+// The request without its bytes, which follow it (their count is its last number); the folder stays
+// with the program.
 QByteArray requestHead(const PictureRequest &request);
 // The request of the reader, its bytes at most mostBytes; false when the bytes read are no request.
 bool readRequest(const ReadExactly &read, qint64 mostBytes, PictureRequest &request);
+
+// What the reader sends while it reads: asks for the bytes of files, then its reply.
+enum class ReaderMessage { Ask, Reply, Broken };
+// The kind of the reader's next message, which readAsk or readReply then reads.
+ReaderMessage readMessageKind(const ReadExactly &read);
+
+// An ask for a file an SVG picture's image names, and the ask of the reader.
+QByteArray askOf(const PictureAsk &ask);
+bool readAsk(const ReadExactly &read, PictureAsk &ask);
+
+// The program's answer, and the answer to the reader, its bytes at most mostBytes.
+QByteArray answerOf(const PictureAnswer &answer);
+bool readAnswer(const ReadExactly &read, qint64 mostBytes, PictureAnswer &answer);
 
 // The form and size of the reply's picture, whose pixels come in the reader's memory (PictureMemory);
 // no picture: Format_Invalid and no pixels.
@@ -34,18 +47,22 @@ struct PictureShape
     int height = 0;
 };
 
-// The reply, which names the form and size of its picture.
+// The reply, which names the form and size of its picture (not the files named, which the program
+// knows).
 QByteArray replyHead(const PictureReply &reply);
-// The reply of the reader without its picture, and the shape of the picture, at most maxPixels; false
-// when the bytes read are no reply.
+// The reply of the reader without its picture, after its kind (readMessageKind), and the shape of the
+// picture, at most maxPixels; false when the bytes read are no reply.
 bool readReply(const ReadExactly &read, qint64 maxPixels, PictureReply &reply, PictureShape &shape);
 
-// Whether the form is one sentForm gives.
+// Whether the form is one sentFormOf gives.
 bool isSentForm(QImage::Format format);
-// Whether a reply carries the picture: one of the forms sentForm gives.
+// Whether a reply carries the picture: one of the forms sentFormOf gives.
 bool carries(const QImage &picture);
-// The picture in a form the reply carries unchanged: 32 bits a pixel, with transparency where the
-// picture has it, premultiplied where it was.
-QImage sentForm(const QImage &picture);
-
+// The form the reply carries the picture in: 32 bits a pixel, with transparency where the picture has
+// it, premultiplied where it was.
+QImage::Format sentFormOf(const QImage &picture);
+// Converts the picture into the destination, of its size and of a sent form, band by band on the
+// calling thread: never on Qt's pool of threads, whose new threads the reader's limits may refuse.
+// False when it cannot.
+bool convertInto(const QImage &picture, QImage &destination);
 } // namespace PictureWire

@@ -62,6 +62,8 @@ SceneRestorer::SceneRestorer(CRocket &rocket, RktConsRender &scene)
     rocket.setViewStageCount(all);
     rocket.setViewStageCountEdit(all);
     scene.regenerateScene(true);
+    // The models written of the scene show the textures: their pictures come while the window goes on.
+    scene.awaitTextures();
 }
 
 SceneRestorer::~SceneRestorer()

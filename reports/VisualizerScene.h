@@ -19,8 +19,8 @@ QVector<int> stageOrder(int stageCount);
 // The stage (1 to the design's stage count) whose list holds the part of the serial number; 0 for none.
 int stageOfSerialNo(const CRocket &rocket, int serialNo);
 
-// Shows every stage of the design in the scene and rebuilds it; the view stage counts and the scene
-// as they were come back when the restorer goes, whichever way the caller leaves.
+// Shows every stage of the design in the scene and rebuilds it, its textures in; the view stage counts
+// and the scene as they were come back when the restorer goes, whichever way the caller leaves.
 class SceneRestorer
 {
 public:

@@ -1,11 +1,14 @@
 #include "svg/PictureFile.h"
 
 #include "foundation/RegularFile.h"
+#include "pictures/PictureImages.h"
+#include "pictures/PictureLimits.h"
 #include "pictures/PictureProcess.h"
 #include "svg/PictureHeader.h"
 #include "svg/SvgPicture.h"
 
 #include <QCache>
+#include <QHash>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -26,10 +29,6 @@ Q_LOGGING_CATEGORY(lcPictures, "orvex.pictures", QtInfoMsg)
 
 namespace {
 
-// A picture file holds at most 8 bytes a pixel (16-bit RGBA) besides its header and metadata.
-constexpr qint64 kPictureBytesPerPixel = 8;
-constexpr qint64 kPictureHeaderBytes = 1024 * 1024;
-
 // What a refusal counts for among the pictures kept.
 constexpr int kRefusalCost = 1;
 
@@ -39,32 +38,13 @@ QString tr(const char *text)
 }
 
 std::atomic<PictureFile::Reader> g_reader{&PictureProcess::read};
-
-// The files named by the SVG picture being drawn on this thread.
-thread_local PictureFile::NamedFiles *t_namedFiles = nullptr;
-
-// The most bytes a picture file of the bound (0 to MostPicturePixels) may take.
-qint64 mostFileBytes(qint64 maxPixels)
-{
-    return maxPixels * kPictureBytesPerPixel + kPictureHeaderBytes;
-}
-
-// What tells one content of a file from another: the file (device and node) with its size and the
-// times of its last change of content and of state.
-QByteArray versionOf(const struct stat &status)
-{
-    const qint64 fields[] = {qint64(status.st_dev),          qint64(status.st_ino),
-                             qint64(status.st_size),         qint64(status.st_mtim.tv_sec),
-                             qint64(status.st_mtim.tv_nsec), qint64(status.st_ctim.tv_sec),
-                             qint64(status.st_ctim.tv_nsec)};
-    return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
-}
+std::atomic<PictureFile::FileSource> g_fileSource{nullptr};
 
 // The version of the file of the name; empty when the name leads to nothing.
 QByteArray versionOfName(const QString &path)
 {
     struct stat status;
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? versionOf(status) : QByteArray();
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? fileVersionOf(status) : QByteArray();
 }
 
 // A picture kept for the next read of its file, or its refusal to a bound.
@@ -72,6 +52,8 @@ struct KeptPicture
 {
     QImage picture;
     QString reason;
+    // Whether a refusal belongs to the picture (PictureReply::lasting), which alone is kept.
+    bool lasting = false;
     // For an SVG picture, the files its image elements named.
     QVector<PictureNamedFile> named;
 
@@ -182,12 +164,15 @@ KeptPicture pictureOf(const QByteArray &bytes, const QString &folder, qint64 max
 {
     KeptPicture read;
     PictureRequest request;
-    if (!requestOf(bytes, folder, maxPixels, request, read.reason))
+    if (!requestOf(bytes, folder, maxPixels, request, read.reason)) {
+        read.lasting = true;
         return read;
+    }
     PictureReply reply = g_reader.load()(request);
     raise(reply.messages);
     read.picture = reply.picture;
     read.reason = reply.picture.isNull() ? reply.reason : QString();
+    read.lasting = reply.picture.isNull() && reply.lasting;
     read.named = reply.named;
     return read;
 }
@@ -202,19 +187,21 @@ QImage withinBound(const QImage &picture, qint64 maxPixels, QString &reason)
     return picture;
 }
 
-// The picture of the file kept for its version, or read of its bytes and kept, or its refusal to the
-// bound kept or made and kept.
-QImage keptOrRead(const QString &path, const QByteArray &version, const std::function<QByteArray()> &readBytes,
-                  qint64 maxPixels, QString &reason)
+// The picture of the file of the folder kept for its version, or read of its bytes and kept, or its
+// refusal to the bound kept or made and kept.
+QImage keptOrRead(const QString &path, const QString &folder, const QByteArray &version,
+                  const std::function<QByteArray()> &readBytes, qint64 maxPixels, QString &reason)
 {
     QImage picture;
     if (keptPictures().find(pictureKey(version), picture, reason)
         || keptPictures().find(refusalKey(version, maxPixels), picture, reason))
         return withinBound(picture, maxPixels, reason);
-    const KeptPicture read = pictureOf(readBytes(), QFileInfo(path).absolutePath(), maxPixels);
+    const KeptPicture read = pictureOf(readBytes(), folder, maxPixels);
     if (read.picture.isNull()) {
         qCDebug(lcPictures).noquote() << QStringLiteral("Refused the picture %1 (%2).").arg(path, read.reason);
-        keptPictures().keep(refusalKey(version, maxPixels), read);
+        // A reading that failed for want of the machine (a start, memory, a deadline) is tried again.
+        if (read.lasting)
+            keptPictures().keep(refusalKey(version, maxPixels), read);
         reason = read.reason;
         return QImage();
     }
@@ -245,8 +232,64 @@ QImage resourcePicture(const QString &path, qint64 maxPixels, QString &reason)
             reason = tr("The picture %1 of the program cannot be read.").arg(path);
         return picture;
     }
-    keptPictures().keep(pictureKey(path.toUtf8()), KeptPicture{picture, QString(), {}});
+    keptPictures().keep(pictureKey(path.toUtf8()), KeptPicture{picture, QString(), false, {}});
     return withinBound(picture, maxPixels, reason);
+}
+
+// The program's answers to the picture reader's asks, by the name asked for, without their bytes.
+class Answers
+{
+public:
+    bool find(const QString &name, PictureAnswer &answer) const
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto found = m_answers.constFind(name);
+        if (found == m_answers.constEnd())
+            return false;
+        answer = *found;
+        return true;
+    }
+
+    void keep(const QString &name, PictureAnswer answer)
+    {
+        answer.bytes.clear();
+        const QMutexLocker lock(&m_mutex);
+        m_answers.insert(name, answer);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QString, PictureAnswer> m_answers;
+};
+
+Answers &answers()
+{
+    static Answers kept;
+    return kept;
+}
+
+// The picture of a file the program reads for the picture reader; a name is asked for once while its
+// picture is kept.
+QImage answeredPicture(PictureFile::FileSource source, const QString &path, qint64 maxPixels, QString &reason)
+{
+    PictureAnswer answer;
+    const bool known = answers().find(path, answer);
+    if (!known) {
+        answer = source({path, maxPixels});
+        answers().keep(path, answer);
+    }
+    switch (answer.outcome) {
+    case PictureAnswer::Outcome::NotThere:
+        reason = tr("There is no file of the name %1 in the folder of the picture.").arg(path);
+        return QImage();
+    case PictureAnswer::Outcome::Refused:
+        reason = answer.reason;
+        return QImage();
+    case PictureAnswer::Outcome::Read:
+        break;
+    }
+    const auto readBytes = [&] { return known ? source({path, maxPixels}).bytes : answer.bytes; };
+    return keptOrRead(path, QString(), answer.version, readBytes, maxPixels, reason);
 }
 
 } // namespace
@@ -272,19 +315,43 @@ QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason)
                      .arg(MostPicturePixels);
         return QImage();
     }
+    if (const PictureFile::FileSource source = g_fileSource.load())
+        return answeredPicture(source, path, maxPixels, reason);
     // The program's own pictures lie in its resources, in memory, and never change.
     if (path.startsWith(QLatin1Char(':')))
         return resourcePicture(path, maxPixels, reason);
-    PictureFile::NamedFiles::add(path);
     RegularFile file(path);
-    if (!openRegularFile(file, mostFileBytes(maxPixels), reason))
+    if (!openRegularFile(file, PictureLimit::mostFileBytes(maxPixels), reason))
         return QImage();
     struct stat status;
     if (::fstat(file.handle(), &status) != 0) {
         reason = file.errorString();
         return QImage();
     }
-    return keptOrRead(path, versionOf(status), [&file] { return file.readAll(); }, maxPixels, reason);
+    return keptOrRead(path, QFileInfo(path).absolutePath(), fileVersionOf(status), [&file] { return file.readAll(); },
+                      maxPixels, reason);
+}
+
+bool keptPictureFile(const QString &path, qint64 maxPixels, QImage &picture, QString &reason)
+{
+    if (maxPixels < 0 || maxPixels > MostPicturePixels)
+        return false;
+    if (path.startsWith(QLatin1Char(':'))) {
+        picture = resourcePicture(path, maxPixels, reason);
+        return true;
+    }
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const QByteArray version = fileVersionOf(status);
+    QImage kept;
+    QString keptReason;
+    if (!keptPictures().find(pictureKey(version), kept, keptReason)
+        && !keptPictures().find(refusalKey(version, maxPixels), kept, keptReason))
+        return false;
+    picture = withinBound(kept, maxPixels, keptReason);
+    reason = keptReason;
+    return true;
 }
 
 namespace PictureFile {
@@ -294,20 +361,17 @@ void setReader(Reader reader)
     g_reader = reader;
 }
 
-NamedFiles::NamedFiles() : m_outer(t_namedFiles)
+void setFileSource(FileSource source)
 {
-    t_namedFiles = this;
+    g_fileSource = source;
 }
 
-NamedFiles::~NamedFiles()
+bool leadsToNoFile(const QString &path)
 {
-    t_namedFiles = m_outer;
-}
-
-void NamedFiles::add(const QString &path)
-{
-    if (t_namedFiles)
-        t_namedFiles->m_files.append({QFileInfo(path).absoluteFilePath(), versionOfName(path)});
+    if (!g_fileSource.load())
+        return !QFileInfo::exists(path);
+    PictureAnswer answer;
+    return answers().find(path, answer) && answer.outcome == PictureAnswer::Outcome::NotThere;
 }
 
 } // namespace PictureFile

@@ -13,8 +13,8 @@
 // anything decodes it. Otherwise the bytes go to the picture reader (PictureProcess), which decodes
 // them in a process of its own under limits of memory and processor time, or draws an SVG picture
 // there by the program's own reader and player at the size its root gives (SvgPicture::draw), its
-// images read through this gate in that process, relative names from the picture's folder; it gives
-// back at most maxPixels pixels: PNG, JPEG, BMP, GIF, ICO and CUR. A null image, with the reason,
+// images read through this gate in that process from the bytes the program reads for it, by relative
+// names within the picture's own folder only (PictureImages); it gives back at most maxPixels pixels: PNG, JPEG, BMP, GIF, ICO and CUR. A null image, with the reason,
 // when the file is no plain file, is larger, holds a larger picture ("The picture holds 12000 x
 // 12000 pixels, more than the 16777216 that are read."), one of another format (named) or none, or
 // when the reader passed a limit (named) or stopped. Warnings the reader raised are raised here.
@@ -22,8 +22,15 @@
 //
 // A picture is read once however many parts show it: it is kept while it is among the latest
 // pictures read (at most PictureFile::MostKeptBytes of them), and given again while its file (and
-// for an SVG picture every file it names) is as it was; so is the refusal of a picture to a bound.
+// for an SVG picture every file it names) is as it was; so is the refusal of a picture to a bound,
+// where it belongs to the picture (PictureReply::lasting). A reading that failed otherwise (a reader
+// that could not start or was ended from outside, a deadline passed) is tried again at the next read.
 QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason);
+
+// The picture of the file within maxPixels, or its refusal, as readPictureFile keeps it for the file
+// as it is now, without reading the file: true with the picture or the reason where one is kept (the
+// program's own pictures always are), false otherwise.
+bool keptPictureFile(const QString &path, qint64 maxPixels, QImage &picture, QString &reason);
 
 // The largest pixel bound a reader may give, 16384 x 16384. A bound past it, or below 0, stands for
 // no bound and is refused before the file is read: "No picture is read to a bound of %1 pixels, past
@@ -45,24 +52,15 @@ constexpr qint64 MostKeptBytes = qint64(128) * 1024 * 1024;
 using Reader = PictureReply (*)(const PictureRequest &request);
 void setReader(Reader reader);
 
-// The files readPictureFile is asked for on this thread while the object lives (the images of an SVG
-// picture being drawn), each with what told its content apart then, by its absolute path.
-class NamedFiles
-{
-public:
-    NamedFiles();
-    ~NamedFiles();
-    NamedFiles(const NamedFiles &) = delete;
-    NamedFiles &operator=(const NamedFiles &) = delete;
+// Where readPictureFile takes the bytes of a file in the picture reader, which opens no file: the
+// program's answer to the reader's ask (PictureImages), for the images of the SVG picture it draws,
+// read by the program within the picture's folder. The program's own pictures (":/...") are not read
+// there. Unset (null) in the program, which reads a file through openRegularFile.
+using FileSource = PictureAnswer (*)(const PictureAsk &ask);
+void setFileSource(FileSource source);
 
-    const QVector<PictureNamedFile> &files() const { return m_files; }
-
-    // The file that readPictureFile is asked for, to the object of this thread, if one lives.
-    static void add(const QString &path);
-
-private:
-    QVector<PictureNamedFile> m_files;
-    NamedFiles *m_outer;
-};
+// Whether the name of a picture readPictureFile did not give leads to no file at all, which an SVG
+// picture's image leaves out without a word.
+bool leadsToNoFile(const QString &path);
 
 } // namespace PictureFile

@@ -296,3 +296,13 @@ PictureHeader readPictureHeader(const QByteArray &bytes)
     }
     return header;
 }
+
+QList<QByteArray> pictureDecoders()
+{
+    QList<QByteArray> decoders;
+    for (const RasterFormat &format : kDecodedFormats) {
+        if (!decoders.contains(format.decoder))
+            decoders.append(format.decoder);
+    }
+    return decoders;
+}

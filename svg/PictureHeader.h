@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // What the bytes of a picture say of it before anything decodes them: the format, found by the
@@ -38,3 +39,6 @@ struct PictureHeader
 // - TIFF, WebP, XPM, XBM, the portable bitmaps and compressed SVG are refused, named; anything else
 //   is refused unnamed.
 PictureHeader readPictureHeader(const QByteArray &bytes);
+
+// The image decoders' names of the formats read.
+QList<QByteArray> pictureDecoders();

@@ -4,7 +4,6 @@
 #include "svg/QzanSvgValue.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 #include <cmath>
 #include <iterator>
@@ -50,7 +49,7 @@ bool QzanImage::loadPicture(double width, double height)
     QString reason;
     m_picture = QPixmap::fromImage(readPictureFile(m_xlinkHref, MostPixels, reason));
     if (m_picture.isNull()) {
-        if (QFileInfo::exists(m_xlinkHref))
+        if (!PictureFile::leadsToNoFile(m_xlinkHref))
             qWarning().noquote() << QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.")
                                         .arg(m_xlinkHref, reason);
         return false;

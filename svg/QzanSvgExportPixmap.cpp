@@ -99,7 +99,8 @@ int32_t QzanSvgExportPixmap::exportFile()
     if (!target.open(QIODevice::WriteOnly))
         return writeFailure(target.errorString());
     if (!image.save(&target, writerFormat(format).constData(), m_quality)) {
-        const QString reason = target.error() != QFileDevice::NoError ? target.errorString() : QString();
+        // A write the system cut short keeps no reason of its own: the file names it.
+        const QString reason = target.error() != QFileDevice::NoError ? failedWriteReason(target) : QString();
         target.cancelWriting();
         return writeFailure(reason);
     }

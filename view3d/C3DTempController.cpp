@@ -55,6 +55,8 @@ std::unique_ptr<RktRender3D> C3DTempController::pictureView() const
     picture->setRocket(m_rocket);
     picture->setupOffscreen(width, height);
     picture->regenerateScene(true);
+    // The picture saved shows the textures: their pictures come while the window goes on.
+    picture->awaitTextures();
     if (m_view && m_view->activeCamera() && picture->activeCamera()) {
         picture->activeCamera()->DeepCopy(m_view->activeCamera());
         picture->renderer()->ResetCameraClippingRange();

@@ -3,6 +3,7 @@
 #include "foundation/QzanTexture.h"
 #include "foundation/RegularFile.h"
 #include "model/CRocketPart.h"
+#include "svg/PictureAsker.h"
 #include "svg/PictureFile.h"
 
 #include <QMutex>
@@ -18,6 +19,7 @@
 
 #include <iterator>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -47,21 +49,109 @@ private:
     std::map<Key, vtkWeakPointer<Object>> m_objects;
 };
 
+// A canvas by picture, painter, turn and background.
+using CanvasKey = std::tuple<qint64, int, double, QRgb>;
+
+CanvasKey canvasKey(const QImage &image, const PartTexture::Painting &painting)
+{
+    const bool backgroundShows = image.hasAlphaChannel() || painting.rotateDegrees != 0;
+    return {image.cacheKey(), int(painting.canvas), painting.rotateDegrees,
+            backgroundShows ? painting.background.rgba() : 0};
+}
+
+// The canvases held, by key: made on the readers' threads, held by the parts.
+class Canvases
+{
+public:
+    // The canvas of the image painted so, painted here unless it is held.
+    PartTexture::SharedCanvas paint(const QImage &image, const PartTexture::Painting &painting)
+    {
+        const CanvasKey key = canvasKey(image, painting);
+        if (PartTexture::SharedCanvas held = find(key))
+            return held;
+        const PartTexture::SharedCanvas painted(PartTexture::newImport(paintedCanvas(image, painting)),
+                                                [](vtkImageImport *canvas) { canvas->Delete(); });
+        const QMutexLocker lock(&m_mutex);
+        for (auto entry = m_held.begin(); entry != m_held.end();)
+            entry = entry->second.expired() ? m_held.erase(entry) : std::next(entry);
+        std::weak_ptr<vtkImageImport> &held = m_held[key];
+        if (PartTexture::SharedCanvas earlier = held.lock())
+            return earlier;
+        held = painted;
+        return painted;
+    }
+
+    PartTexture::SharedCanvas find(const CanvasKey &key)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto found = m_held.find(key);
+        return found != m_held.end() ? found->second.lock() : nullptr;
+    }
+
+    std::vector<PartTexture::SharedCanvas> held()
+    {
+        const QMutexLocker lock(&m_mutex);
+        std::vector<PartTexture::SharedCanvas> canvases;
+        for (const auto &entry : m_held) {
+            if (PartTexture::SharedCanvas canvas = entry.second.lock())
+                canvases.push_back(std::move(canvas));
+        }
+        return canvases;
+    }
+
+private:
+    static QImage paintedCanvas(const QImage &image, const PartTexture::Painting &painting)
+    {
+        return painting.canvas == PartTexture::Canvas::Surface
+                   ? PartTexture::paintCanvas(image, painting.rotateDegrees, painting.background)
+                   : PartTexture::paintFinCanvas(image, painting.rotateDegrees, painting.background);
+    }
+
+    QMutex m_mutex;
+    std::map<CanvasKey, std::weak_ptr<vtkImageImport>> m_held;
+};
+
+Canvases &canvases()
+{
+    static Canvases canvases;
+    return canvases;
+}
+
+thread_local int t_paintedHere = 0;
+
 } // namespace
 
 namespace PartTexture {
 
-QImage readTexture(const CRocketPart &part, QString &path, QString &reason)
+void askTexture(PictureAsker &pictures, const CRocketPart &part, const Painting &painting, const TextureAnswer &answer)
 {
-    if (part.findTextureFile(path))
-        return readPictureFile(path, MostPixels, reason);
-    if (part.findPassedOverTexture(path))
-        reason = notAPlainFileText();
-    return QImage();
+    QString path;
+    if (!part.findTextureFile(path)) {
+        if (part.findPassedOverTexture(path))
+            answer(nullptr, path, notAPlainFileText());
+        return;
+    }
+    QImage kept;
+    QString reason;
+    if (keptPictureFile(path, MostPixels, kept, reason) && !kept.isNull()) {
+        if (const SharedCanvas canvas = sharedCanvas(kept, painting)) {
+            answer(canvas, path, QString());
+            return;
+        }
+    }
+    // Filled on the readers' thread before the answer is posted.
+    const auto painted = std::make_shared<SharedCanvas>();
+    pictures.askPictureFile(
+        path, MostPixels,
+        [answer, path, painted](const QImage &picture, const QString &reason) {
+            answer(picture.isNull() ? nullptr : *painted, path, reason);
+        },
+        [painting, painted](const QImage &picture) { *painted = canvases().paint(picture, painting); });
 }
 
 QImage paintCanvas(const QImage &image, double rotateDegrees, const QColor &background)
 {
+    ++t_paintedHere;
     QTransform turn;
     turn.rotate(rotateDegrees);
     QImage rotated = image.transformed(turn, Qt::FastTransformation);
@@ -82,6 +172,7 @@ QImage paintCanvas(const QImage &image, double rotateDegrees, const QColor &back
 
 QImage paintFinCanvas(const QImage &image, double rotateDegrees, const QColor &background)
 {
+    ++t_paintedHere;
     QTransform turn;
     turn.rotate(rotateDegrees);
     const QImage rotated = image.transformed(turn, Qt::FastTransformation);
@@ -111,15 +202,18 @@ vtkImageImport *newImport(const QImage &canvas)
     return import;
 }
 
-vtkImageImport *sharedCanvas(const QImage &image, Canvas canvas, double rotateDegrees, const QColor &background)
+int canvasesPaintedHere()
 {
-    // The painted canvases by picture, painter, turn and background.
-    static SharedObjects<std::tuple<qint64, int, double, QRgb>, vtkImageImport> canvases;
-    const bool backgroundShows = image.hasAlphaChannel() || rotateDegrees != 0;
-    return canvases.take({image.cacheKey(), int(canvas), rotateDegrees, backgroundShows ? background.rgba() : 0}, [&] {
-        return newImport(canvas == Canvas::Surface ? paintCanvas(image, rotateDegrees, background)
-                                                   : paintFinCanvas(image, rotateDegrees, background));
-    });
+    return t_paintedHere;
+}
+
+SharedCanvas sharedCanvas(const QImage &image, const Painting &painting)
+{
+    return canvases().find(canvasKey(image, painting));
+}
+
+CanvasesHeld::CanvasesHeld() : m_held(canvases().held())
+{
 }
 
 TextureSettings surfaceSettings(const QzanTexture &texture)

@@ -4,7 +4,12 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class CRocketPart;
+class PictureAsker;
 class QzanTexture;
 class vtkImageImport;
 class vtkTexture;
@@ -19,11 +24,37 @@ namespace PartTexture {
 // decoded.
 constexpr qint64 MostPixels = qint64(4096) * 4096;
 
-// The part's texture picture, read through readPictureFile within MostPixels from the file
-// CRocketPart::findTextureFile finds, whose path is set. Null with an empty reason when the part shows
-// no texture; null with the reason when its file is refused: one the search passed over for being no
-// regular file (a pipe, a device, a folder) among them.
-QImage readTexture(const CRocketPart &part, QString &path, QString &reason);
+// The painters of the canvases below.
+enum class Canvas { Surface, Fin };
+
+// How a part paints its canvas of a picture: the painter, the turn (degrees) and the background.
+struct Painting
+{
+    Canvas canvas = Canvas::Surface;
+    double rotateDegrees = 0;
+    QColor background;
+};
+
+// A canvas painted of a picture as VTK image data, shared by every part that paints the same decoded
+// picture (readPictureFile gives every part the same one) alike, by the same painter, turn and
+// background: a design of many parts that show one picture holds one copy of it. The background counts
+// only where it can show (a picture with transparency, or turned). The parts hold it; it goes with the
+// last of them (and of the textures made of it).
+using SharedCanvas = std::shared_ptr<vtkImageImport>;
+
+// What a part is given of its texture: its canvas, or null and the reason the picture was refused,
+// with the path of its file.
+using TextureAnswer = std::function<void(const SharedCanvas &canvas, const QString &path, const QString &reason)>;
+
+// Asks the pictures for the part's texture without waiting: read through readPictureFile within
+// MostPixels from the file CRocketPart::findTextureFile finds, its canvas painted and made VTK image
+// data on the readers' thread that read it; answered at once where the picture is kept and its canvas
+// held (sharedCanvas), else
+// through the event loop when it is painted (PictureAsker). A part whose search passed over a file for
+// being no regular file (a pipe, a device, a folder) is answered at once with the refusal; a part that
+// shows no texture is not answered.
+void askTexture(PictureAsker &pictures, const CRocketPart &part, const Painting &painting,
+                const TextureAnswer &answer);
 
 // The image turned by the angle (degrees), scaled back into the image's size keeping its aspect,
 // drawn at the left edge shifted by half the difference of the heights, over the background colour,
@@ -32,19 +63,25 @@ QImage paintCanvas(const QImage &image, double rotateDegrees, const QColor &back
 // The image turned by the angle (degrees), at its turned size, over the background colour, as
 // 32-bit RGBA: the canvas of a fin.
 QImage paintFinCanvas(const QImage &image, double rotateDegrees, const QColor &background);
+// The canvases painted on the calling thread so far.
+int canvasesPaintedHere();
 
 // The canvas as VTK image data: rows in canvas order, RGBA bytes. The caller takes over the reference.
 vtkImageImport *newImport(const QImage &canvas);
 
-// The painters of the canvases above.
-enum class Canvas { Surface, Fin };
+// The canvas of the image painted so, where a part holds it; else null.
+SharedCanvas sharedCanvas(const QImage &image, const Painting &painting);
 
-// The canvas painted of the image as VTK image data, shared by every part that paints the same decoded
-// picture (readPictureFile gives every part the same one) by the same painter, turn and background: a
-// design of many parts that show one picture holds one copy of it. The background counts only where
-// it can show (a picture with transparency, or turned). The parts' textures hold it; it goes with the
-// last of them. The caller takes over a reference.
-vtkImageImport *sharedCanvas(const QImage &image, Canvas canvas, double rotateDegrees, const QColor &background);
+// Holds every canvas held now (sharedCanvas) while it lives: a scene built again finds the canvases
+// of the pictures it showed.
+class CanvasesHeld
+{
+public:
+    CanvasesHeld();
+
+private:
+    std::vector<SharedCanvas> m_held;
+};
 
 // How a texture samples its image.
 struct TextureSettings

@@ -3,6 +3,8 @@
 #include "appstate/COrvexGlobal.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
+#include "svg/PictureAsker.h"
+#include "view3d/PartTexture.h"
 #include "view3d/RktBodyActors.h"
 #include "view3d/RktDrilledDiscActor.h"
 #include "view3d/RktFinActors.h"
@@ -82,6 +84,8 @@ struct RktConsRender::Scene
     std::array<vtkSmartPointer<vtkAssembly>, MaxViewStages + 1> assemblies;
     // The mass objects' spheres by radius (mm); a radius that is no number finds none and gets its own.
     std::unordered_map<double, vtkSmartPointer<vtkPolyData>> spheres;
+    // The pictures the actors of this build asked for.
+    std::unique_ptr<PictureAsker> pictures = std::make_unique<PictureAsker>();
 };
 
 RktConsRender::RktConsRender() : m_scene(std::make_unique<Scene>())
@@ -97,6 +101,8 @@ RktConsRender::~RktConsRender()
 
 void RktConsRender::regenerateScene(bool attach)
 {
+    // The canvases of the textures shown so far are found again by the new actors.
+    const PartTexture::CanvasesHeld shown;
     clearScene();
     // The actors place their parts through their parents: looked up, not searched for each.
     std::optional<CRocket::ParentIndexScope> parents;
@@ -171,6 +177,8 @@ std::unique_ptr<RktPartActor> RktConsRender::createPartActor(CRocketPart *part)
 
 void RktConsRender::clearScene()
 {
+    // The pictures still to come were asked for by the actors that go.
+    m_scene->pictures = std::make_unique<PictureAsker>();
     if (m_scene->renderer)
         m_scene->renderer->RemoveAllViewProps();
     for (int stage = 0; stage <= MaxViewStages; ++stage) {
@@ -181,6 +189,21 @@ void RktConsRender::clearScene()
         m_scene->actors[stage].clear();
     }
     m_scene->spheres.clear();
+}
+
+PictureAsker &RktConsRender::pictures()
+{
+    return *m_scene->pictures;
+}
+
+int RktConsRender::pendingTextures() const
+{
+    return m_scene->pictures->pending();
+}
+
+void RktConsRender::awaitTextures()
+{
+    m_scene->pictures->awaitAnswers();
 }
 
 vtkPolyData *RktConsRender::sphereOfRadius(double radiusMm)

@@ -10,6 +10,7 @@
 
 class CRocket;
 class CRocketPart;
+class PictureAsker;
 class RktPartActor;
 class vtkAssembly;
 class vtkPolyData;
@@ -87,6 +88,18 @@ public:
     int drawnPartCount() const { return m_drawnParts; }
     // The text naming the bound when parts were left out; empty when every part is drawn.
     QString partsLeftOutText() const;
+
+    // Where the scene's actors ask for the pictures of their textures (PartTexture::askTexture)
+    // without waiting: the answers come through the event loop, and those still to come when the
+    // scene is cleared are dropped.
+    PictureAsker &pictures();
+    // The textures asked for whose pictures have not come yet.
+    int pendingTextures() const;
+    // Runs the event loop, user input left for later, until every texture asked for has come or been
+    // refused: what writes a picture or a model of the scene (an export) shows its textures.
+    void awaitTextures();
+    // A texture came after its part was built: the view draws itself again.
+    virtual void textureArrived() {}
 
     // The sphere of the radius (mm) that mass objects show, made once per build of the scene: the
     // mass objects of one size share its geometry.

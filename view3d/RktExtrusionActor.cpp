@@ -3,6 +3,7 @@
 #include "model/CRocketPart.h"
 #include "view3d/MeshResolution.h"
 #include "view3d/PartTexture.h"
+#include "view3d/RktConsRender.h"
 #include "view3d/View3DLog.h"
 
 #include <QImage>
@@ -69,30 +70,20 @@ struct RktExtrusionActor::Pipeline
     vtkSmartPointer<vtkPolyDataMapper> secondMapper;
     vtkSmartPointer<vtkActor> secondActor;
 
-    vtkSmartPointer<vtkImageImport> import;
+    PartTexture::SharedCanvas canvas;
     vtkSmartPointer<vtkTexture> texture;
     vtkSmartPointer<vtkTextureMapToCylinder> textureMap;
     vtkSmartPointer<vtkTransformTextureCoords> textureCoordinates;
     vtkSmartPointer<vtkPolyDataMapper> texturedMapper;
 
-    // The textured mapper of the main actor, when the part's texture image resolves and decodes.
-    bool makeTexture(const CRocketPart &part)
+    // Ended with each build, so that a texture asked for by an earlier one is not shown.
+    std::shared_ptr<char> lifetime;
+
+    // The textured mapper of the main actor, with the part's texture of the painted canvas.
+    void showTexture(const CRocketPart &part, const PartTexture::SharedCanvas &painted)
     {
-        QString path;
-        QString reason;
-        const QImage image = PartTexture::readTexture(part, path, reason);
-        if (image.isNull()) {
-            if (!reason.isEmpty())
-                qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
-                                                     .arg(path, part.name(), reason);
-            return false;
-        }
-        double redF, greenF, blueF;
-        part.diffuseColor().getRgbF(redF, greenF, blueF);
-        const QColor background(int(redF * 255), int(greenF * 255), int(blueF * 255), 255);
-        import.TakeReference(
-            PartTexture::sharedCanvas(image, PartTexture::Canvas::Surface, part.texture().rotate, background));
-        texture.TakeReference(PartTexture::sharedTexture(import, PartTexture::surfaceSettings(part.texture())));
+        canvas = painted;
+        texture.TakeReference(PartTexture::sharedTexture(canvas.get(), PartTexture::surfaceSettings(part.texture())));
         textureMap = vtkSmartPointer<vtkTextureMapToCylinder>::New();
         textureMap->SetInputConnection(normals->GetOutputPort());
         textureMap->AutomaticCylinderGenerationOn();
@@ -103,7 +94,37 @@ struct RktExtrusionActor::Pipeline
         texturedMapper->SetInputConnection(textureCoordinates->GetOutputPort());
         mainActor->SetMapper(texturedMapper);
         mainActor->GetProperty()->SetTexture("mytexture", texture);
-        return true;
+    }
+
+    // Asks for the part's texture while the main actor shows the part plain: it shows the texture
+    // when its picture comes, at once where the picture is kept, else later, and the scene draws again.
+    void askTexture(RktExtrusionActor &owner)
+    {
+        RktConsRender *scene = owner.scene();
+        if (!owner.part() || !scene)
+            return;
+        const std::weak_ptr<char> alive = lifetime;
+        const auto asking = std::make_shared<bool>(true);
+        double redF, greenF, blueF;
+        owner.part()->diffuseColor().getRgbF(redF, greenF, blueF);
+        const PartTexture::Painting painting{PartTexture::Canvas::Surface, owner.part()->texture().rotate,
+                                             QColor(int(redF * 255), int(greenF * 255), int(blueF * 255), 255)};
+        PartTexture::askTexture(scene->pictures(), *owner.part(), painting,
+                                [this, &owner, alive, asking, scene](const PartTexture::SharedCanvas &canvas, const QString &path,
+                                                                     const QString &reason) {
+                                    if (alive.expired() || !owner.part())
+                                        return;
+                                    if (!canvas) {
+                                        qCWarning(lcView3d).noquote()
+                                            << QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
+                                                   .arg(path, owner.part()->name(), reason);
+                                        return;
+                                    }
+                                    showTexture(*owner.part(), canvas);
+                                    if (!*asking)
+                                        scene->textureArrived();
+                                });
+        *asking = false;
     }
 
     // The texture's settings again: the texture of the part's settings (a shared one is not changed),
@@ -219,13 +240,13 @@ bool RktExtrusionActor::extrudeProfile(const CRender3DOptions &options)
     p.normals->ComputeCellNormalsOn();
     p.normals->Update();
     p.mainActor.TakeReference(newActor(options));
-    if (!part() || !p.makeTexture(*part())) {
-        p.mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-        p.mapper->SetInputConnection(p.normals->GetOutputPort());
-        p.mainActor->SetMapper(p.mapper);
-    }
+    p.mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+    p.mapper->SetInputConnection(p.normals->GetOutputPort());
+    p.mainActor->SetMapper(p.mapper);
     p.mainActor->RotateY(90);
     applyMaterial(p.mainActor);
+    p.lifetime = std::make_shared<char>();
+    p.askTexture(*this);
     return true;
 }
 

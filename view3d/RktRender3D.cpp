@@ -36,6 +36,9 @@ RktRender3D::RktRender3D(QObject *watched) : Render3D(watched), m_picking(std::m
     m_pickTimer.setSingleShot(true);
     m_pickTimer.setInterval(PickDelayMs);
     connect(&m_pickTimer, &QTimer::timeout, this, &RktRender3D::pickAfterClick);
+    m_textureRender.setSingleShot(true);
+    m_textureRender.setInterval(0);
+    connect(&m_textureRender, &QTimer::timeout, this, &Render3D::reRender);
     connect(this, &Render3D::cameraPositionChanged, this, &Render3D::trackCameraMovement);
     connect(this, &Render3D::changedToSolidMode, this, &RktRender3D::trackSolidMode);
     connect(this, &Render3D::changedToJoystickMode, this, &RktRender3D::trackJoystickMode);
@@ -57,6 +60,11 @@ void RktRender3D::setControlButtons(QAbstractButton *trackballButton, QAbstractB
         connect(trackballButton, &QAbstractButton::toggled, this, &RktRender3D::trackball);
     if (opacityButton)
         connect(opacityButton, &QAbstractButton::toggled, this, &RktRender3D::opacity);
+}
+
+void RktRender3D::textureArrived()
+{
+    m_textureRender.start();
 }
 
 int RktRender3D::threeDFlags() const

@@ -46,6 +46,8 @@ public:
     vtkRenderer *renderer() const override { return Render3D::renderer(); }
     vtkRenderWindow *renderWindow() const override { return Render3D::renderWindow(); }
     void setDisplayOptions(const CRender3DOptions &options) override;
+    // Draws the view again once the event loop has given the textures that came together.
+    void textureArrived() override;
 
     // The pending pick: its timer (single shot, 200 ms) and the presses counted since it started.
     const QTimer &pickTimer() const { return m_pickTimer; }
@@ -85,6 +87,8 @@ private:
     struct Picking;
     std::unique_ptr<Picking> m_picking;
     QTimer m_pickTimer;
+    // Draws the view again after textures came (single shot, at once).
+    QTimer m_textureRender;
     int m_clickCount = 0;
     bool m_pickPending = false;
     bool m_buttonDown = false;

@@ -3,8 +3,8 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CRender3DOptions.h"
 #include "model/CRocketPart.h"
-#include "svg/PictureFile.h"
 #include "view3d/PartTexture.h"
+#include "view3d/RktConsRender.h"
 #include "view3d/RktPartActor.h"
 #include "view3d/View3DLog.h"
 
@@ -378,8 +378,6 @@ bool RktWing::buildMesh(const RktPartActor *owner, const QVector<QPointF> &outli
     } else {
         p.cant->SetInputConnection(p.clean->GetOutputPort());
         p.triangles->SetInputConnection(p.cant->GetOutputPort());
-        if (part && part->findPassedOverTexture(texturePath))
-            warnOfTexture(texturePath, owner, notAPlainFileText());
     }
     p.triangles->Update();
     if (profile == Airfoil && planform == FreeForm && theOrvexGlobal) {
@@ -400,33 +398,61 @@ bool RktWing::buildMesh(const RktPartActor *owner, const QVector<QPointF> &outli
     }
     p.mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
     if (textured) {
-        QString reason;
-        const QImage image = readPictureFile(texturePath, PartTexture::MostPixels, reason);
-        if (image.isNull()) {
-            warnOfTexture(texturePath, owner, reason);
-            p.cant->SetInputConnection(p.triangles->GetOutputPort());
-        } else {
-            double red, green, blue;
-            part->diffuseColor().getRgbF(red, green, blue);
-            p.import.TakeReference(PartTexture::sharedCanvas(image, PartTexture::Canvas::Fin, part->texture().rotate,
-                                                             QColor(int(red * 255), int(green * 255), int(blue * 255), 255)));
-            p.texture.TakeReference(PartTexture::sharedTexture(
-                p.import, {part->texture().interpolate != 0, part->texture().repeat != 0, false}));
-            p.textureMap = vtkSmartPointer<vtkTextureMapToPlane>::New();
-            p.textureMap->SetInputConnection(p.triangles->GetOutputPort());
-            p.textureCoordinates = vtkSmartPointer<vtkTransformTextureCoords>::New();
-            p.textureCoordinates->SetInputConnection(p.textureMap->GetOutputPort());
-            PartTexture::applySettings(part->texture(), nullptr, p.textureCoordinates);
-            p.cant->SetInputConnection(p.textureCoordinates->GetOutputPort());
-            p.actor->GetProperty()->SetTexture("mytexture", p.texture);
-        }
+        // The fin shows plain until its texture comes.
+        p.cant->SetInputConnection(p.triangles->GetOutputPort());
         p.cant->Update();
         p.mapper->SetInputConnection(p.cant->GetOutputPort());
     } else {
         p.mapper->SetInputConnection(p.triangles->GetOutputPort());
     }
     p.actor->SetMapper(p.mapper);
+    p.lifetime = std::make_shared<char>();
+    askTexture(owner);
     return true;
+}
+
+void RktWing::askTexture(const RktPartActor *owner)
+{
+    const CRocketPart *part = owner ? owner->part() : nullptr;
+    RktConsRender *scene = owner ? owner->scene() : nullptr;
+    if (!part || !scene)
+        return;
+    Pipeline &p = *m_pipeline;
+    const std::weak_ptr<char> alive = p.lifetime;
+    const auto asking = std::make_shared<bool>(true);
+    double red, green, blue;
+    part->diffuseColor().getRgbF(red, green, blue);
+    const PartTexture::Painting painting{PartTexture::Canvas::Fin, part->texture().rotate,
+                                         QColor(int(red * 255), int(green * 255), int(blue * 255), 255)};
+    PartTexture::askTexture(scene->pictures(), *part, painting,
+                            [&p, owner, alive, asking, scene](const PartTexture::SharedCanvas &canvas, const QString &path,
+                                                              const QString &reason) {
+                                if (alive.expired() || !owner->part())
+                                    return;
+                                if (!canvas) {
+                                    warnOfTexture(path, owner, reason);
+                                    return;
+                                }
+                                p.showTexture(*owner->part(), canvas);
+                                if (!*asking)
+                                    scene->textureArrived();
+                            });
+    *asking = false;
+}
+
+void RktWing::Pipeline::showTexture(const CRocketPart &part, const PartTexture::SharedCanvas &painted)
+{
+    canvas = painted;
+    texture.TakeReference(
+        PartTexture::sharedTexture(canvas.get(), {part.texture().interpolate != 0, part.texture().repeat != 0, false}));
+    textureMap = vtkSmartPointer<vtkTextureMapToPlane>::New();
+    textureMap->SetInputConnection(triangles->GetOutputPort());
+    textureCoordinates = vtkSmartPointer<vtkTransformTextureCoords>::New();
+    textureCoordinates->SetInputConnection(textureMap->GetOutputPort());
+    PartTexture::applySettings(part.texture(), nullptr, textureCoordinates);
+    cant->SetInputConnection(textureCoordinates->GetOutputPort());
+    cant->Update();
+    actor->GetProperty()->SetTexture("mytexture", texture);
 }
 
 vtkActor *RktWing::actor() const

@@ -59,5 +59,9 @@ public:
     struct Pipeline;
 
 private:
+    // Asks for the owner's part's texture while the fin shows plain: the fin shows the texture when
+    // its picture comes, at once where the picture is kept, else later, and the scene draws again.
+    void askTexture(const RktPartActor *owner);
+
     std::unique_ptr<Pipeline> m_pipeline;
 };

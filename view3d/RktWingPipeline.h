@@ -2,6 +2,7 @@
 
 // The VTK side of RktWing, shared by its two source files; no other library includes it.
 
+#include "view3d/PartTexture.h"
 #include "view3d/RktWing.h"
 
 #include <vtkActor.h>
@@ -20,7 +21,11 @@
 #include <vtkTriangleFilter.h>
 
 #include <array>
+#include <memory>
 #include <vector>
+
+class CRocketPart;
+class QImage;
 
 namespace FinGeometry {
 
@@ -62,10 +67,15 @@ struct RktWing::Pipeline
     vtkSmartPointer<vtkPolyDataMapper> mapper;
     vtkSmartPointer<vtkActor> actor;
     vtkSmartPointer<vtkLODActor> lodActor;
-    vtkSmartPointer<vtkImageImport> import;
+    PartTexture::SharedCanvas canvas;
     vtkSmartPointer<vtkTexture> texture;
     vtkSmartPointer<vtkTextureMapToPlane> textureMap;
     vtkSmartPointer<vtkTransformTextureCoords> textureCoordinates;
+    // Made with each build, so that a texture asked for by an earlier one is not shown.
+    std::shared_ptr<char> lifetime;
+
+    // The fin textured with the part's texture of the painted canvas, before its cant.
+    void showTexture(const CRocketPart &part, const PartTexture::SharedCanvas &painted);
 
     // The airfoil constructions: they add their solid (and tab) to the collector.
     void addTrapezoidalAirfoil(const FinGeometry::Fin &fin);

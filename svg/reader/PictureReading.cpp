@@ -2,10 +2,13 @@
 
 #include "pictures/PictureWire.h"
 #include "svg/PictureFile.h"
+#include "svg/PictureHeader.h"
 #include "svg/SvgPicture.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QPainter>
 
 namespace {
 
@@ -39,9 +42,52 @@ QImage decode(const PictureRequest &request, const PictureReading::PictureRoom &
     return picture;
 }
 
+// The picture in the form the reply carries: itself where it has that form, else converted into the
+// room where there is one, so that its pixels are not copied again.
+QImage inSentForm(const QImage &picture, const PictureReading::PictureRoom &room, QString &reason)
+{
+    const QImage::Format format = PictureWire::sentFormOf(picture);
+    if (picture.isNull() || picture.format() == format)
+        return picture;
+    QImage converted = room ? room(picture.size(), format) : QImage();
+    if (converted.isNull())
+        converted = QImage(picture.size(), format);
+    if (!PictureWire::convertInto(picture, converted)) {
+        reason = QCoreApplication::translate("PictureReading", "The picture of %1 x %2 pixels cannot be converted.")
+                     .arg(picture.width())
+                     .arg(picture.height());
+        return QImage();
+    }
+    return converted;
+}
+
+// The decoder of the format made once, which loads its plug-in.
+void loadDecoder(const QByteArray &format)
+{
+    QBuffer nothing;
+    nothing.open(QIODevice::ReadOnly);
+    QImageReader reader(&nothing, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.canRead();
+}
+
 } // namespace
 
 namespace PictureReading {
+
+void prepare(const PictureRequest &request)
+{
+    if (request.kind == PictureRequest::Kind::Raster) {
+        loadDecoder(request.decoder);
+        return;
+    }
+    for (const QByteArray &decoder : pictureDecoders())
+        loadDecoder(decoder);
+    // The font database and the default font's face, whose files are read as text is first laid out.
+    QImage page(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&page);
+    painter.drawText(QPointF(0, 0), QStringLiteral("Aa"));
+}
 
 PictureReply read(const PictureRequest &request)
 {
@@ -52,13 +98,13 @@ PictureReply readInto(const PictureRequest &request, const PictureRoom &room)
 {
     PictureReply reply;
     if (request.kind == PictureRequest::Kind::Drawing) {
-        const PictureFile::NamedFiles named;
         reply.picture = SvgPicture::draw(request.bytes, request.maxPixels, reply.reason);
-        reply.named = named.files();
     } else {
         reply.picture = decode(request, room, reply.reason);
     }
-    reply.picture = PictureWire::sentForm(reply.picture);
+    reply.picture = inSentForm(reply.picture, room, reply.reason);
+    // Whatever stops a reading in the reader is the picture's: its content, or a limit it reached.
+    reply.lasting = reply.picture.isNull();
     return reply;
 }
 

@@ -11,9 +11,14 @@
 // limits; the program itself asks the reader (PictureProcess::read).
 namespace PictureReading {
 
+// Loads what reading the request needs from files before the reader is confined: the decoder of a
+// raster picture's format (a plug-in), for an SVG picture the decoders of every format its images may
+// have and the fonts of its texts' default.
+void prepare(const PictureRequest &request);
+
 // The request's picture within its pixel bound: decoded by the decoder of its format, which is asked
 // the size it reads first, or drawn by the program's own SVG reader and player, with the files its
-// images named. Only pixels are given, in the form the reply carries (PictureWire::sentForm).
+// images named. Only pixels are given, in the form the reply carries (PictureWire::sentFormOf).
 PictureReply read(const PictureRequest &request);
 
 // Where a decoder may put a picture of a size and form: a picture of them whose pixels lie where they

@@ -3,22 +3,29 @@
 #include "pictures/PictureLimits.h"
 #include "pictures/PictureMemory.h"
 #include "pictures/PictureWire.h"
+#include "svg/PictureFile.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
 #include <thread>
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__has_feature)
@@ -32,6 +39,14 @@
 
 namespace {
 
+// Qt works on a large picture in segments on its global pool of threads and waits for them (a colour
+// transform, a conversion, a smooth scaling): the reader gives the pool the threads of an eight-processor
+// machine, whatever this one has, on small stacks, and allows their stacks beside its memory.
+constexpr int kPoolThreads = 8;
+constexpr int kPoolStackBytes = 1024 * 1024;
+// What a thread takes beside its stack: its guard page and thread-local storage, with room to spare.
+constexpr qint64 kThreadBesidesStackBytes = 256 * 1024;
+
 // The sizes of /proc/self/statm, in bytes: the address space and the resident part; -1 unknown.
 struct ProcessSize
 {
@@ -39,18 +54,25 @@ struct ProcessSize
     qint64 resident = -1;
 };
 
+// Opened once, before the reader is confined, and read again where it starts.
 ProcessSize processSize()
 {
+    static const int statm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
     ProcessSize size;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        long long pages = 0;
-        long long resident = 0;
-        if (std::fscanf(statm, "%lld %lld", &pages, &resident) == 2) {
-            const qint64 pageBytes = ::sysconf(_SC_PAGESIZE);
-            size.addressSpace = pages * pageBytes;
-            size.resident = resident * pageBytes;
-        }
-        std::fclose(statm);
+    char text[128] = {};
+    const ssize_t got = statm < 0 ? -1 : ::pread(statm, text, sizeof text - 1, 0);
+    if (got <= 0)
+        return size;
+    // "pages resident shared …", in pages.
+    const QList<QByteArray> fields = QByteArray::fromRawData(text, int(got)).split(' ');
+    bool pagesRead = false;
+    bool residentRead = false;
+    const qint64 pages = fields.value(0).toLongLong(&pagesRead);
+    const qint64 resident = fields.value(1).toLongLong(&residentRead);
+    if (pagesRead && residentRead) {
+        const qint64 pageBytes = ::sysconf(_SC_PAGESIZE);
+        size.addressSpace = pages * pageBytes;
+        size.resident = resident * pageBytes;
     }
     return size;
 }
@@ -165,11 +187,19 @@ bool endWithParent(qint64 parent)
 
 bool takeLimits(qint64 memoryBytes, int processorSeconds)
 {
+    // Every thread allocates from the process's one arena: an arena of a thread's own takes 64 MB of
+    // address space or more at once, which the limit would refuse, and the thread would never run.
+    ::mallopt(M_ARENA_MAX, 1);
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(kPoolThreads);
+    pool->setStackSize(kPoolStackBytes);
+    const qint64 threads = kPoolThreads * (kPoolStackBytes + kThreadBesidesStackBytes);
     const ProcessSize now = processSize();
     const rlim_t seconds = usedSeconds() + rlim_t(processorSeconds);
     // No core file, however the system collects them.
     if (now.addressSpace < 0 || ::prctl(PR_SET_DUMPABLE, 0) != 0 || !setLimit(RLIMIT_CORE, 0, 0) || !setLimit(RLIMIT_CPU, seconds, seconds + 1)
-        || !setLimit(RLIMIT_AS, rlim_t(now.addressSpace + memoryBytes), rlim_t(now.addressSpace + memoryBytes)))
+        || !setLimit(RLIMIT_AS, rlim_t(now.addressSpace + memoryBytes + threads),
+                     rlim_t(now.addressSpace + memoryBytes + threads)))
         return false;
     std::set_new_handler(&endOutOfMemory);
     std::set_terminate(&endUncaught);
@@ -179,10 +209,31 @@ bool takeLimits(qint64 memoryBytes, int processorSeconds)
     return true;
 }
 
+qint64 pictureMemoryBytes()
+{
+    struct stat status;
+    return ::fstat(PictureMemory::ReaderHandle, &status) == 0 ? qint64(status.st_size) : -1;
+}
+
 bool readRequest(qint64 mostBytes, PictureRequest &request)
 {
     return PictureWire::readRequest([](char *data, qint64 count) { return readExactly(STDIN_FILENO, data, count); },
                                     mostBytes, request);
+}
+
+PictureAnswer askFile(const PictureAsk &ask)
+{
+    static QMutex asking;
+    const QMutexLocker lock(&asking);
+    PictureAnswer answer;
+    const qint64 mostBytes = PictureLimit::mostFileBytes(std::clamp<qint64>(ask.maxPixels, 0, MostPicturePixels));
+    if (!writeAll(STDOUT_FILENO, PictureWire::askOf(ask))
+        || !PictureWire::readAnswer([](char *data, qint64 count) { return readExactly(STDIN_FILENO, data, count); },
+                                    mostBytes, answer)) {
+        answer = PictureAnswer();
+        answer.reason = QCoreApplication::translate("ReaderProcess", "The program gave no answer for the file.");
+    }
+    return answer;
 }
 
 void keepMessages()
@@ -211,6 +262,7 @@ bool writeReply(const PictureReply &reply)
         && !PictureMemory::put(PictureMemory::ReaderHandle, picture)) {
         PictureReply refused = reply;
         refused.picture = QImage();
+        refused.lasting = false;
         refused.reason =
             QCoreApplication::translate("ReaderProcess", "The picture cannot be written into the program's memory.");
         return writeAll(STDOUT_FILENO, PictureWire::replyHead(refused));

@@ -15,15 +15,24 @@ namespace ReaderProcess {
 bool endWithParent(qint64 parent);
 
 // Sets the limits: no core file (nor a dump of any kind), processorSeconds more of processor time (then SIGXCPU, and SIGKILL a
-// second later), memoryBytes more of address space than the process holds now. Under the address
+// second later), memoryBytes more of address space than the process holds now, and the stacks of the
+// eight threads Qt's pool is given besides; every thread allocates from one arena. Under the address
 // sanitizer the process holds the sanitizer's shadow from its start, and its allocator hands out small
 // blocks from space it took then: there a watch of the resident size ends the process past memoryBytes
 // more than it holds now, with PictureLimit::MemoryExitStatus, which an allocation that fails gives
 // too. False when a limit cannot be set.
 bool takeLimits(qint64 memoryBytes, int processorSeconds);
 
+// The size of the program's memory the picture goes into (PictureMemory::ReaderHandle).
+qint64 pictureMemoryBytes();
+
 // The request of the input, its bytes at most mostBytes.
 bool readRequest(qint64 mostBytes, PictureRequest &request);
+
+// The program's answer to the ask for the bytes of a file an SVG picture's image names (the reader
+// opens no file, PictureFile::FileSource): the ask goes out on the output, the answer comes on the
+// input, its bytes at most the byte bound of the ask's pixel bound. A refusal when none comes.
+PictureAnswer askFile(const PictureAsk &ask);
 
 // From now on every warning and critical message is kept for the reply, not written out.
 void keepMessages();

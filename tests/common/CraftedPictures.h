@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+#include <sys/resource.h>
+
 // Small pictures within every bound a header gives that make a decoder do far more than their size
 // says: where the header reader and the decoder read a picture differently, and where the decoder's
 // own work (text it keeps, codes it expands, markers it lists, scans it repeats) grows past any
@@ -344,6 +346,29 @@ inline QString craftedRefusal(CraftedStop stop, qint64 byteCount, int decodedSid
             .arg(2 + (bound + 3999999) / 4000000);
     }
     return QString();
+}
+
+// The processor time, in seconds, that the child processes collected so far have used (the picture
+// readers): its growth over a read is the reader's own usage.
+inline double collectedChildrenSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Whether the reason is the crafted picture's refusal (craftedRefusal). A picture the memory limit
+// stops spends processor time on its way there, which a loaded machine stretches: where the reader's
+// own usage reached the limit of processor time, that limit is its refusal as well.
+inline bool isCraftedRefusal(const QString &reason, CraftedStop stop, qint64 byteCount, int decodedSide,
+                             double readerSeconds)
+{
+    if (reason == craftedRefusal(stop, byteCount, decodedSide))
+        return true;
+    const double limitSeconds = 2 + (qint64(4096) * 4096 + 3999999) / 4000000;
+    return stop == CraftedStop::Memory && readerSeconds >= limitSeconds
+        && reason == craftedRefusal(CraftedStop::ProcessorTime, byteCount, decodedSide);
 }
 
 } // namespace orvextest

@@ -30,7 +30,7 @@ enum class PictureSample {
     IcoWrappingPng, // an icon directory saying 16 x 16 before the PNG of 12,000 x 12,000
     IcoWrappingBmp, // an icon directory saying 256 or more before a bitmap of 12,000 x 12,000
     SvgNamingPipe,  // an SVG picture of 16 x 16 whose image names a named pipe
-    SvgNamingZero,  // the same naming a link to /dev/zero
+    SvgNamingZero,  // the same naming a link to /dev/zero, which leads out of its folder
     SvgNamingPng,   // the same naming the PNG of 12,000 x 12,000
 };
 
@@ -185,7 +185,7 @@ public:
         case PictureSample::SvgNamingPipe:
         case PictureSample::SvgNamingZero:
         case PictureSample::SvgNamingPng:
-            bytes = svgNaming(writeNamed(sample));
+            bytes = writeNamed(sample) ? svgNaming(namedName(sample)) : QByteArray();
             break;
         }
         const QString path = m_folder + QLatin1Char('/') + fileName;
@@ -222,10 +222,8 @@ public:
     {
         if (!isSvg(sample))
             return false;
-        const QString reason = sample == PictureSample::SvgNamingPng ? tooLarge(kHugePictureSide, qint64(4096) * 4096)
-                                                                     : QStringLiteral("It is not a plain file.");
         const QString warning = QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.");
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(namedPath(sample), reason)));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(namedName(sample), namedRefusal(sample))));
         return true;
     }
 
@@ -236,16 +234,31 @@ private:
             || sample == PictureSample::SvgNamingPng;
     }
 
-    // The file an SVG sample names.
-    QString namedPath(PictureSample sample) const
+    // The name of the file an SVG sample names, beside it, and the file.
+    static QString namedName(PictureSample sample)
     {
         switch (sample) {
         case PictureSample::SvgNamingPipe:
-            return m_folder + QStringLiteral("/named-pipe");
+            return QStringLiteral("named-pipe");
         case PictureSample::SvgNamingZero:
-            return m_folder + QStringLiteral("/named-zero");
+            return QStringLiteral("named-zero");
         default:
-            return m_folder + QStringLiteral("/named-bomb.png");
+            return QStringLiteral("named-bomb.png");
+        }
+    }
+    QString namedPath(PictureSample sample) const { return m_folder + QLatin1Char('/') + namedName(sample); }
+
+    // Why the file an SVG sample names is left out: the pipe is no plain file, the link to /dev/zero
+    // leads out of the folder, the PNG is past an image element's 4096 x 4096 pixels.
+    static QString namedRefusal(PictureSample sample)
+    {
+        switch (sample) {
+        case PictureSample::SvgNamingPipe:
+            return QStringLiteral("It is not a plain file.");
+        case PictureSample::SvgNamingZero:
+            return QStringLiteral("The name leads out of the folder where it is read.");
+        default:
+            return tooLarge(kHugePictureSide, qint64(4096) * 4096);
         }
     }
 
@@ -256,19 +269,17 @@ private:
             .arg(maxPixels);
     }
 
-    QString writeNamed(PictureSample sample)
+    bool writeNamed(PictureSample sample)
     {
         const QString path = namedPath(sample);
         if (sample == PictureSample::SvgNamingPipe) {
             m_pipe = std::make_unique<WatchedPipe>(path);
-        } else if (sample == PictureSample::SvgNamingZero) {
-            QFile::link(QStringLiteral("/dev/zero"), path);
-        } else {
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(picturebytes::hugePng()) <= 0)
-                return QString();
+            return true;
         }
-        return path;
+        if (sample == PictureSample::SvgNamingZero)
+            return QFile::link(QStringLiteral("/dev/zero"), path);
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(picturebytes::hugePng()) > 0;
     }
 
     QString m_folder;

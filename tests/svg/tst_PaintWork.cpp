@@ -1,5 +1,6 @@
 #include "common/HeavyPictures.h"
 #include "common/TestMain.h"
+#include "common/UnhurriedReader.h"
 #include "foundation/QzanErrors.h"
 #include "svg/PictureFile.h"
 #include "svg/QzanPainterPlayer.h"
@@ -334,6 +335,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("texture.svg"));
         QVERIFY(putBytes(path, document));
+        const orvextest::UnhurriedReader unhurried;
         QString reason;
         QVERIFY(readPictureFile(path, qint64(4096) * 4096, reason).isNull());
         QCOMPARE(reason, refusal);

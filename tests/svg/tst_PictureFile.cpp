@@ -4,7 +4,10 @@
 #include "common/PictureSamples.h"
 #include "common/ProcessTraces.h"
 #include "common/TestMain.h"
+#include "common/UnhurriedReader.h"
 #include "common/WriteFailure.h"
+#include "pictures/PictureLimits.h"
+#include "pictures/PictureProcess.h"
 #include "svg/PictureFile.h"
 
 #include <QBuffer>
@@ -17,9 +20,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <functional>
 #include <limits>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace orvextest;
 using namespace orvextest::picturebytes;
@@ -113,9 +119,56 @@ private:
     QByteArray m_previous;
 };
 
+// Readers of the tests (PictureFile::setReader): the picture reader ended from outside as soon as
+// it started, or stopped then and waited for until a deadline of a second.
+PictureReply readEndedFromOutside(const PictureRequest &request)
+{
+    PictureProcess::setStartWatch([](qint64 id) { ::kill(pid_t(id), SIGKILL); });
+    const PictureReply reply = PictureProcess::read(request);
+    PictureProcess::setStartWatch(nullptr);
+    return reply;
+}
+
+PictureReply readStoppedPastADeadline(const PictureRequest &request)
+{
+    PictureLimits limits = PictureLimit::of(request.maxPixels, request.bytes.size());
+    limits.deadlineSeconds = 1;
+    PictureProcess::setStartWatch([](qint64 id) { ::kill(pid_t(id), SIGSTOP); });
+    const PictureReply reply = PictureProcess::read(request, limits);
+    PictureProcess::setStartWatch(nullptr);
+    return reply;
+}
+
+// A reading that fails for want of the machine, not for the picture.
+enum class FailedReading { EndedFromOutside, PastTheDeadline, NotStarted };
+
+// The reader of the failure from now on: the tests' own, or the picture reader's program that is
+// not there.
+void failReadingsSo(FailedReading failure, const QString &missingProgram)
+{
+    switch (failure) {
+    case FailedReading::EndedFromOutside:
+        PictureFile::setReader(&readEndedFromOutside);
+        break;
+    case FailedReading::PastTheDeadline:
+        PictureFile::setReader(&readStoppedPastADeadline);
+        break;
+    case FailedReading::NotStarted:
+        PictureProcess::setProgram(missingProgram);
+        break;
+    }
+}
+
+void readAsUsersDo()
+{
+    PictureFile::setReader(&PictureProcess::read);
+    PictureProcess::setProgram(QString());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PictureBytes)
+Q_DECLARE_METATYPE(FailedReading)
 
 // The gate of every picture read: a picture is decoded only where its decoded size is known from its
 // own headers before it is decoded and within the bound, whatever the format and the file's name, and
@@ -230,6 +283,82 @@ private slots:
         QCOMPARE(second, refusal);
     }
 
+    // A reading that failed for want of the machine, not for the picture, is named by what ended it,
+    // and is not remembered: the next read of the unchanged file decodes the picture.
+    void aFailedReadingIsNamedAndTriedAgain_data()
+    {
+        QTest::addColumn<FailedReading>("failure");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a reader ended from outside")
+            << FailedReading::EndedFromOutside
+            << "The picture reader was ended from outside (signal 9) before it gave the picture.";
+        QTest::newRow("a reader past its deadline") << FailedReading::PastTheDeadline << "The picture is not read within 1 s.";
+        QTest::newRow("a reader that cannot start")
+            << FailedReading::NotStarted << "The picture reader %1 cannot be started (No such file or directory).";
+    }
+    void aFailedReadingIsNamedAndTriedAgain()
+    {
+        QFETCH(FailedReading, failure);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texture.png"));
+        QVERIFY(colouredPicture(64, 64, Qt::red).save(path));
+        const QString missing = dir.filePath(QStringLiteral("no-reader"));
+        failReadingsSo(failure, missing);
+        QString reason;
+        const QImage failed = readPictureFile(path, kMostPixels, reason);
+        readAsUsersDo();
+        QVERIFY(failed.isNull());
+        QCOMPARE(reason, refusal.contains(QLatin1String("%1")) ? refusal.arg(missing) : refusal);
+        const QImage read = readPictureFile(path, kMostPixels, reason);
+        QVERIFY2(!read.isNull(), qPrintable(reason));
+        QCOMPARE(read.pixelColor(8, 8), QColor(Qt::red));
+    }
+
+    // A reader that gives no reply, here one stopped as it started, is ended at the deadline of its
+    // limits and leaves no process, handle or memory behind.
+    void aReaderIsEndedAtItsDeadline()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texture.png"));
+        QVERIFY(colouredPicture(64, 64, Qt::red).save(path));
+        const ProcessTraces before = processTraces();
+        PictureFile::setReader(&readStoppedPastADeadline);
+        QString reason;
+        const QImage read = readPictureFile(path, kMostPixels, reason);
+        readAsUsersDo();
+        QVERIFY(read.isNull());
+        QCOMPARE(reason, QStringLiteral("The picture is not read within 1 s."));
+        const ProcessTraces after = processTraces();
+        QCOMPARE(after.children, before.children);
+        QCOMPARE(after.handles, before.handles);
+        QCOMPARE(after.memoryFileMaps, before.memoryFileMaps);
+    }
+
+    // A refusal at a small bound stands for that bound alone: the picture reads at a larger one, and
+    // once read it is given again without being read.
+    void aRefusalAtOneBoundLeavesALargerBoundRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texture.png"));
+        QVERIFY(colouredPicture(64, 64, Qt::red).save(path));
+        const QString refusal = QStringLiteral("The picture holds 64 x 64 pixels, more than the 4032 that are read.");
+        QString small;
+        QString large;
+        QString smallAgain;
+        QImage read;
+        QCOMPARE(readsOf([&] {
+                     readPictureFile(path, 64 * 63, small);
+                     read = readPictureFile(path, kMostPixels, large);
+                     readPictureFile(path, 64 * 63, smallAgain);
+                 }).size(),
+                 2);
+        QCOMPARE(small, refusal);
+        QVERIFY2(!read.isNull(), qPrintable(large));
+        QCOMPARE(read.pixelColor(8, 8), QColor(Qt::red));
+        QCOMPARE(smallAgain, refusal);
+    }
+
     // An SVG picture's image of a picture whose decoder would read it larger than the image's bound
     // is left out with the reader's reason; the SVG picture draws.
     void anImageOfAnSvgPictureIsDecodedWithinItsBound()
@@ -238,9 +367,9 @@ private slots:
         const QString named = dir.filePath(QStringLiteral("stuffed.jpg"));
         const QString path = dir.filePath(QStringLiteral("outside.svg"));
         QVERIFY(putFileBytes(named, crafted::jpegBehindStuffedPair()));
-        QVERIFY(putFileBytes(path, svgNaming(named)));
+        QVERIFY(putFileBytes(path, svgNaming(QStringLiteral("stuffed.jpg"))));
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.")
-                                                          .arg(named, craftedRefusal(CraftedStop::DecodersSize, 0, 16384))));
+                                                          .arg(QStringLiteral("stuffed.jpg"), craftedRefusal(CraftedStop::DecodersSize, 0, 16384))));
         QString reason;
         heap::startCounting();
         const QImage picture = readPictureFile(path, kMostPixels, reason);
@@ -269,6 +398,95 @@ private slots:
         // The picture is drawn again when the image's file changes.
         QVERIFY(colouredPicture(16, 16, Qt::blue).save(dir.filePath(QStringLiteral("inside.png"))));
         QCOMPARE(readPictureFile(path, kMostPixels, reason).pixelColor(8, 8), QColor(Qt::blue));
+    }
+
+    // An SVG picture's images are read only within its folder: a name that leads out of it (absolute,
+    // through "..", through a link, through the kernel's /proc) is refused before anything is opened
+    // and named in the warnings, and the private picture outside is nowhere in the pixels; a picture
+    // beside it, in a sub-folder or behind a link that stays inside is drawn.
+    void anSvgPicturesImagesAreReadOnlyInItsFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("drawn");
+        const QColor none;
+        // "{private}" stands for the private picture's absolute name.
+        QTest::newRow("beside") << "beside.png" << QColor(Qt::red);
+        QTest::newRow("in a sub-folder") << "sub/inner.png" << QColor(Qt::blue);
+        QTest::newRow("down and up again") << "sub/../beside.png" << QColor(Qt::red);
+        QTest::newRow("a link that stays inside") << "inner-link.png" << QColor(Qt::blue);
+        QTest::newRow("absolute") << "{private}" << none;
+        QTest::newRow("../..") << "../../../private/secret.png" << none;
+        QTest::newRow("sub/../../..") << "sub/../../../../private/secret.png" << none;
+        QTest::newRow("./../..") << "./../../../private/secret.png" << none;
+        QTest::newRow("//") << "/{private}" << none;
+        QTest::newRow("a link in the folder") << "link.png" << none;
+        QTest::newRow("a linked sub-folder") << "linked/secret.png" << none;
+        QTest::newRow("/proc/self/root") << "/proc/self/root{private}" << none;
+        QTest::newRow("/proc/self/cwd") << "/proc/self/cwd/../../../private/secret.png" << none;
+        QTest::newRow("/proc/self/fd") << "/proc/self/fd/3" << none;
+        QTest::newRow("/proc/self/environ") << "/proc/self/environ" << none;
+        QTest::newRow("/etc/passwd") << "/etc/passwd" << none;
+    }
+    void anSvgPicturesImagesAreReadOnlyInItsFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, drawn);
+        const QColor privateColour(Qt::magenta);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("private")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("top/mid/design/sub")));
+        const QString secret = root.filePath(QStringLiteral("private/secret.png"));
+        const QString design = root.filePath(QStringLiteral("top/mid/design"));
+        QVERIFY(colouredPicture(16, 16, privateColour).save(secret));
+        QVERIFY(colouredPicture(16, 16, Qt::red).save(design + QStringLiteral("/beside.png")));
+        QVERIFY(colouredPicture(16, 16, Qt::blue).save(design + QStringLiteral("/sub/inner.png")));
+        QVERIFY(QFile::link(secret, design + QStringLiteral("/link.png")));
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("private")), design + QStringLiteral("/linked")));
+        QVERIFY(::symlink("sub/inner.png", QFile::encodeName(design + QStringLiteral("/inner-link.png")).constData()) == 0);
+        name.replace(QStringLiteral("{private}"), secret);
+        const QString path = design + QStringLiteral("/picture.svg");
+        QVERIFY(putFileBytes(path, svgNaming(name)));
+        if (!drawn.isValid())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The picture %1 of the drawing cannot be read "
+                                                                         "(The name leads out of the folder where it is "
+                                                                         "read.); it is left out.")
+                                                              .arg(name)));
+        QString reason;
+        const QImage picture = readPictureFile(path, kMostPixels, reason);
+        QCOMPARE(picture.size(), QSize(16, 16));
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                QVERIFY2(picture.pixelColor(x, y) != privateColour, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+        }
+        QCOMPARE(picture.pixelColor(8, 8), drawn.isValid() ? drawn : QColor(Qt::green));
+    }
+
+    // The program reads at most 256 files for an SVG picture's images: the 256th named is drawn, the
+    // 257th is left out, named.
+    void anSvgPicturesImagesAreCounted_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("the 256th") << 255;
+        QTest::newRow("the 257th") << 256;
+    }
+    void anSvgPicturesImagesAreCounted()
+    {
+        QFETCH(int, before);
+        QTemporaryDir dir;
+        QVERIFY(colouredPicture(16, 16, Qt::red).save(dir.filePath(QStringLiteral("last.png"))));
+        QByteArray images;
+        for (int i = 0; i < before; ++i)
+            images += "<image width=\"1\" height=\"1\" xlink:href=\"missing-" + QByteArray::number(i) + ".png\"/>\n";
+        const QByteArray document = svgNaming(QStringLiteral("last.png")).replace("<image ", images + "<image ");
+        const QString path = dir.filePath(QStringLiteral("many.svg"));
+        QVERIFY(putFileBytes(path, document));
+        const bool drawn = before < 256;
+        if (!drawn)
+            QTest::ignoreMessage(QtWarningMsg, "The picture last.png of the drawing cannot be read (The SVG picture "
+                                               "names more than 256 images, the most that are read.); it is left out.");
+        QString reason;
+        const QImage picture = readPictureFile(path, kMostPixels, reason);
+        QCOMPARE(picture.pixelColor(8, 8), drawn ? QColor(Qt::red) : QColor(Qt::green));
     }
 
     // A pixel bound past the largest a reader may give is none, and is refused before the file is
@@ -517,7 +735,7 @@ private slots:
         const QString named = dir.filePath(QStringLiteral("inside.png"));
         const QString path = dir.filePath(QStringLiteral("outside.svg"));
         QVERIFY(colouredPicture(16, 16, Qt::red).save(named));
-        QVERIFY(putFileBytes(path, svgNaming(named)));
+        QVERIFY(putFileBytes(path, svgNaming(QStringLiteral("inside.png"))));
         QString reason;
         QCOMPARE(readPictureFile(path, kMostPixels, reason).pixelColor(8, 8), QColor(Qt::red));
         QVERIFY(colouredPicture(16, 16, Qt::blue).save(named));
@@ -530,10 +748,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("itself.svg"));
-        QVERIFY(putFileBytes(path, svgNaming(path)));
+        QVERIFY(putFileBytes(path, svgNaming(QStringLiteral("itself.svg"))));
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral(
-            "The picture %1 of the drawing cannot be read (An SVG picture is not read inside another SVG picture.); "
-            "it is left out.").arg(path)));
+            "The picture itself.svg of the drawing cannot be read (An SVG picture is not read inside another SVG "
+            "picture.); it is left out.")));
         QString reason;
         const QImage picture = readPictureFile(path, kMostPixels, reason);
         QCOMPARE(picture.size(), QSize(16, 16));
@@ -586,12 +804,16 @@ private:
         QVERIFY(bytes.size() < 8 * 1024 * 1024);
         const TemporaryFolder temporary;
         const ProcessTraces before = processTraces();
+        const UnhurriedReader unhurried;
         QString reason;
+        const double readerStart = collectedChildrenSeconds();
         heap::startCounting();
         const QImage read = readPictureFile(path, kMostPixels, reason);
         heap::stopCounting();
+        const double readerSeconds = collectedChildrenSeconds() - readerStart;
         QVERIFY(read.isNull());
-        QCOMPARE(reason, craftedRefusal(stop, bytes.size(), decodedSide));
+        QVERIFY2(isCraftedRefusal(reason, stop, bytes.size(), decodedSide, readerSeconds),
+                 qPrintable(QStringLiteral("%1 (the reader used %2 s of processor time)").arg(reason).arg(readerSeconds)));
         if (heap::isCounted())
             QVERIFY2(heap::peakBytes() < kBoundBytes, qPrintable(QString::number(heap::peakBytes())));
         const ProcessTraces after = processTraces();

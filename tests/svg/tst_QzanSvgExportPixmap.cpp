@@ -148,20 +148,40 @@ private slots:
         QCOMPARE(head(file, 10), QByteArray("old"));
     }
 
+    // An image whose bytes cannot reach the disk keeps the old file and names the system's reason,
+    // whether the writer's bytes fit the file's buffer (and fail as it is flushed) or pass it (and fail
+    // as the writer writes them), also where the disk fills in the middle of a write.
     void anImageThatCannotReachTheDiskKeepsTheOldFile_data()
     {
-        orvextest::addWriteFailureRows();
+        QTest::addColumn<orvextest::WriteFailure>("failure");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("room");
+        for (const orvextest::NamedWriteFailure &failure : orvextest::kWriteFailures) {
+            QTest::addRow("%s, a small picture", failure.name) << failure.failure << "kept.png" << 16 << 0;
+            QTest::addRow("%s, a picture past the buffer", failure.name) << failure.failure << "kept.png" << 2000 << 0;
+            QTest::addRow("%s, an uncompressed picture", failure.name) << failure.failure << "kept.bmp" << 400 << 0;
+        }
+        // A 400 x 400 picture of 24-bit pixels is some 480 kB, more than one flush of the file's buffer.
+        const auto full = orvextest::WriteFailure::FullFileSystem;
+        QTest::newRow("a disk filling, a small picture") << full << "kept.png" << 16 << 40;
+        QTest::newRow("a disk filling, an uncompressed picture") << full << "kept.bmp" << 400 << 1000;
+        QTest::newRow("a disk filling after a buffer") << full << "kept.bmp" << 400 << 70000;
     }
     void anImageThatCannotReachTheDiskKeepsTheOldFile()
     {
         QFETCH(orvextest::WriteFailure, failure);
+        QFETCH(QString, name);
+        QFETCH(int, side);
+        QFETCH(int, room);
         orvextest::FailingFolder folder(failure);
         QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
-        const QString file = folder.fileHolding("kept.png", "old");
+        folder.leaveRoom(size_t(room));
+        const QString file = folder.fileHolding(name, "old");
         QzanSvg root;
         drawSquare(root);
         QzanSvgExportPixmap exporter(&root, file);
-        exporter.setImageOptions(16, 16, 32, QString(), -1);
+        exporter.setImageOptions(side, side, 32, QString(), -1);
         QCOMPARE(folder.whileFailing([&exporter] { return exporter.exportFile(); }), int32_t(QzanResult::FileIO));
         QCOMPARE(exporter.errorText(),
                  "The image file cannot be written.\nFile: " + file + "\nError: " + orvextest::systemReason(failure));

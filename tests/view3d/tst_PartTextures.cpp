@@ -2,8 +2,10 @@
 #include "common/CraftedPictures.h"
 #include "common/HeapPeak.h"
 #include "common/PictureSamples.h"
+#include "common/StoppedReaders.h"
 #include "common/WatchedPipe.h"
 #include "common/TestMain.h"
+#include "common/UnhurriedReader.h"
 
 #include "appstate/COrvexGlobal.h"
 #include "components/CFinSet.h"
@@ -34,8 +36,10 @@
 #include <vtkTextureMapToCylinder.h>
 #include <vtkTransformTextureCoords.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 using namespace partdesign;
 
@@ -102,10 +106,12 @@ struct TexturedTube
         body->setTexture(texture);
     }
 
+    // Builds the tube's actor, its texture come.
     void build()
     {
         actor = std::make_unique<RktBodyTubeActor>(body, &builder);
         actor->build(assembly, options);
+        builder.awaitTextures();
     }
 
     // A fin set of the count on the tube.
@@ -137,9 +143,12 @@ using TexturedBuild = std::function<bool(TexturedTube &design, const QString &fi
 
 QStringList *g_decodes = nullptr;
 QtMessageHandler g_otherMessages = nullptr;
+// The pictures are read on the threads of the readers' pool.
+std::mutex g_recordMutex;
 
 void recordDecode(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    const std::lock_guard<std::mutex> lock(g_recordMutex);
     if (type == QtDebugMsg && g_decodes && QLatin1String(context.category) == QLatin1String("orvex.pictures"))
         *g_decodes << message;
     else if (type != QtDebugMsg && g_otherMessages)
@@ -160,6 +169,40 @@ void recordPictureDecodes(QStringList &decodes, const std::function<void()> &run
     QLoggingCategory::setFilterRules(QString());
     g_decodes = nullptr;
 }
+
+QStringList *g_warnings = nullptr;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const std::lock_guard<std::mutex> lock(g_recordMutex);
+    if (type == QtWarningMsg && g_warnings && QLatin1String(context.category) == QLatin1String("orvex.view3d"))
+        *g_warnings << message;
+    else if (g_otherMessages)
+        g_otherMessages(type, context, message);
+}
+
+// The warnings of the 3-D view raised while the function runs; its other messages go on as they
+// would.
+QStringList viewWarningsOf(const std::function<void()> &run)
+{
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    g_otherMessages = previous;
+    run();
+    qInstallMessageHandler(previous);
+    g_otherMessages = nullptr;
+    g_warnings = nullptr;
+    return warnings;
+}
+
+// A scene that counts the textures that came after their parts were built.
+class ArrivalsCounted : public RktConsRender
+{
+public:
+    void textureArrived() override { ++arrivals; }
+    int arrivals = 0;
+};
 
 } // namespace
 
@@ -257,6 +300,7 @@ private slots:
             fins->setTexture(texture);
             RktFinSetActor actor(fins, &t.builder);
             actor.build(t.assembly, t.options);
+            t.builder.awaitTextures();
             return actor.finCount() == 3 && actor.fin(0).texture() != nullptr;
         };
         for (const orvextest::PictureSampleRow &row : orvextest::kPictureSampleRows) {
@@ -345,6 +389,7 @@ private slots:
                 QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(path, finSet->name(), "the fins are shown without it.")));
             RktFinSetActor actor(finSet, &t.builder);
             actor.build(t.assembly, t.options);
+            t.builder.awaitTextures();
             QCOMPARE(actor.finCount(), 2);
             QVERIFY(!actor.fin(0).texture());
         } else {
@@ -382,7 +427,10 @@ private slots:
         RktConsRender scene;
         scene.setRocket(&rocket);
         QStringList reads;
-        recordPictureDecodes(reads, [&] { scene.regenerateScene(false); });
+        recordPictureDecodes(reads, [&] {
+            scene.regenerateScene(false);
+            scene.awaitTextures();
+        });
         QCOMPARE(scene.drawnPartCount(), kParts);
         QCOMPARE(reads.filter(QRegularExpression("^(Decoded|Refused) the picture ")).size(), 1);
     }
@@ -420,7 +468,10 @@ private slots:
         RktConsRender scene;
         scene.setRocket(&rocket);
         QStringList decodes;
-        recordPictureDecodes(decodes, [&] { scene.regenerateScene(false); });
+        recordPictureDecodes(decodes, [&] {
+            scene.regenerateScene(false);
+            scene.awaitTextures();
+        });
         QCOMPARE(scene.drawnPartCount(), 100);
         QCOMPARE(decodes.size(), 1);
         QVERIFY2(decodes.first().contains("shared.png"), qPrintable(decodes.first()));
@@ -431,6 +482,144 @@ private slots:
             painted.insert(tube->texture()->GetInput());
         }
         QCOMPARE(painted.size(), canvases);
+    }
+
+    // The 3-D scene of a design of many distinct textures shows its parts at once, plain, while every
+    // picture reader is stopped: the build asks for each texture and waits for none. Each texture comes
+    // as its reader replies, and the scene is told, to draw again; a scene built again then shows the
+    // textures kept at once.
+    void aSceneOfManyTexturesIsShownAtOnce()
+    {
+        constexpr int kParts = 8;
+        QTemporaryDir dir;
+        CRocket rocket;
+        rocket.setFileName(dir.filePath("design.rkt"));
+        for (int i = 0; i < kParts; ++i) {
+            QImage picture(64, 64, QImage::Format_RGB32);
+            picture.fill(QColor(30 * i, 100, 200));
+            const QString name = QStringLiteral("texture-%1.png").arg(i);
+            QVERIFY(picture.save(dir.filePath(name)));
+            QzanTexture texture;
+            texture.setFile(name);
+            CBodyTube *part = tube(41.6, 40.5, 10, 10 * i);
+            part->setTexture(texture);
+            rocket.stage3Parts() << part;
+        }
+        settle(rocket);
+        ArrivalsCounted scene;
+        scene.setRocket(&rocket);
+        const auto texturedParts = [&scene] {
+            return int(std::count_if(scene.stageActors(1).begin(), scene.stageActors(1).end(), [](const auto &actor) {
+                const auto *part = dynamic_cast<const RktExtrusionActor *>(actor.get());
+                return part && part->texture() != nullptr;
+            }));
+        };
+        orvextest::StoppedReaders readers;
+        const QStringList warnings = viewWarningsOf([&] { scene.regenerateScene(false); });
+        QCOMPARE(scene.drawnPartCount(), kParts);
+        QCOMPARE(warnings, QStringList());
+        for (const auto &actor : scene.stageActors(1)) {
+            auto *part = dynamic_cast<RktExtrusionActor *>(actor.get());
+            QVERIFY(part && part->isBuilt() && part->mainActor() && part->mainActor()->GetMapper());
+        }
+        QCOMPARE(texturedParts(), 0);
+        QCOMPARE(scene.pendingTextures(), kParts);
+        readers.goOn();
+        scene.awaitTextures();
+        QCOMPARE(scene.pendingTextures(), 0);
+        QCOMPARE(texturedParts(), kParts);
+        QCOMPARE(scene.arrivals, kParts);
+        for (const auto &actor : scene.stageActors(1)) {
+            auto *part = dynamic_cast<RktExtrusionActor *>(actor.get());
+            QCOMPARE(part->mainActor()->GetProperty()->GetTexture("mytexture"), part->texture());
+        }
+        scene.regenerateScene(false);
+        QCOMPARE(scene.pendingTextures(), 0);
+        QCOMPARE(texturedParts(), kParts);
+        QCOMPARE(scene.arrivals, kParts);
+    }
+
+    // The canvases of a scene's textures, of a tube and of fins, are painted on the readers' threads,
+    // none on the thread that shows the scene: when a picture is read, and when a picture kept is
+    // shown by a new scene after the canvases of the earlier one went.
+    void texturesArePaintedOffTheScenesThread()
+    {
+        TexturedTube t;
+        QVERIFY(asymmetricImage().save(t.dir.filePath("stripes.png")));
+        t.setTexture(t.dir.filePath("stripes.png"));
+        CFinSet *fins = t.addFins(3);
+        fins->setTexture(t.body->texture());
+        const int paintedBefore = PartTexture::canvasesPaintedHere();
+        const auto texturedActors = [](const RktConsRender &scene) {
+            int textured = 0;
+            for (const auto &actor : scene.stageActors(1)) {
+                if (const auto *tube = dynamic_cast<const RktExtrusionActor *>(actor.get()))
+                    textured += tube->texture() != nullptr;
+                if (const auto *finSet = dynamic_cast<const RktFinSetActor *>(actor.get())) {
+                    for (int fin = 0; fin < finSet->finCount(); ++fin)
+                        textured += finSet->fin(fin).texture() != nullptr;
+                }
+            }
+            return textured;
+        };
+        for (int round = 0; round < 2; ++round) {
+            RktConsRender scene;
+            scene.setRocket(&t.rocket);
+            scene.regenerateScene(false);
+            QVERIFY2(scene.pendingTextures() > 0, qPrintable(QString::number(round)));
+            scene.awaitTextures();
+            QCOMPARE(texturedActors(scene), 4);
+        }
+        QCOMPARE(PartTexture::canvasesPaintedHere(), paintedBefore);
+    }
+
+    // A fin set is built at once, its fins plain, while the reader of its texture is stopped; each fin
+    // wears the texture when the picture comes.
+    void finsAreShownAtOnceAndTexturedWhenThePictureComes()
+    {
+        TexturedTube t;
+        QVERIFY(asymmetricImage().save(t.dir.filePath("fins.png")));
+        CFinSet *fins = t.addFins(3);
+        QzanTexture texture;
+        texture.setFile("fins.png");
+        fins->setTexture(texture);
+        RktFinSetActor actor(fins, &t.builder);
+        {
+            orvextest::StoppedReaders readers;
+            actor.build(t.assembly, t.options);
+            QCOMPARE(actor.finCount(), 3);
+            for (int fin = 0; fin < 3; ++fin) {
+                QVERIFY(actor.finActor(fin)->GetMapper());
+                QVERIFY(!actor.fin(fin).texture());
+            }
+            QCOMPARE(t.builder.pendingTextures(), 3);
+        }
+        t.builder.awaitTextures();
+        for (int fin = 0; fin < 3; ++fin) {
+            QVERIFY(actor.fin(fin).texture());
+            QCOMPARE(actor.finActor(fin)->GetProperty()->GetTexture("mytexture"), actor.fin(fin).texture());
+        }
+    }
+
+    // The pictures of a scene built again before they came are the later build's: the earlier
+    // actors, gone, are given nothing.
+    void aSceneBuiltAgainTakesItsOwnTextures()
+    {
+        TexturedTube t;
+        QVERIFY(asymmetricImage().save(t.dir.filePath("stripes.png")));
+        t.setTexture(t.dir.filePath("stripes.png"));
+        RktConsRender scene;
+        scene.setRocket(&t.rocket);
+        {
+            orvextest::StoppedReaders readers;
+            scene.regenerateScene(false);
+            QCOMPARE(scene.pendingTextures(), 1);
+            scene.regenerateScene(false);
+            QCOMPARE(scene.pendingTextures(), 1);
+        }
+        scene.awaitTextures();
+        auto *actor = dynamic_cast<RktExtrusionActor *>(scene.stageActors(1).front().get());
+        QVERIFY(actor && actor->texture());
     }
 
     void backslashesSeparateFolders()
@@ -496,6 +685,7 @@ private slots:
         t.build();
         RktBodyTubeActor other(t.body, &t.builder);
         other.build(t.assembly, t.options);
+        t.builder.awaitTextures();
         QCOMPARE(other.texture(), t.actor->texture());
         QzanTexture texture = t.body->texture();
         texture.repeat = 0;
@@ -511,6 +701,7 @@ private slots:
         fins->setTexture(texture);
         RktFinSetActor finActor(fins, &t.builder);
         finActor.build(t.assembly, t.options);
+        t.builder.awaitTextures();
         QCOMPARE(finActor.fin(0).texture(), finActor.fin(1).texture());
         QCOMPARE(finActor.fin(0).texture()->GetInterpolate(), 0);
         finActor.refresh();
@@ -534,12 +725,22 @@ private:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
         t.setTexture(fileName);
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
-                                                          .arg(file.fileName(), t.body->name(),
-                                                               orvextest::craftedRefusal(stop, bytes.size(), decodedSide))));
-        orvextest::heap::startCounting();
-        t.build();
-        orvextest::heap::stopCounting();
+        const orvextest::UnhurriedReader unhurried;
+        const double readerStart = orvextest::collectedChildrenSeconds();
+        const QStringList warnings = viewWarningsOf([&] {
+            orvextest::heap::startCounting();
+            t.build();
+            orvextest::heap::stopCounting();
+        });
+        const double readerSeconds = orvextest::collectedChildrenSeconds() - readerStart;
+        QCOMPARE(warnings.size(), 1);
+        const QRegularExpressionMatch warning =
+            QRegularExpression(QStringLiteral("^The texture image %1 of %2 cannot be read \\((.*)\\); the part is shown without it\\.$")
+                                   .arg(QRegularExpression::escape(file.fileName()), QRegularExpression::escape(t.body->name())))
+                .match(warnings.first());
+        QVERIFY2(warning.hasMatch(), qPrintable(warnings.first()));
+        QVERIFY2(orvextest::isCraftedRefusal(warning.captured(1), stop, bytes.size(), decodedSide, readerSeconds),
+                 qPrintable(QStringLiteral("%1 (the reader used %2 s of processor time)").arg(warnings.first()).arg(readerSeconds)));
         QVERIFY(t.actor->isBuilt());
         QVERIFY(!t.actor->texture());
         if (orvextest::heap::isCounted())

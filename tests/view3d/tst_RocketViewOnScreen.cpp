@@ -2,10 +2,13 @@
 #include "PartDesigns.h"
 #include "common/EventWaits.h"
 #include "common/NumericCheck.h"
+#include "common/StoppedReaders.h"
 #include "common/TestMain.h"
 
 #include "appstate/COrvexGlobal.h"
 #include "components/CFinSet.h"
+#include "foundation/QzanColor.h"
+#include "foundation/QzanTexture.h"
 #include "foundation/UnitConversion.h"
 #include "view3d/CameraController.h"
 #include "view3d/CameraDlg.h"
@@ -22,13 +25,17 @@
 #include <QTest>
 #include <QToolButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkActor.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkCamera.h>
 #include <vtkInteractorObserver.h>
 #include <vtkLightCollection.h>
 #include <vtkProperty.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
@@ -529,6 +536,52 @@ private slots:
             for (int x = 0; x < picture.width(); x += 3)
                 colours.insert(picture.pixel(x, y));
         QVERIFY(colours.size() > 20);
+    }
+
+    // The view of a design whose texture's reader is stopped is drawn at once, the tube plain; when the
+    // picture comes the view draws itself again, unasked, with the texture.
+    void aTextureThatComesIsDrawn()
+    {
+        m_global->setOption(OrvexOption::EnableTexture, true);
+        QTemporaryDir dir;
+        QImage green(32, 32, QImage::Format_RGB32);
+        green.fill(QColor(20, 210, 40));
+        QVERIFY(green.save(dir.filePath("green.png")));
+        ShownDesign shown;
+        shown.rocket.setFileName(dir.filePath("design.rkt"));
+        shown.body->setSimpleColorModel(true);
+        shown.body->setDiffuseColor(QzanColor("rgb(200,200,200)"));
+        QzanTexture texture;
+        texture.setFile("green.png");
+        shown.body->setTexture(texture);
+        QVERIFY(shown.exposed());
+        int renders = 0;
+        vtkNew<vtkCallbackCommand> counter;
+        counter->SetClientData(&renders);
+        counter->SetCallback([](vtkObject *, unsigned long, void *count, void *) { ++*static_cast<int *>(count); });
+        shown.view->renderWindow()->AddObserver(vtkCommand::EndEvent, counter);
+        auto *vtkWidget = static_cast<QVTKOpenGLNativeWidget *>(shown.widget.get());
+        const auto greenPixels = [vtkWidget] {
+            const QImage picture = vtkWidget->grabFramebuffer();
+            int count = 0;
+            for (int y = 0; y < picture.height(); y += 2)
+                for (int x = 0; x < picture.width(); x += 2) {
+                    const QColor pixel = picture.pixelColor(x, y);
+                    count += pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 60 ? 1 : 0;
+                }
+            return count;
+        };
+        {
+            orvextest::StoppedReaders readers;
+            shown.view->regenerateScene(true);
+            QCOMPARE(shown.view->pendingTextures(), 1);
+            QCOMPARE(greenPixels(), 0);
+        }
+        const int rendersBefore = renders;
+        QTRY_COMPARE_WITH_TIMEOUT(shown.view->pendingTextures(), 0, 60000);
+        QTRY_VERIFY(renders > rendersBefore);
+        QVERIFY(vtkWidget->grabFramebuffer().save(lightfixture::screenshotFolder() + "/rocket-view-texture-came.png"));
+        QVERIFY2(greenPixels() > 500, qPrintable(QString::number(greenPixels())));
     }
 
     // A design of more parts than the view draws: the view names its bound in red in a corner.

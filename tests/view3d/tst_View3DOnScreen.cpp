@@ -187,6 +187,7 @@ private slots:
             actor->build(assembly, options);
             QVERIFY2(actor->isBuilt(), qPrintable(actor->part()->name()));
         }
+        builder.awaitTextures();
 
         View view;
         QVERIFY(QTest::qWaitForWindowExposed(&view.widget));

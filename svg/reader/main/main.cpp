@@ -1,16 +1,17 @@
 // orvex-pictures: the picture reader. Started by the program for one picture (pictures/PictureProcess.h)
 // with its limits and the program's process id:
 //     orvex-pictures --memory <bytes> --cpu <seconds> --parent <process id>
-// it sets the limits on itself, reads the request on its input, decodes or draws the picture, writes
-// the reply on its output and ends.
+// it sets the limits on itself, reads the request on its input, loads what reading it needs, confines
+// itself (it opens no file from then on: the program reads the files an SVG picture's images name and
+// answers its asks), decodes or draws the picture, writes the reply on its output and ends.
 
 #include "svg/PictureFile.h"
 #include "svg/reader/PictureReading.h"
+#include "svg/reader/ReaderConfinement.h"
 #include "svg/reader/ReaderProcess.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 
 #include <cstring>
@@ -72,12 +73,17 @@ int main(int argc, char **argv)
     PictureRequest request;
     if (!ReaderProcess::readRequest(arguments.memoryBytes, request))
         return kMisusedStatus;
-    // Relative names of an SVG picture's images start in its folder.
-    if (!request.folder.isEmpty() && !QDir::setCurrent(request.folder))
-        return kMisusedStatus;
     ReaderProcess::keepMessages();
     const std::unique_ptr<QCoreApplication> application = applicationFor(request, argv[0]);
+    // The files an SVG picture's images name come from the program.
     PictureFile::setReader(&PictureReading::read);
+    PictureFile::setFileSource(&ReaderProcess::askFile);
+    // Built without its confinement for the benchmark that weighs it (bench/CMakeLists.txt) alone.
+#ifndef ORVEX_READER_UNCONFINED
+    PictureReading::prepare(request);
+    if (!ReaderConfinement::confine(ReaderProcess::pictureMemoryBytes()))
+        return kMisusedStatus;
+#endif
     PictureReply reply = PictureReading::readInto(request, &ReaderProcess::pictureRoom);
     reply.messages = ReaderProcess::keptMessages();
     // The process ends with its reply: the system takes back whatever it holds.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "pictures/PictureRequest.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+struct stat;
+
+// What tells one content of a file from another: the file (device and node) with its size and the
+// times of its last change of content and of state.
+QByteArray fileVersionOf(const struct stat &status);
+
+// The files an SVG picture's images name, as the program reads them for the picture reader, which
+// opens no file: only within the picture's own folder, through openRegularFileIn (no absolute name, no
+// ".." or link that leads out, nothing of /proc), at most MostImages of them, each within the byte
+// bound of its pixel bound (no more than the picture's own) and all of them within mostBytes.
+class PictureImages
+{
+public:
+    // The most files a picture's images may ask for.
+    static constexpr int MostImages = 256;
+
+    // The images of the picture of maxPixels whose file lies in the folder.
+    PictureImages(const QString &folder, qint64 maxPixels, qint64 mostBytes);
+
+    // The answer to the reader's ask: the file's bytes, or why there are none.
+    PictureAnswer answer(const PictureAsk &ask);
+
+    // The files read or looked for in vain, each with what told its content apart then.
+    const QVector<PictureNamedFile> &named() const { return m_named; }
+
+private:
+    QString m_folder;
+    qint64 m_maxPixels;
+    qint64 m_bytesLeft;
+    int m_asks = 0;
+    QVector<PictureNamedFile> m_named;
+};

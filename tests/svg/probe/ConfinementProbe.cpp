@@ -1,0 +1,74 @@
+// A program that confines itself as the picture reader does, then makes the call its argument names
+// (tests/svg/tst_ReaderConfinement.cpp):
+//     orvex-confinement-probe open|open-at|state|socket|process|program|limit|thread
+// It exits with 0 when the call was made, 1 when it was refused with EPERM, 2 when it failed otherwise
+// or the confinement could not be taken; the kernel ends it (SIGSYS) on a call the filter does not let
+// through. Started as the picture reader (with --memory and the reader's other arguments), it confines
+// itself and opens a socket, as a decoder gone astray would.
+
+#include "svg/reader/ReaderConfinement.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMade = 0;
+constexpr int kRefused = 1;
+constexpr int kFailed = 2;
+
+const char kFile[] = "/etc/passwd";
+
+// The call's result: -1 with errno when it failed.
+int call(const char *name)
+{
+    if (std::strcmp(name, "open") == 0)
+        return ::open(kFile, O_RDONLY | O_CLOEXEC);
+    if (std::strcmp(name, "open-at") == 0)
+        return ::openat(AT_FDCWD, kFile, O_RDONLY | O_CLOEXEC);
+    if (std::strcmp(name, "state") == 0) {
+        struct stat status;
+        return ::stat(kFile, &status);
+    }
+    if (std::strcmp(name, "socket") == 0 || std::strcmp(name, "--memory") == 0)
+        return ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (std::strcmp(name, "process") == 0) {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        return child < 0 ? -1 : int(::waitpid(child, nullptr, 0));
+    }
+    if (std::strcmp(name, "program") == 0) {
+        char *const arguments[] = {const_cast<char *>("true"), nullptr};
+        return ::execv("/bin/true", arguments);
+    }
+    if (std::strcmp(name, "limit") == 0) {
+        const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+        return ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (std::strcmp(name, "thread") == 0) {
+        std::thread([] {}).join();
+        return 0;
+    }
+    errno = EINVAL;
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Ended at once: nothing runs at the exit (the sanitizer's leak check would start a process).
+    if (argc < 2 || !ReaderConfinement::confine(0))
+        ::_exit(kFailed);
+    if (call(argv[1]) >= 0)
+        ::_exit(kMade);
+    ::_exit(errno == EPERM ? kRefused : kFailed);
+}
