@@ -7,7 +7,6 @@
 #include "simulation/CSimulationPresets.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -119,7 +118,7 @@ bool COrvexGlobal::closeSettingsFile()
 {
     if (!m_settings)
         return true;
-    QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
+    makeFolder(QFileInfo(m_settingsPath).absolutePath());
     if (!m_settings->save())
         return false;
     m_settings.reset();
@@ -131,7 +130,7 @@ bool COrvexGlobal::saveSettingsNow()
     if (!m_settings)
         return false;
     writeSettings();
-    QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
+    makeFolder(QFileInfo(m_settingsPath).absolutePath());
     if (m_settings->save())
         return true;
     qWarning().noquote() << m_settings->errorString();

@@ -299,6 +299,9 @@ void COrvexGlobal::autoEngineUpdate()
                        "name are already present. \nContinue?\n\nYou can turn this feature on/off in "
                        "Preferences->Auto engine update."),
             QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::Yes);
+        // Closed unanswered: nothing is recorded and nothing downloaded; the question comes again.
+        if (answer == QzanPromptService::NoButton)
+            return;
         aeu_tcoAlreadyWarnedForEngineUpdate = true;
         if (answer != QzanPromptService::Yes) {
             qDebug() << "Auto engine update was aborted by user.";

@@ -17,6 +17,8 @@ enum Refresh : int {
     Refresh_CustomFinMasses = 0x0200, // recompute the masses of parts of kind 0x400
     Refresh_All = 0x0FFFFFFF,
     Refresh_NewDesign = 0x0FFFFFEF,   // everything but rebuilding the simulation tables
+    // A design just read, its parts computed: no part's mass is computed again.
+    Refresh_ReadDesign = Refresh_NewDesign & ~(Refresh_RingMasses | Refresh_RecoveryMasses | Refresh_CustomFinMasses),
     Refresh_RocketChanged = 0x41,
 };
 

@@ -461,6 +461,8 @@ public:
     bool partsChanged() const { return m_partsChanged; }
     // The part masses computed over the rocket's life, one per part and pass.
     qint64 partMassComputations() const { return m_partMassComputations; }
+    // The recalculations of the rocket's sums, stations and CP over its life, one per pass.
+    qint64 dataRecalculations() const { return m_dataRecalculations; }
     // The parts the selections of parts (collectParts and its kind) visited, over the rocket's life.
     qint64 partsCollected() const { return m_partsCollected; }
 
@@ -653,7 +655,8 @@ public:
     void updateParts(int flags);
     // A clone into the target or a new rocket, updated with the flags.
     CRocket *cloneAndUpdate(int flags, CRocket *target = nullptr) const;
-    // Scales every part by a factor above 0 other than 1 and recalculates.
+    // Scales every part by a factor above 0 other than 1; the next recalculation (any figure asked
+    // for, or a refresh's) computes each part once, from the parts all scaled.
     void scaleDesign(double factor);
     void removeMotorsAndRecalculate();
     void restoreMotorsAndRecalculate();
@@ -959,6 +962,7 @@ private:
     // A part changed since the parts were last recalculated.
     bool m_partsChanged = false;
     qint64 m_partMassComputations = 0;
+    qint64 m_dataRecalculations = 0;
     mutable qint64 m_partsCollected = 0;
     // Depth of the updates and recalculations running; part changes meanwhile are the rocket's own.
     int m_updating = 0;

@@ -26,6 +26,7 @@ void CRocket::RecalculateData()
     }
     // Cleared first: the accessors called during the pass return without starting another.
     m_recalculate = false;
+    ++m_dataRecalculations;
     ++m_updating;
     QElapsedTimer watch;
     watch.start();

@@ -360,8 +360,10 @@ void CRocket::scaleDesign(double factor)
     if (factor <= 0 || factor == 1)
         return;
     m_scaleFactor = factor;
-    updateParts(UpdateStep::Scale | UpdateStep::Recalculate);
-    updateParts(UpdateStep::Recalculate);
+    updateParts(UpdateStep::Scale);
+    // Every part changed: the next recalculation computes each part once, from the parts all scaled.
+    m_partsChanged = true;
+    m_recalculate = true;
 }
 
 void CRocket::removeMotorsAndRecalculate()

@@ -70,7 +70,7 @@ CEngineSet::CEngineSet(const CEngineSet &other)
       m_rotateEngineAxisAboutX(other.m_rotateEngineAxisAboutX),
       m_mountDescription(other.m_mountDescription),
       m_engineDia(other.m_engineDia),
-      m_engine(other.m_engine),
+      m_engine(other.engine()),
       m_engineLengthM(other.m_engineLengthM),
       m_engineCGStationM(other.m_engineCGStationM),
       m_engineOffsetMm(other.m_engineOffsetMm),
@@ -117,8 +117,22 @@ QzanElementMember CEngineSet::ownMember(int index) const
     }
 }
 
+const CEngine &CEngineSet::noEngine()
+{
+    static const CEngine none;
+    return none;
+}
+
+CEngine &CEngineSet::engine()
+{
+    if (isEmpty())
+        m_engine.reset();
+    return m_engine;
+}
+
 void CEngineSet::clear(int)
 {
+    m_engine.reset();
     m_engineCount = 1;
     m_engineCode.clear();
     m_ignitionDelay = 0;
@@ -219,7 +233,7 @@ void CEngineSet::copyFrom(const CEngineSet &other)
 {
     if (&other == this)
         return;
-    m_engine.copyFrom(other.m_engine);
+    m_engine.copyFrom(other.engine());
     other.clone(this);
     m_engineCount = 1;
     m_engineLengthM = other.m_engineLengthM;
@@ -233,6 +247,7 @@ void CEngineSet::copyFrom(const CEngineSet &other)
 bool CEngineSet::findEngine(CEngineDatabase &database)
 {
     if (isEmpty()) {
+        m_engine.reset();
         m_exitAreaMm2 = 0;
         m_propellantMassKg = 0;
         return true;
@@ -270,13 +285,14 @@ double CEngineSet::thrustAt(double t) const
     if (misfires())
         return 0;
     const double sinceIgnition = t - startTime();
-    return sinceIgnition > 0 ? m_engine.thrustAt(sinceIgnition) : 0;
+    return sinceIgnition > 0 ? engine().thrustAt(sinceIgnition) : 0;
 }
 
 double CEngineSet::massAt(double t) const
 {
     const double sinceIgnition = t - startTime();
-    return sinceIgnition > 0 ? m_engine.massAt(sinceIgnition) : m_engine.initialMassIn(MassUnit::Kilogram);
+    const CEngine &motor = engine();
+    return sinceIgnition > 0 ? motor.massAt(sinceIgnition) : motor.initialMassIn(MassUnit::Kilogram);
 }
 
 void CEngineSet::setMisfires(bool misfire)

@@ -51,8 +51,8 @@ public:
     CEngineSet &operator=(const CEngineSet &) = delete;
     ~CEngineSet() override;
 
-    // No motor, mount 0, overhang 12.7 mm, no mount description; the motor and the runtime values
-    // are untouched.
+    // No motor (the looked-up one forgotten too), mount 0, overhang 12.7 mm, no mount description;
+    // the runtime values are untouched.
     void clear(int unused = 0);
     // The twelve elements into target, or into a new loadout; not the motor, not the runtime values.
     CEngineSet *clone(CEngineSet *target = nullptr) const;
@@ -85,8 +85,12 @@ public:
     double engineDiameterIn(int unit = LengthUnit::Millimeter) const;
     void setEngineDiameter(double value, int unit = LengthUnit::Millimeter);
 
-    CEngine &engine() { return m_engine; }
-    const CEngine &engine() const { return m_engine; }
+    // The motor the loadout flies, weighs and shows: the one looked up for its code; none (no
+    // curve, no mass, no size) while the loadout is empty, whatever it held before it was emptied.
+    // Every reader of a loadout's motor goes through these.
+    const CEngine &engine() const { return isEmpty() ? noEngine() : m_engine; }
+    // The same, to change it; an empty loadout's motor is forgotten first.
+    CEngine &engine();
 
     // No motor code.
     bool isEmpty() const { return m_engineCode.isEmpty(); }
@@ -98,7 +102,7 @@ public:
     // holds one motor.
     void copyFrom(const CEngineSet &other);
     // Copies the motor of this code and manufacturer from the collection; true for an empty
-    // loadout, false when the collection has no such motor.
+    // loadout, which then holds no motor, false when the collection has no such motor.
     bool findEngine(CEngineDatabase &database);
     // Appends the motor's short description ("TLW TW-C6R-5"), or "empty".
     void describe(QString &text, bool withManufacturer) const;
@@ -139,6 +143,7 @@ private:
     static constexpr uint32_t MisfireBit = 0x1;
 
     QzanElementMember ownMember(int index) const;
+    static const CEngine &noEngine();
     double startTime() const { return m_ignitionDelay + m_ignitionJitter; }
 
     int32_t m_engineCount = 1;

@@ -56,6 +56,8 @@ private:
     void writeLaunchConditions();
     void writeWindTable();
     void writeLandingData();
+    QStringList landingItems(bool crashed, double bearingDeg) const;
+    QStringList zoneNotReachedItems(double bearingDeg) const;
     void writeUncertainties();
 
     // The formatted lines of the report.

@@ -143,9 +143,7 @@ QString CSimulationDetails::landingVelocities() const
 void CSimulationDetails::writeLandingData()
 {
     const CSimulation &s = *m_simulation;
-    const QString seconds = tr("Sec.");
     const double bearingDeg = bearingWithinCircle(s.directionAtLanding(AngleUnit::Degree), kBearingDecimals);
-    const QString direction = valueLine(tr("Direction at landing"), bearingDeg, tr("Deg."));
     const int state = s.finalState();
     if (state == CSimulation::EndedAtTimeLimit) {
         m_report.beginList(0);
@@ -156,19 +154,40 @@ void CSimulationDetails::writeLandingData()
     }
     if (state != 4 && !(s.timeToLanding() > 0))
         return;
-    const bool crashed = state == 4;
-    const QStringList items{
-        crashed ? tr("Crash landing!") : tr("Successful landing"),
-        valueLine(crashed ? tr("Time to impact") : tr("Time to landing"), s.timeToLanding(), seconds),
-        lengthLine(crashed ? tr("Range at impact") : tr("Range at landing"), s.rangeAtLanding(), LengthUnit::Meter,
-                   m_units.altitude),
-        direction,
-        (crashed ? tr("Velocity at impact: ") : tr("Velocity at landing: ")) + landingVelocities(),
-    };
+    // Highest below its landing zone: the rocket never reached it.
+    const QStringList items =
+        s.maxAltitude() < 0 ? zoneNotReachedItems(bearingDeg) : landingItems(state == 4, bearingDeg);
     m_report.beginList(0);
     for (const QString &item : items)
         m_report.addTag("li", item, true);
     m_report.endList();
+}
+
+// The flight ended at the top of a climb that stayed below the landing zone.
+QStringList CSimulationDetails::zoneNotReachedItems(double bearingDeg) const
+{
+    const CSimulation &s = *m_simulation;
+    const double zoneAbovePadM = s.definition().launchLandingAltitudeM - s.definition().launchAltitudeM;
+    return {tr("The rocket did not reach its landing zone: the flight ended at the top of its climb."),
+            lengthLine(tr("Altitude climbed"), s.maxAltitude() + zoneAbovePadM, LengthUnit::Meter, m_units.altitude),
+            lengthLine(tr("Top below the landing zone"), -s.maxAltitude(), LengthUnit::Meter, m_units.altitude),
+            valueLine(tr("Time to the top"), s.timeToLanding(), tr("Sec.")),
+            lengthLine(tr("Range at the top"), s.rangeAtLanding(), LengthUnit::Meter, m_units.altitude),
+            valueLine(tr("Direction at the top"), bearingDeg, tr("Deg."))};
+}
+
+QStringList CSimulationDetails::landingItems(bool crashed, double bearingDeg) const
+{
+    const CSimulation &s = *m_simulation;
+    const QString seconds = tr("Sec.");
+    return {
+        crashed ? tr("Crash landing!") : tr("Successful landing"),
+        valueLine(crashed ? tr("Time to impact") : tr("Time to landing"), s.timeToLanding(), seconds),
+        lengthLine(crashed ? tr("Range at impact") : tr("Range at landing"), s.rangeAtLanding(), LengthUnit::Meter,
+                   m_units.altitude),
+        valueLine(tr("Direction at landing"), bearingDeg, tr("Deg.")),
+        (crashed ? tr("Velocity at impact: ") : tr("Velocity at landing: ")) + landingVelocities(),
+    };
 }
 
 QStringList CSimulationDetails::timeLimitItems(const CSimulation &s)

@@ -21,6 +21,20 @@ namespace {
 const char *const kUiSection = "UI";
 const char *const kLastFolderKey = "LastReportSaveAsPath";
 
+// The folder, or the nearest folder above it that is there: the save dialog takes the last name of a
+// path that is not there for the name of the file.
+QString existingFolder(QString folder)
+{
+    while (!QFileInfo(folder).isDir()) {
+        const QString above = QFileInfo(folder).path();
+        if (above == folder)
+            break;
+        folder = above;
+    }
+    return folder;
+}
+
+// The last folder a report was saved to, else the designs folder of the installation.
 QString lastReportFolder()
 {
     QString folder;
@@ -31,7 +45,7 @@ QString lastReportFolder()
         if (theOrvexGlobal)
             theOrvexGlobal->resolveRootPath(folder);
     }
-    return folder;
+    return existingFolder(folder);
 }
 
 // ".html" for a file name without a dot, "html" after a final dot; folders do not count.

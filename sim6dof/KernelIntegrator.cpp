@@ -377,6 +377,30 @@ bool climbsFromBelowGround(const FlightBodyState &s, double groundM)
            && verticalSpeed(s.positionM, s.velocityMs) > 0;
 }
 
+double groundFractionOfSpan(const FlightBodyState &start, const FlightBodyState &end, double hS, double groundM,
+                            bool *atTop)
+{
+    if (atTop)
+        *atTop = false;
+    const HermiteSpan height{altitudeOf(start.positionM), altitudeOf(end.positionM),
+                             verticalSpeed(start.positionM, start.velocityMs), verticalSpeed(end.positionM, end.velocityMs),
+                             hS};
+    if (!climbsFromBelowGround(start, groundM)) {
+        const double fraction = height.fractionWhereFallsTo(groundM);
+        return fraction < 0 ? 1 : fraction;
+    }
+    const double top = height.fractionOfPeak();
+    if (top < 0)
+        return -1;
+    if (height.valueAt(top) < groundM) {
+        if (atTop)
+            *atTop = true;
+        return top;
+    }
+    const double fraction = height.fractionWhereFallsTo(groundM, top);
+    return fraction < 0 ? 1 : fraction;
+}
+
 StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
                        const StageForces &forces, const MotionRates *startRates, const StepParts &parts,
                        const PartWatch *watch)
@@ -389,18 +413,19 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
     const bool groundCounts =
         s.carriedDown || s.separated
         || ((flightState & FlightStateBit::LiftedOff) && (flightState & FlightStateBit::GuideCleared));
-    const auto land = [&](const Vector3 &velocityMs, double fraction) {
+    const auto land = [&](const Vector3 &velocityMs, double fraction, bool atTop) {
         s.landed = true;
         result.outcome = StepOutcome::Landed;
         result.touchdownVelocityMs = velocityMs;
         result.touchdownFraction = fraction;
+        result.touchdownAtTop = atTop;
         zeroRates(s);
         return result;
     };
     // The ground is met coming down: a body that climbs from below it passes through.
     const bool climbsThrough = climbsFromBelowGround(start, groundM);
     if (groundCounts && !climbsThrough && ceilToMillimetres(groundM) > ceilToMillimetres(startHeightM))
-        return land(s.velocityMs, 0);
+        return land(s.velocityMs, 0, false);
 
     StepFailure failure = StepFailure::None;
     double flownS = 0;
@@ -413,18 +438,15 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
     }
     result.flownS = flownS;
     result.lastPartS = lastPartS;
-    const double endHeightM = altitudeOf(s.positionM);
-    if (groundCounts && !climbsThrough && endHeightM < groundM) {
-        const HermiteSpan height{startHeightM, endHeightM, verticalSpeed(start.positionM, start.velocityMs),
-                                 verticalSpeed(s.positionM, s.velocityMs), flownS};
-        double fraction = height.fractionWhereFallsTo(groundM);
-        if (fraction < 0)
-            fraction = 1;
-        const Vector3 endM = s.positionM;
-        const Vector3 endVelocityMs = s.velocityMs;
-        s.positionM = hermitePoint(start.positionM, endM, start.velocityMs, endVelocityMs, flownS, fraction);
-        return land(hermiteVelocity(start.positionM, endM, start.velocityMs, endVelocityMs, flownS, fraction),
-                    fraction);
-    }
-    return result;
+    if (!groundCounts || !(altitudeOf(s.positionM) < groundM))
+        return result;
+    bool atTop = false;
+    const double fraction = groundFractionOfSpan(start, s, flownS, groundM, &atTop);
+    if (fraction < 0)
+        return result;
+    const Vector3 endM = s.positionM;
+    const Vector3 endVelocityMs = s.velocityMs;
+    s.positionM = hermitePoint(start.positionM, endM, start.velocityMs, endVelocityMs, flownS, fraction);
+    return land(hermiteVelocity(start.positionM, endM, start.velocityMs, endVelocityMs, flownS, fraction), fraction,
+                atTop);
 }

@@ -112,6 +112,7 @@ struct StepResult
     StepOutcome outcome = StepOutcome::Flying;
     Vector3 touchdownVelocityMs;  // the velocity at the ground, before it was zeroed
     double touchdownFraction = 0; // where in the step the body met the ground (0 … 1)
+    bool touchdownAtTop = false;  // it met the ground's level at its top, turning down short of the ground
     double flownS = 0;            // the length of step flown: shorter than asked where a watched part ended it
     double lastPartS = 0;         // the length of its last part
 };
@@ -120,12 +121,20 @@ struct StepResult
 // and climbs: it passes up through the ground (a zone above the pad) rather than landing on it.
 bool climbsFromBelowGround(const FlightBodyState &s, double groundM);
 
+// Where a body that flew a span of hS from start to end, ending below the ground (groundM), comes
+// down to it, on the cubic through the heights and vertical speeds of the ends: the first point
+// below it on the way down; for a body that climbed from below it (climbsFromBelowGround), after the
+// top of its climb, or at that top when it turns down short of the ground (a zone it never
+// reaches), then atTop is set. -1 when it does not come down in the span (it is still climbing).
+double groundFractionOfSpan(const FlightBodyState &start, const FlightBodyState &end, double hS, double groundM,
+                            bool *atTop = nullptr);
+
 // The step, then the ground test: the ground counts for a body that was carried down or has
 // separated, or once the rocket has lifted off and cleared the guide, and then only for a body
 // coming down to it (climbsFromBelowGround). A body that starts the step below the ground lands
-// where it is; one that crosses the ground in the step lands at the crossing, found on the cubic
-// through the start and end heights and vertical speeds. With a watch the step may end early
-// (integrateStep); the ground test is then on the length flown.
+// where it is; one that comes down to the ground in the step lands there (groundFractionOfSpan): at
+// the crossing, or at the top of a climb that turned down below it. With a watch the step may end
+// early (integrateStep); the ground test is then on the length flown.
 StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
                        const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
                        const StepParts &parts = DragParts(), const PartWatch *watch = nullptr);

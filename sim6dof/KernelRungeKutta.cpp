@@ -74,15 +74,16 @@ double bisect(F &&f, double low, double high)
     return high;
 }
 
-// The first fraction at which f is no longer positive, f(0) > 0; -1 when f stays positive. The
-// cubic and its derivative change sign at most three times: sixteen probes find the first.
+// The first fraction from fromFraction on at which f is no longer positive, f(fromFraction) > 0; -1
+// when f stays positive. The cubic and its derivative change sign at most three times: sixteen
+// probes find the first.
 template <typename F>
-double firstNonPositive(F &&f)
+double firstNonPositive(F &&f, double fromFraction = 0)
 {
     constexpr int probes = 16;
-    double previous = 0;
+    double previous = fromFraction;
     for (int i = 1; i <= probes; ++i) {
-        const double fraction = double(i) / probes;
+        const double fraction = fromFraction + (1 - fromFraction) * i / probes;
         if (!(f(fraction) > 0))
             return bisect(f, previous, fraction);
         previous = fraction;
@@ -107,11 +108,11 @@ double HermiteSpan::rateAt(double t) const
            + (3 * t2 - 2 * t) * endRate;
 }
 
-double HermiteSpan::fractionWhereFallsTo(double level) const
+double HermiteSpan::fractionWhereFallsTo(double level, double fromFraction) const
 {
-    if (!(startValue > level))
-        return 0;
-    return firstNonPositive([this, level](double t) { return valueAt(t) - level; });
+    if (!(valueAt(fromFraction) > level))
+        return fromFraction;
+    return firstNonPositive([this, level](double t) { return valueAt(t) - level; }, fromFraction);
 }
 
 double HermiteSpan::fractionOfPeak() const

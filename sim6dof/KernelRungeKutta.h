@@ -97,9 +97,9 @@ struct HermiteSpan
 
     double valueAt(double fraction) const;
     double rateAt(double fraction) const;
-    // The first fraction in [0, 1] where the value comes down to level: 0 when it starts at or
-    // below it, -1 when it stays above.
-    double fractionWhereFallsTo(double level) const;
+    // The first fraction in [fromFraction, 1] where the value comes down to level: fromFraction when
+    // it is at or below it there, -1 when it stays above.
+    double fractionWhereFallsTo(double level, double fromFraction = 0) const;
     // The first fraction in (0, 1] where a positive rate has come down to zero; -1 when it does not.
     double fractionOfPeak() const;
 };

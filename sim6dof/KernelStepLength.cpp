@@ -108,25 +108,49 @@ PartLength errorBound(const MotionRates &lastStage, const MotionRates &now, cons
 
 namespace {
 
-// The damping (1/s) of a slow rotation about each of the body's axes (roll, lateral, normal): the
-// damping moment of a probing rotation about the axis over the moment of inertia. False, and
-// nothing written, at rest in the air, under a recovery device or for a body without length.
-bool probedDampingPerS(const FlightBody &body, const Airflow &flow, double (&perS)[3])
+// The damping (1/s) of a slow rotation about the body's lateral and normal axes: the damping moment
+// of a probing rotation about the axis over the moment of inertia. False, and nothing written, at
+// rest in the air, under a recovery device or for a body without length.
+bool probedPitchDampingPerS(const FlightBody &body, const Airflow &flow, double (&perS)[2])
 {
     const FlightBodyState &s = body.state;
     const double leverM = body.bodyLengthCal * body.referenceDiameterM;
     const double airspeedMs = flow.airspeedMs;
     if (s.recoveryDeployed || !(leverM > 0) || !(airspeedMs > 0))
         return false;
-    const double inertiaKgM2[3] = {body.inertiaXXKgM2, body.inertiaYYKgM2, body.inertiaZZKgM2};
-    const Vector3 axes[3] = {s.axisDirection, s.lateralAxis, s.normalAxis};
+    const double inertiaKgM2[2] = {body.inertiaYYKgM2, body.inertiaZZKgM2};
+    const Vector3 axes[2] = {s.lateralAxis, s.normalAxis};
     const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
-    const Vector3 probes[3] = {axes[0] * probeRadS, axes[1] * probeRadS, axes[2] * probeRadS};
-    Vector3 moments[3];
-    dampingMomentsAt(body, flow, probes, moments, 3);
-    for (int i = 0; i < 3; ++i)
+    const Vector3 probes[2] = {axes[0] * probeRadS, axes[1] * probeRadS};
+    Vector3 moments[2];
+    dampingMomentsAt(body, flow, probes, moments, 2);
+    for (int i = 0; i < 2; ++i)
         perS[i] = inertiaKgM2[i] > 0 ? std::fabs(vectorDot(moments[i], axes[i])) / (inertiaKgM2[i] * probeRadS) : 0;
     return true;
+}
+
+// The damping (1/s) of the spin the body has: how fast the damping moment of a spin about its axis
+// falls per rad/s at the present roll rate, over the roll's moment of inertia. A fin's damping grows
+// as the square of the speed at which it meets the air, so a spin in still air is damped far faster
+// than a slow rotation shows. 0 under a recovery device and for a body that neither moves through
+// the air nor rolls.
+double rollDampingPerS(const FlightBody &body, const Airflow &flow)
+{
+    const FlightBodyState &s = body.state;
+    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
+    if (s.recoveryDeployed || !(body.inertiaXXKgM2 > 0))
+        return 0;
+    const Vector3 axis = vectorNormalised(s.axisDirection);
+    const double rollRadS = vectorDot(s.angularVelocityRadS, axis);
+    const double slowRadS = leverM > 0 ? kProbeSpeedFraction * flow.airspeedMs / leverM : 0;
+    const double probeRadS = std::max(kProbeSpeedFraction * std::fabs(rollRadS), slowRadS);
+    if (!(probeRadS > 0))
+        return 0;
+    const Vector3 omegas[2] = {axis * (rollRadS + probeRadS), axis * (rollRadS - probeRadS)};
+    Vector3 moments[2];
+    dampingMomentsAt(body, flow, omegas, moments, 2);
+    const double slopeNmPerRadS = vectorDot(moments[0] - moments[1], axis) / (2 * probeRadS);
+    return std::max(0.0, -slopeNmPerRadS / body.inertiaXXKgM2);
 }
 
 } // namespace
@@ -134,11 +158,11 @@ bool probedDampingPerS(const FlightBody &body, const Airflow &flow, double (&per
 RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState)
 {
     RotationRates rates;
-    double perS[3] = {0, 0, 0};
-    if (!probedDampingPerS(body, flow, perS))
+    rates.rollDampingPerS = rollDampingPerS(body, flow);
+    double perS[2] = {0, 0};
+    if (!probedPitchDampingPerS(body, flow, perS))
         return rates;
-    rates.rollDampingPerS = perS[0];
-    rates.pitchDampingPerS = std::max(perS[1], perS[2]);
+    rates.pitchDampingPerS = std::max(perS[0], perS[1]);
     const double pitchInertiaKgM2 = std::min(body.inertiaYYKgM2, body.inertiaZZKgM2);
     if (pitchInertiaKgM2 > 0)
         rates.pitchFrequencyRadS =

@@ -27,10 +27,11 @@ struct RotationRates
 {
     double pitchFrequencyRadS = 0; // of the weathercock oscillation (or the divergence of an unstable body)
     double pitchDampingPerS = 0;   // how fast the air damps a pitch or yaw rotation
-    double rollDampingPerS = 0;    // how fast the air damps a roll
+    double rollDampingPerS = 0;    // how fast the air damps the roll the body has, at its roll rate
 };
 
-// All zero at rest in the air and under a recovery device. flow: the air's flow over the body.
+// All zero under a recovery device; at rest in the air only a spin is damped. flow: the air's flow
+// over the body.
 RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState);
 
 // The longest step the body allows now (s), +infinity when nothing bounds it:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -91,6 +92,20 @@ bool stopOnPad(FlightBody &body, const GuideGeometry &guide, const LaunchConditi
 double nextGuideChangeM(double travelledM, double guideLengthM)
 {
     return travelledM < kGuideRestM ? kGuideRestM : std::max(guideLengthM, kGuideRestM);
+}
+
+double lastGuideChangeM(double travelledM)
+{
+    return travelledM > kGuideRestM ? kGuideRestM : 0;
+}
+
+double timeToTravelS(double distanceM, double speedMs, double accelerationMs2)
+{
+    // distance = v·t + a·t²/2, taken in the form that keeps its digits for a small a.
+    const double discriminant = speedMs * speedMs + 2 * accelerationMs2 * distanceM;
+    if (!(distanceM > 0) || discriminant < 0 || speedMs + std::sqrt(discriminant) <= 0)
+        return std::numeric_limits<double>::infinity();
+    return 2 * distanceM / (speedMs + std::sqrt(discriminant));
 }
 
 double guideTimeLimitS()

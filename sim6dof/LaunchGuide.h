@@ -49,6 +49,12 @@ bool stopOnPad(FlightBody &body, const GuideGeometry &guide, const LaunchConditi
 // The travel (m) at which the guide's hold next changes, for a rocket that has travelled
 // travelledM: the end of its first centimetre, then the end of the guide.
 double nextGuideChangeM(double travelledM, double guideLengthM);
+// The travel (m) at which the guide's hold last changed below a rocket that has travelled
+// travelledM: the end of its first centimetre once past it, else the pad at the guide's start.
+double lastGuideChangeM(double travelledM);
+// The time (s) in which a rocket moving at speedMs, accelerating at accelerationMs2, covers
+// distanceM (> 0) in its direction of travel; +infinity when it never does.
+double timeToTravelS(double distanceM, double speedMs, double accelerationMs2);
 // How long after its first movement the guide holds a rocket at most.
 double guideTimeLimitS();
 

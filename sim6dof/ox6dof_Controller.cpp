@@ -508,7 +508,7 @@ void ox6dof_Controller::flyFlight()
             break;
         // The maxima take the instant the step's sample is written, after its events.
         if (isNominal() && m_bodyCount > 0)
-            updateSummaryMaxima();
+            updateSummaryMaxima(false);
         reportCounters();
         writeSamplesIfDue();
         chooseTimeStep();
@@ -529,7 +529,7 @@ void ox6dof_Controller::flyFlight()
             endAtTimeLimit();
         }
         if (isNominal() && m_bodyCount > 0)
-            updateSummaryMaxima();
+            updateSummaryMaxima(true);
         if (m_cancelled || !m_pass.keepFlying)
             break;
     }
@@ -1027,8 +1027,10 @@ double ox6dof_Controller::liftOffWithinS(double dtS)
     return std::min(dtS, dtS * -nowN / (endN - nowN) + kEventTimeMarginS);
 }
 
-// The step that ends where the guide's hold on the rocket changes (its first centimetre, its end),
-// from the travel, speed and acceleration along it; +infinity off the guide.
+// The step that ends where the guide's hold on the rocket changes, from the travel, speed and
+// acceleration along it: ahead, its first centimetre and its end; behind, for a rocket that comes
+// back down the guide, the first centimetre and the pad, which stops it (a rocket that rises on
+// part of its thrust and settles back). +infinity off the guide.
 double ox6dof_Controller::guideChangeStepS()
 {
     constexpr double unbounded = std::numeric_limits<double>::infinity();
@@ -1039,13 +1041,13 @@ double ox6dof_Controller::guideChangeStepS()
     const FlightBodyState &s = stage.body.state;
     const GuideGeometry guide = guideOf(stage, m_flightTimeS);
     const double travelledM = travelAlongGuideM(guide, s.positionM);
-    const double aheadM = nextGuideChangeM(travelledM, m_pass.conditions.guideLengthM) + kGuideOvershootM - travelledM;
     const double speedMs = vectorDot(s.velocityMs, guide.direction);
     const double accelerationMs2 = vectorDot(s.accelerationMs2, guide.direction);
-    const double discriminant = speedMs * speedMs + 2 * accelerationMs2 * aheadM;
-    if (discriminant < 0 || speedMs + std::sqrt(discriminant) <= 0)
-        return unbounded;
-    return std::max(2 * aheadM / (speedMs + std::sqrt(discriminant)), StepLength::minimumS);
+    const double aheadM = nextGuideChangeM(travelledM, m_pass.conditions.guideLengthM) + kGuideOvershootM - travelledM;
+    const double behindM = travelledM - lastGuideChangeM(travelledM) + kGuideOvershootM;
+    const double stepS = std::min(timeToTravelS(aheadM, speedMs, accelerationMs2),
+                                  timeToTravelS(behindM, -speedMs, -accelerationMs2));
+    return stepS < unbounded ? std::max(stepS, StepLength::minimumS) : unbounded;
 }
 
 // The next flight time at which something is due: a point of a thrust curve, the burnout, a part
@@ -1245,7 +1247,7 @@ bool ox6dof_Controller::partHoldsEvent(int k, FlightBody &body, const FlightBody
     const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
     const bool groundCounts = s.carriedDown || s.separated || (m_flightState & guided) == guided;
     const double groundM = m_pass.conditions.landingAltitudeM;
-    if (groundCounts && !climbsFromBelowGround(partStart, groundM) && altitudeOf(s.positionM) < groundM)
+    if (groundCounts && altitudeOf(s.positionM) < groundM && groundFractionOfSpan(partStart, s, hS, groundM) >= 0)
         return true;
     // The criteria on the air read the air at the part's end.
     updateAtmosphere(body, m_pass.siteAir);
@@ -1453,7 +1455,8 @@ void ox6dof_Controller::advanceBodies()
             break;
         case StepOutcome::Landed:
             m_currentBody = k;
-            land(k, results[k].touchdownVelocityMs, m_flightTimeS + results[k].touchdownFraction * m_pass.dtS);
+            land(k, results[k].touchdownVelocityMs, m_flightTimeS + results[k].touchdownFraction * m_pass.dtS,
+                 results[k].touchdownAtTop);
             break;
         case StepOutcome::MassExhausted:
             failFlight(stage, FailedFlight::RanOutOfMass);
@@ -1471,7 +1474,7 @@ void ox6dof_Controller::advanceBodies()
     }
 }
 
-void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double timeS)
+void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double timeS, bool atTop)
 {
     StageBody &stage = m_bodies[k];
     const FlightBody &body = stage.body;
@@ -1499,9 +1502,15 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
             m_summary.havePrang = !body.state.recoveryDeployed;
         }
     }
-    // The signal reads the clock at the touchdown.
+    // The signal reads the clock at the touchdown; a body that turned down short of its zone ends
+    // its flight at its top, which is its apogee.
     const double stepStartS = m_flightTimeS;
     m_flightTimeS = timeS;
+    if (atTop) {
+        m_pass.atApogee[k] = true;
+        if (testApogee(stage))
+            emit simProgress(8);
+    }
     emit simProgress(32);
     m_flightTimeS = stepStartS;
     m_pass.landedAtS = std::max(m_pass.landedAtS, timeS);
@@ -1564,7 +1573,7 @@ void ox6dof_Controller::restOnPad()
         m_landings[k] = standing;
 }
 
-void ox6dof_Controller::updateSummaryMaxima()
+void ox6dof_Controller::updateSummaryMaxima(bool afterStep)
 {
     if (!(m_flightState & FlightFlag::LiftedOff))
         return;
@@ -1599,14 +1608,43 @@ void ox6dof_Controller::updateSummaryMaxima()
     }
     m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, horizontalSpeedMs);
     m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(verticalSpeedMs));
-    m.maxAltitudeM = std::max(m.maxAltitudeM, altitudeOf(s.positionM) - conditions.landingAltitudeM);
+    // Above the landing zone, below it where the rocket never reaches it: the first height after
+    // lift-off counts whatever the value the series started from.
+    const double heightM = altitudeOf(s.positionM) - conditions.landingAltitudeM;
+    m.maxAltitudeM = m_pass.altitudeTaken || isContinued() ? std::max(m.maxAltitudeM, heightM) : heightM;
+    m_pass.altitudeTaken = true;
     // The reported ranges come from the geodesic; the largest one is watched on the site's plane.
     m.maxRangeM = std::max(m.maxRangeM, horizontalDistanceM(m_pass.siteM, m_pass.siteUp, s.positionM));
     m.maxDragForceN = std::max(m.maxDragForceN, vectorLength(s.dragForceN));
 
     // How much guide the rocket needs to reach the safe speed (a continued flight has no guide).
     if (m.minLaunchGuideLenM < 0 && !isContinued() && speedMs >= m_binding.settings.minimumStableVelocityMs)
-        m.minLaunchGuideLenM = vectorLength(s.positionM - guideAt(conditions).baseM);
+        m.minLaunchGuideLenM =
+            vectorLength(whereSpeedReached(k, m_binding.settings.minimumStableVelocityMs, afterStep)
+                         - guideAt(conditions).baseM);
+}
+
+// Where body k, now at or above speedMs, reached it: within the step just flown when it started that
+// step slower, found on the cubics through the step's ends (its speed with the rates its accelerations
+// give it, its path with its velocities), as the top and the touchdown are; else where it is.
+Vector3 ox6dof_Controller::whereSpeedReached(int k, double speedMs, bool afterStep) const
+{
+    const FlightBodyState &end = m_bodies[k].body.state;
+    const FlightBodyState &start = m_stepStart[k].state;
+    const double startSpeedMs = vectorLength(start.velocityMs);
+    const double stepS = m_pass.dtS;
+    if (!afterStep || start.landed || !(startSpeedMs < speedMs) || !(stepS > 0))
+        return end.positionM;
+    const auto speedRate = [](const FlightBodyState &s) {
+        const double v = vectorLength(s.velocityMs);
+        return v > 0 ? vectorDot(s.accelerationMs2, s.velocityMs) / v : vectorLength(s.accelerationMs2);
+    };
+    // The speed taken negative: the first fraction at which it falls to −speedMs.
+    const HermiteSpan slower{-startSpeedMs, -vectorLength(end.velocityMs), -speedRate(start), -speedRate(end), stepS};
+    double fraction = slower.fractionWhereFallsTo(-speedMs);
+    if (fraction < 0)
+        fraction = 1;
+    return hermitePoint(start.positionM, end.positionM, start.velocityMs, end.velocityMs, stepS, fraction);
 }
 
 void ox6dof_Controller::finishNominalFlight()

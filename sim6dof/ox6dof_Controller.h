@@ -172,6 +172,8 @@ private:
         double lastPartS[kMaxFlightBodies] = {};
         double forcesChangedAtS = 0;
         bool advancedLastStep[kMaxFlightBodies] = {};
+        // The nominal flight's highest altitude has taken its first height.
+        bool altitudeTaken = false;
         // The body ended the last step at the top of its track.
         bool atApogee[kMaxFlightBodies] = {};
         // The parts of a fixed step are watched for events (while the step's length is found).
@@ -262,11 +264,14 @@ private:
     int criteriaPassedInStep(WatchedCriterion (&passed)[kWatchedCriteria]);
     double largestMargin(const WatchedCriterion *criteria, int count);
     bool flyToTriggerCrossing(StepResult (&results)[kMaxFlightBodies]);
-    void land(int k, const Vector3 &touchdownVelocityMs, double timeS);
+    // atTop: it came down to its zone's level at the top of its climb, below the zone.
+    void land(int k, const Vector3 &touchdownVelocityMs, double timeS, bool atTop);
     bool restsOnPad();
     void endAtTimeLimit();
     void restOnPad();
-    void updateSummaryMaxima();
+    // afterStep: the bodies have just flown a step from m_stepStart.
+    void updateSummaryMaxima(bool afterStep);
+    Vector3 whereSpeedReached(int k, double speedMs, bool afterStep) const;
     void finishNominalFlight();
     void setFinalState(const StageBody &last);
     // The nominal flight's sample file holds a whole flight, or not.

@@ -11,7 +11,6 @@ C6DOFPrepDlg::C6DOFPrepDlg(QWidget *parent, const char *, bool, Qt::WindowFlags 
     initOrvexImages();
     setupUi(this);
     scrollInPlace(tabWidget);
-    fitToScreenWhenShown(this);
     // The tab widget takes the focus through its tab bar, which stands in the focus chain between
     // Cancel and the base views. (Ordering the tab widget itself would move every widget of its pages.)
     setTabOrder(cancelButton, tabWidget->tabBar());

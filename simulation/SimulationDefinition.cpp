@@ -257,7 +257,7 @@ QString paragraph(const char *text)
 
 } // namespace
 
-bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message)
+bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message, bool *onlyAdded)
 {
     message.clear();
     CEngineDatabase *collection = theDesignSettings ? theDesignSettings->engineDatabase() : nullptr;
@@ -307,6 +307,8 @@ bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message
         }
     }
     bool result = withoutMount == 0 && motorsNotFound == 0;
+    if (onlyAdded)
+        *onlyAdded = result;
     const int added = updateMountEngineSets(rocket);
     if (added > 0) {
         message += paragraph("%1 new motor mount(s) were found in the current design.\n"

@@ -133,8 +133,10 @@ public:
     // Brings the loadouts in line with the design and the application's motor collection: every
     // motor looked up, every loadout's mount refreshed or replaced by a free mount of the motor's
     // diameter in its stage, then updateMountEngineSets. message gets one paragraph per finding;
-    // true when nothing was missing, lost or added.
-    bool reconcileEngineSets(CRocket &rocket, QString &message);
+    // true when nothing was missing, lost or added. onlyAdded (when given) tells whether every
+    // finding was a loadout added for a new mount, a note, where a motor missing or a mount lost is
+    // a fault.
+    bool reconcileEngineSets(CRocket &rocket, QString &message, bool *onlyAdded = nullptr);
     // Removes (and deletes) the loadouts without a mount and adds one, copied from the mount's own
     // loadout, for every motor mount of each stage that has none; returns the number added.
     int updateMountEngineSets(CRocket &rocket);

@@ -408,6 +408,23 @@ private slots:
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QString("2000-01-01"));
     }
 
+    // A warning closed unanswered, as where no one sees windows, records nothing and downloads nothing.
+    void anUnansweredWarningRecordsNothing()
+    {
+        MotorFolder f;
+        f.global.openDatabases();
+        int created = 0;
+        countSelectors(f.global, created);
+        ScriptedPrompts prompts;
+        prompts.answer(QzanPromptService::NoButton);
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(prompts.titles(), QStringList{"Auto engine update"});
+        QCOMPARE(created, 0);
+        QVERIFY(!f.global.aeu_tcoAlreadyWarnedForEngineUpdate);
+        QVERIFY(f.global.aeu_tcoEnableAutoEngineUpdateCheck);
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QString("2000-01-01"));
+    }
+
     // A failed search keeps the date; the message names the reason when the exchange gave one.
     void failedSearchKeepsTheDate_data()
     {

@@ -624,6 +624,62 @@ private slots:
         QCOMPARE(orvextest::fileBytes(again), orvextest::fileBytes(committed));
     }
 
+    // Scaling a design gives exactly the figures of the design whose parts were each scaled, then
+    // recalculated over and over until nothing moves (twice): every mass, CG and station, and each
+    // stage combination's mass, CG and CP, in the designs with a pod, a ring tail and rings that
+    // size themselves.
+    void scalingGivesTheFiguresOfTheScaledPartsRecalculated_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<double>("factor");
+        for (const Design &design : designs()) {
+            for (const double factor : {2.0, 0.37})
+                QTest::addRow("%s by %g", design.fileName, factor) << QString::fromLatin1(design.fileName) << factor;
+        }
+    }
+    void scalingGivesTheFiguresOfTheScaledPartsRecalculated()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(double, factor);
+        COrvexDoc document;
+        openWithMotors(document, fileName);
+        CRocket &scaled = document.rocket();
+        scaled.setRecalculate(true);
+        scaled.RecalculateData();
+        std::unique_ptr<CRocket> settled(scaled.cloneAndUpdate(UpdateStep::AssignOwner));
+        const auto partsOf = [](CRocket &rocket) {
+            QList<CRocketPart *> parts;
+            for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+                parttree::forEach(*list, [&parts](CRocketPart *part) { parts << part; });
+            return parts;
+        };
+        for (CRocketPart *part : partsOf(*settled))
+            part->scaleBy(factor);
+        settled->updateParts(UpdateStep::Recalculate);
+        settled->updateParts(UpdateStep::Recalculate);
+
+        scaled.scaleDesign(factor);
+        // As the refresh after the command recalculates it.
+        scaled.RecalculateData();
+        const QList<CRocketPart *> parts = partsOf(scaled);
+        const QList<CRocketPart *> expected = partsOf(*settled);
+        QCOMPARE(parts.size(), expected.size());
+        for (int i = 0; i < parts.size(); ++i) {
+            const QString name = parts[i]->name();
+            QVERIFY2(parts[i]->calcMass() == expected[i]->calcMass(), qPrintable(name));
+            QVERIFY2(parts[i]->calcCG() == expected[i]->calcCG(), qPrintable(name));
+            QVERIFY2(parts[i]->station() == expected[i]->station(), qPrintable(name));
+        }
+        for (int stages = 1; stages <= scaled.stageCount(); ++stages) {
+            QVERIFY2(scaled.calculatedMass(stages) == settled->calculatedMass(stages), qPrintable(QString::number(stages)));
+            QVERIFY2(scaled.calculatedCG(stages) == settled->calculatedCG(stages), qPrintable(QString::number(stages)));
+            QVERIFY2(scaled.barrowmanXN(stages) == settled->barrowmanXN(stages), qPrintable(QString::number(stages)));
+            QVERIFY2(scaled.orvexXN(stages) == settled->orvexXN(stages), qPrintable(QString::number(stages)));
+            QVERIFY2(scaled.orvexCNa(stages) == settled->orvexCNa(stages), qPrintable(QString::number(stages)));
+            QVERIFY2(scaled.cutoutCPLocation(stages) == settled->cutoutCPLocation(stages), qPrintable(QString::number(stages)));
+        }
+    }
+
     void freeFormFinsTakeTheCentroidConstruction()
     {
         // The plan from (100, 0) over (90, 40), (70, 60) and (40, 60) to (0, 0): mean chord 69.95,

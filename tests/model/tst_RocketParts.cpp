@@ -370,9 +370,11 @@ private slots:
         QCOMPARE(rocket.scaleFactor(), scales ? factor : 1.0);
         QCOMPARE(tube->od(), 41.6 * f);
         QCOMPARE(mount->len(), 70 * f);
+        // A figure of the design asked for recalculates it, stations included.
+        const double massAfter = rocket.calculatedMass(1);
         QCOMPARE(mount->station(), 20 * f);
         // Every dimension scales, so the mass goes with the cube of the factor.
-        QVERIFY_ABSOLUTE(rocket.calculatedMass(1), massBefore * f * f * f, 1e-9);
+        QVERIFY_ABSOLUTE(massAfter, massBefore * f * f * f, 1e-9);
     }
 
     void surfaceFinishes()

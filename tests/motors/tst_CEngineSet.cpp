@@ -116,6 +116,64 @@ private slots:
         QCOMPARE(text, QStringLiteral("Mount: empty"));
     }
 
+    void anEmptiedLoadoutHoldsNoMotor_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("cleared") << 0;
+        QTest::newRow("code and maker emptied, as Clear selected does") << 1;
+        QTest::newRow("code emptied through its element") << 2;
+        QTest::newRow("an empty loadout cloned into it") << 3;
+    }
+
+    // A loadout that held a motor and was emptied holds none, whichever way it was emptied: no
+    // curve, mass, burn time or size through either of its motor's accessors, none in a copy or in
+    // a loadout that copies it, and none after its motor is looked up again.
+    void anEmptiedLoadoutHoldsNoMotor()
+    {
+        QFETCH(int, how);
+        CEngineDatabase collection;
+        collection.addEngineCopy(triangleMotor());
+        CEngineSet engineSet = loadout("TW-C6R", 5);
+        QVERIFY(engineSet.findEngine(collection));
+        engineSet.engine().ignite();
+        QVERIFY(!engineSet.engine().points().isEmpty());
+        switch (how) {
+        case 0:
+            engineSet.clear();
+            break;
+        case 1:
+            engineSet.setEngineManufacturer(QString());
+            engineSet.setEngineCode(QString());
+            break;
+        case 2:
+            engineSet.setElementTextByName("EngineCode", QString());
+            break;
+        default:
+            CEngineSet().clone(&engineSet);
+            break;
+        }
+        QVERIFY(engineSet.isEmpty());
+        const auto holdsNoMotor = [](const CEngine &motor) {
+            return motor.points().isEmpty() && motor.initialMassIn(MassUnit::Kilogram) == 0 && motor.burnTime() == 0
+                   && motor.lengthIn(LengthUnit::Millimeter) == 0 && motor.diameterIn(LengthUnit::Millimeter) == 0;
+        };
+        const CEngineSet &constLoadout = engineSet;
+        QVERIFY(holdsNoMotor(constLoadout.engine()));
+        QVERIFY(holdsNoMotor(engineSet.engine()));
+        QCOMPARE(engineSet.thrustAt(1), 0.0);
+        QCOMPARE(engineSet.massAt(1), 0.0);
+        QCOMPARE(engineSet.massAt(0), 0.0);
+        const CEngineSet copy(engineSet);
+        QVERIFY(holdsNoMotor(copy.engine()));
+        CEngineSet taker = loadout("TW-C6R", 5);
+        taker.engine().copyFrom(triangleMotor());
+        taker.copyFrom(engineSet);
+        QVERIFY(holdsNoMotor(taker.engine()));
+        QVERIFY(engineSet.findEngine(collection));
+        QVERIFY(holdsNoMotor(constLoadout.engine()));
+        QCOMPARE(engineSet.propellantMassKg(), 0.0);
+    }
+
     void findsItsMotorInTheCollection()
     {
         CEngineDatabase collection;

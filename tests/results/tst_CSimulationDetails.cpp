@@ -592,6 +592,36 @@ private slots:
         QCOMPARE(text.mid(from, text.indexOf("<h2>Uncertainties</h2>") - from), landing);
     }
 
+    // A flight whose highest point lies below its landing zone, 500 m above the pad, ended at the top
+    // of a climb of 258.89 m: the landing says that the zone was not reached and how high the rocket
+    // climbed, whether the flight came down without a canopy or under one.
+    void aFlightBelowItsZoneSaysItNeverReachedIt_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("without a canopy") << 4;
+        QTest::newRow("under a canopy") << 0;
+    }
+    void aFlightBelowItsZoneSaysItNeverReachedIt()
+    {
+        QFETCH(int, state);
+        ReportFixture f;
+        f.simulation.definition().launchAltitudeM = 20;
+        f.simulation.definition().launchLandingAltitudeM = 520;
+        f.simulation.setFinalState(state);
+        f.simulation.setMaxAltitude(-241.11);
+        f.simulation.setTimeToLanding(6.378);
+        f.simulation.setRangeAtLanding(0.5);
+        f.simulation.setDirectionAtLanding(M_PI / 2, AngleUnit::Radian);
+        const QString text = report(f);
+        const int from = text.indexOf("<h2>Landing data</h2>\n") + QString("<h2>Landing data</h2>\n").size();
+        QCOMPARE(text.mid(from, text.indexOf("<h2>Uncertainties</h2>") - from),
+                 QStringLiteral("<ul type=\"disc\">\n"
+                                "<li>The rocket did not reach its landing zone: the flight ended at the top of its "
+                                "climb.</li>\n<li>Altitude climbed: 258.89 m</li>\n"
+                                "<li>Top below the landing zone: 241.11 m</li>\n<li>Time to the top: 6.378 Sec.</li>\n"
+                                "<li>Range at the top: 0.50 m</li>\n<li>Direction at the top: 90.000 Deg.</li>\n</ul>"));
+    }
+
     // A rocket that did not leave its guide is told so once, in the guide's lines: it has no
     // weathercocking to judge (no rerun helps) and no landing.
     void aRocketThatDidNotLeaveItsGuideIsToldSoOnce_data()

@@ -155,6 +155,7 @@ private slots:
     void theDialogStartsInTheDesignsFolderThenInTheLastOne()
     {
         ViewerFixture f;
+        QVERIFY(QDir().mkpath(f.global.installRoot + "designs"));
         f.prompts.answer(f.path("first"));
         f.viewer.saveReport();
         QDir().mkpath(f.path("later"));
@@ -164,6 +165,31 @@ private slots:
         f.viewer.saveReport();
         QCOMPARE(f.prompts.texts("saveFileName"),
                  QStringList({f.global.installRoot + "designs", f.folder.path(), f.path("later")}));
+    }
+
+    // The dialog opens in a folder that is there, with no name proposed: without a designs folder in
+    // the installation, in the installation's folder; the last folder since removed, in the folder that
+    // held it.
+    void theDialogStartsInAFolderThatIsThere_data()
+    {
+        QTest::addColumn<QString>("lastFolder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no designs folder in the installation") << QString() << "install";
+        QTest::newRow("the last folder removed") << "gone/deeper" << ".";
+    }
+    void theDialogStartsInAFolderThatIsThere()
+    {
+        QFETCH(QString, lastFolder);
+        QFETCH(QString, expected);
+        ViewerFixture f;
+        QVERIFY(QDir().mkpath(f.global.installRoot));
+        if (!lastFolder.isEmpty())
+            f.global.settings()->setString(QStringLiteral("UI"), QStringLiteral("LastReportSaveAsPath"), f.path(lastFolder));
+        f.prompts.cancel();
+        f.viewer.saveReport();
+        const QString start = f.prompts.texts("saveFileName").value(0);
+        QCOMPARE(start, QDir::cleanPath(f.path(expected)));
+        QVERIFY(QFileInfo(start).isDir());
     }
 
     void aCancelledSaveWritesNothing()

@@ -1,3 +1,4 @@
+#include "common/ExampleSeries.h"
 #include "common/TestMain.h"
 #include "components/CExternalPod.h"
 #include "components/CFinSet.h"
@@ -22,6 +23,87 @@ bool near(double a, double b, double tolerance = 1e-12)
 CRocketPart *mainTube(CRocket &rocket)
 {
     return rocket.parentOf(tubeNamed(rocket.stage3Parts(), QStringLiteral("Motor mount")), true);
+}
+
+// How the set-up empties a loadout: Clear selected empties its code and maker, as does Clear all for
+// every loadout; the loadout's own clear empties it whole.
+enum class Emptying { ClearSelected, ClearAll, Cleared };
+
+void empty(CEngineSet &loadout, Emptying how)
+{
+    if (how == Emptying::Cleared) {
+        const int32_t mount = loadout.mountSerialNo();
+        loadout.clear();
+        loadout.setMountSerialNo(mount);
+        return;
+    }
+    loadout.setEngineManufacturer(QString());
+    loadout.setEngineCode(QString());
+}
+
+// Empties the loadouts of the simulation's upper stage: every one for Clear all, else the one of the
+// mount.
+void emptyLoadouts(CSimulation &simulation, Emptying how, int mountSerialNo)
+{
+    for (CEngineSet *loadout : simulation.definition().engineSetsOfStage(2))
+        if (how == Emptying::ClearAll || loadout->mountSerialNo() == mountSerialNo)
+            empty(*loadout, how);
+}
+
+// What a flight leaves in its simulation, and the texts its design file stores of it.
+struct Flown
+{
+    int result = -1;
+    int finalState = -1;
+    double maxAltitudeM = 0;
+    double timeToLandingS = 0;
+    double maxVelocityMs = 0;
+    QString storedAltitude;
+    QString storedVelocity;
+};
+
+Flown flown(const CSimulation &simulation, int result)
+{
+    Flown f;
+    f.result = result;
+    f.finalState = simulation.finalState();
+    f.maxAltitudeM = simulation.maxAltitude();
+    f.timeToLandingS = simulation.timeToLanding();
+    f.maxVelocityMs = simulation.maxVelocity();
+    simulation.elementTextByName("MaxAltitude", f.storedAltitude);
+    simulation.elementTextByName("MaxVelocity", f.storedVelocity);
+    return f;
+}
+
+// The shipped starter on its TW-C6R, or the cluster of four with its central mount, flown with the
+// loadouts emptied after a flight on them (emptiedAfterFlight) or before any.
+Flown flyEmptied(bool cluster, Emptying how, bool emptiedAfterFlight, Flown *before = nullptr)
+{
+    if (cluster) {
+        ClusterFlight flight;
+        if (!flight.loaded)
+            return {};
+        const CBodyTube *central = tubeNamed(flight.document.rocket().stage3Parts(), QLatin1String(kClusterMounts[3]));
+        const int mount = central ? central->serialNo() : -1;
+        if (emptiedAfterFlight) {
+            const int result = flight.run();
+            if (before)
+                *before = flown(*flight.simulation, result);
+        }
+        emptyLoadouts(*flight.simulation, how, mount);
+        return flown(*flight.simulation, flight.run());
+    }
+    ExampleSeries series(QStringLiteral("starter_single_stage.rkt"));
+    if (!series.loaded)
+        return {};
+    if (emptiedAfterFlight) {
+        const int result = series.run(0, 1);
+        if (before)
+            *before = flown(*series.simulation, result);
+    }
+    const QList<CEngineSet *> loadouts = series.simulation->definition().engineSetsOfStage(2);
+    emptyLoadouts(*series.simulation, how, loadouts.isEmpty() ? -1 : loadouts.first()->mountSerialNo());
+    return flown(*series.simulation, series.run(0, 1));
 }
 
 } // namespace
@@ -237,6 +319,41 @@ private slots:
         QCOMPARE(stage.recoveryDevices[1].trigger.kinds[0], '-');
         // A sustainer never stages.
         QCOMPARE(stage.stagingTrigger.kinds[0], '-');
+    }
+
+    void anEmptiedLoadoutFliesNoMotor_data()
+    {
+        QTest::addColumn<bool>("cluster");
+        QTest::addColumn<int>("how");
+        QTest::newRow("the starter's mount, Clear selected") << false << int(Emptying::ClearSelected);
+        QTest::newRow("the starter's mount, cleared") << false << int(Emptying::Cleared);
+        QTest::newRow("the cluster's central mount, Clear selected") << true << int(Emptying::ClearSelected);
+        QTest::newRow("the cluster's central mount, cleared") << true << int(Emptying::Cleared);
+        QTest::newRow("the cluster, Clear all") << true << int(Emptying::ClearAll);
+    }
+
+    // A simulation flown on its motors, its loadouts then emptied and flown again, flies as the same
+    // loadouts emptied before any flight do, and stores that flight's figures, none of the first.
+    void anEmptiedLoadoutFliesNoMotor()
+    {
+        QFETCH(bool, cluster);
+        QFETCH(int, how);
+        Flown first;
+        const Flown again = flyEmptied(cluster, Emptying(how), true, &first);
+        const Flown fresh = flyEmptied(cluster, Emptying(how), false);
+        QCOMPARE(first.result, 0);
+        QVERIFY(first.maxAltitudeM > 10);
+        QCOMPARE(fresh.result, 0);
+        QCOMPARE(again.result, 0);
+        QCOMPARE(again.finalState, fresh.finalState);
+        QVERIFY(near(again.maxAltitudeM, fresh.maxAltitudeM, 1e-9));
+        QVERIFY(near(again.maxVelocityMs, fresh.maxVelocityMs, 1e-9));
+        QVERIFY(near(again.timeToLandingS, fresh.timeToLandingS, 1e-9));
+        QVERIFY2(again.maxAltitudeM < first.maxAltitudeM - 1,
+                 qPrintable(QStringLiteral("%1 m after %2 m").arg(again.maxAltitudeM).arg(first.maxAltitudeM)));
+        QCOMPARE(again.storedAltitude, fresh.storedAltitude);
+        QCOMPARE(again.storedVelocity, fresh.storedVelocity);
+        QVERIFY(again.storedAltitude != first.storedAltitude);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "tests/sim6dof/DesignFlight.h"
 #include "tests/sim6dof/FlightFixtures.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <cmath>
@@ -155,6 +156,97 @@ const CEngine *motorNamed(DesignFlight &flight, const QString &code)
         if (motor->code() == code)
             return motor;
     return nullptr;
+}
+
+// A design flown on its own aerodynamics from a vertical guide at sea level, on OX-D6 with a delay of
+// 5 s, its canopy folded (no area) unless given so that it falls back fast once the charge has fired
+// and the finest step's flight stays short.
+struct OwnAerodynamicsFlight
+{
+    int result = -1;
+    QString resultText;
+    double apogeeM = 0;
+    double timeToApogeeS = 0;
+    double timeToLandingS = 0;
+    double guideToStableSpeedM = 0;
+};
+
+// Every fin set canted by cantDeg, in a wind of windMs, under canopies of canopyMm; 0 samples a
+// second: the adaptive step.
+OwnAerodynamicsFlight flyOnOwnAerodynamics(const QString &design, double cantDeg, double windMs,
+                                           double samplesPerSecond, double canopyMm = 0)
+{
+    OwnAerodynamicsFlight flown;
+    DesignFlight flight(design, {{"Motor mount", "OX-D6", 5}});
+    if (!flight.loaded)
+        return flown;
+    CRocket &rocket = flight.document.rocket();
+    rocket.setProCalculateCD(true);
+    rocket.setProCalculateCN(true);
+    sizeParachutes(rocket, canopyMm);
+    CRocketPartList fins;
+    rocket.collectPartsToList(rocket.stage3Parts(), fins, PartSelection::AerodynamicParts);
+    for (CRocketPart *part : qAsConst(fins))
+        if (auto *set = dynamic_cast<CFinSet *>(part))
+            set->setCantAngle(cantDeg, AngleUnit::Degree);
+    SimulationDefinition &d = flight.simulation->definition();
+    d.launchAltitudeM = 0;
+    d.launchLandingAltitudeM = 0;
+    d.launchBarometerMmHg = 760;
+    d.windTable.speedMs[0] = windMs;
+    setSamplesPerSecond(d, samplesPerSecond);
+    flown.result = flight.run();
+    flown.resultText = flight.resultText(flown.result);
+    const CSimulation &s = *flight.simulation;
+    flown.apogeeM = s.altitudeAtApogee();
+    flown.timeToApogeeS = s.timeToApogee();
+    flown.timeToLandingS = s.timeToLanding();
+    flown.guideToStableSpeedM = s.minLaunchGuideLen(LengthUnit::Meter);
+    return flown;
+}
+
+// The flight at 10,000 steps a second, flown once for each design, cant, wind and canopy.
+const OwnAerodynamicsFlight &finestFlight(const QString &design, double cantDeg, double windMs = 0,
+                                          double canopyMm = 0)
+{
+    static QHash<QString, OwnAerodynamicsFlight> flights;
+    const QString key = QStringLiteral("%1@%2@%3@%4").arg(design).arg(cantDeg).arg(windMs).arg(canopyMm);
+    const auto found = flights.constFind(key);
+    if (found != flights.constEnd())
+        return *found;
+    return *flights.insert(key, flyOnOwnAerodynamics(design, cantDeg, windMs, 10000, canopyMm));
+}
+
+void addCantsAndSteps()
+{
+    QTest::addColumn<double>("cantDeg");
+    QTest::addColumn<double>("samplesPerSecond");
+    for (const double cantDeg : {0.0, 5.0, 10.0, 14.0, 15.0, 16.0, 18.0, 20.0, 25.0, 30.0}) {
+        QTest::addRow("%g degrees, adaptive step", cantDeg) << cantDeg << 0.0;
+        for (const double samplesPerSecond : {1.0, 10.0, 100.0, 1000.0})
+            QTest::addRow("%g degrees, %g samples/s", cantDeg, samplesPerSecond) << cantDeg << samplesPerSecond;
+    }
+}
+
+// Canted fins spin a rocket up on its motor; near its top, where the air hardly moves past it, the
+// fins' damping of the spin grows as the square of the spin. Whatever the step, the apogee and the
+// time to landing are within 0.5 % of those of the flight at 10,000 steps a second.
+void fliesAsTheFinestStep(const QString &design, double canopyMm = 0)
+{
+    QFETCH(double, cantDeg);
+    QFETCH(double, samplesPerSecond);
+    const OwnAerodynamicsFlight &finest = finestFlight(design, cantDeg, 0, canopyMm);
+    QVERIFY2(finest.result == 0, qPrintable(finest.resultText));
+    QVERIFY(finest.apogeeM > 100);
+    QVERIFY(finest.timeToLandingS > finest.timeToApogeeS);
+    const OwnAerodynamicsFlight flight = flyOnOwnAerodynamics(design, cantDeg, 0, samplesPerSecond, canopyMm);
+    QVERIFY2(flight.result == 0, qPrintable(flight.resultText));
+    QVERIFY2(std::fabs(flight.apogeeM - finest.apogeeM) < 0.005 * finest.apogeeM,
+             qPrintable(QStringLiteral("apogee %1 m, %2 m at 10,000/s").arg(flight.apogeeM).arg(finest.apogeeM)));
+    QVERIFY2(std::fabs(flight.timeToLandingS - finest.timeToLandingS) < 0.005 * finest.timeToLandingS,
+             qPrintable(QStringLiteral("landing at %1 s, at %2 s at 10,000/s")
+                            .arg(flight.timeToLandingS)
+                            .arg(finest.timeToLandingS)));
 }
 
 } // namespace
@@ -389,6 +481,65 @@ private slots:
             }
             previousM = apogeeM;
         }
+    }
+
+    void threeCantedFinsFlyAsTheFinestStep_data() { addCantsAndSteps(); }
+    void threeCantedFinsFlyAsTheFinestStep() { fliesAsTheFinestStep(QStringLiteral("single_stage_three_fins.rkt")); }
+
+    void freeFormCantedFinsFlyAsTheFinestStep_data() { addCantsAndSteps(); }
+    void freeFormCantedFinsFlyAsTheFinestStep() { fliesAsTheFinestStep(QStringLiteral("custom_fins_tab.rkt")); }
+
+    void cantedFinsUnderACanopyFlyAsTheFinestStep_data()
+    {
+        QTest::addColumn<double>("cantDeg");
+        QTest::addColumn<double>("samplesPerSecond");
+        for (const double cantDeg : {15.0, 16.0})
+            for (const double samplesPerSecond : {0.0, 1.0, 1000.0})
+                QTest::addRow("%g degrees, %g samples/s", cantDeg, samplesPerSecond) << cantDeg << samplesPerSecond;
+    }
+    // The three fins under a canopy of 1,200 mm: the deployment due after the top sets other steps
+    // near the top than the folded canopy's, and at 15 and 16 degrees the adaptive step meets the
+    // spin there with a long step. The canopy lands the rocket slowly, so the finest flights of
+    // these rows are the longest of the file: two cants only.
+    void cantedFinsUnderACanopyFlyAsTheFinestStep()
+    {
+        fliesAsTheFinestStep(QStringLiteral("single_stage_three_fins.rkt"), 1200);
+    }
+
+    void theGuideToTheStableSpeedIsTheFinestSteps_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<double>("windMs");
+        QTest::addColumn<double>("samplesPerSecond");
+        const struct
+        {
+            const char *name;
+            QString design;
+            double windMs;
+        } flights[] = {{"three fins in still air", QStringLiteral("single_stage_three_fins.rkt"), 0},
+                       {"the starter example in 8 m/s of wind", exampleDesign("starter_single_stage.rkt"), 8}};
+        for (const auto &flight : flights) {
+            QTest::addRow("%s, adaptive step", flight.name) << flight.design << flight.windMs << 0.0;
+            QTest::addRow("%s, 20 samples/s", flight.name) << flight.design << flight.windMs << 20.0;
+        }
+    }
+
+    // The guide the rocket needs to reach the safe speed is found within the step that reaches it:
+    // within 1 % of the one of the flight at 10,000 steps a second, whatever the step.
+    void theGuideToTheStableSpeedIsTheFinestSteps()
+    {
+        QFETCH(QString, design);
+        QFETCH(double, windMs);
+        QFETCH(double, samplesPerSecond);
+        const OwnAerodynamicsFlight &finest = finestFlight(design, 0, windMs);
+        QVERIFY2(finest.result == 0, qPrintable(finest.resultText));
+        QVERIFY(finest.guideToStableSpeedM > 0.1);
+        const OwnAerodynamicsFlight flight = flyOnOwnAerodynamics(design, 0, windMs, samplesPerSecond);
+        QVERIFY2(flight.result == 0, qPrintable(flight.resultText));
+        QVERIFY2(std::fabs(flight.guideToStableSpeedM - finest.guideToStableSpeedM) < 0.01 * finest.guideToStableSpeedM,
+                 qPrintable(QStringLiteral("%1 m, %2 m at 10,000/s")
+                                .arg(flight.guideToStableSpeedM)
+                                .arg(finest.guideToStableSpeedM)));
     }
 };
 

@@ -62,6 +62,25 @@ FlightBinding bindingFor(const ThrustCurve &curve, const MotorCurve &motor)
     return binding;
 }
 
+// How far (m) up a vertical guide a point mass flown straight up from the pad (StraightUp) has
+// travelled when its speed reaches speedMs: the crossing placed within the fine step by the straight
+// line through its ends; -1 when it never does.
+double travelToSpeedM(const MotorCurve &motor, double massKg, double cd, double speedMs)
+{
+    const StraightUp rates{motor, cd};
+    const double dt = 1e-5;
+    VerticalState x{0, 0, massKg};
+    for (int i = 0; i < 1000000; ++i) {
+        const VerticalState next = rungeKuttaStep(rates, i * dt, x, dt);
+        if (next.speedMs >= speedMs) {
+            const double f = (speedMs - x.speedMs) / (next.speedMs - x.speedMs);
+            return x.heightM + f * (next.heightM - x.heightM);
+        }
+        x = next;
+    }
+    return -1;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(flightfixture::MotorCurve)
@@ -171,6 +190,34 @@ private slots:
         QVERIFY2(fastest->timeS > 1.9, qPrintable(QString::number(fastest->timeS)));
         QVERIFY_RELATIVE(flight.simulation.maxVelocity(), fastest->speedMs, 0.01);
         QVERIFY_RELATIVE(flight.simulation.maxAltitude(), highest->altitudeM, 0.01);
+    }
+
+    void theGuideToTheStableSpeedEndsWithinItsStep_data()
+    {
+        QTest::addColumn<double>("stepS");
+        QTest::newRow("adaptive step") << 0.0;
+        QTest::newRow("20 samples/s") << 0.05;
+        QTest::newRow("10,000 samples/s") << 1e-4;
+    }
+
+    // The guide the rocket needs to reach the safe speed is the travel at which its speed reaches
+    // it, within the step that crosses it: that of a point mass flown on its own, within 1 %.
+    void theGuideToTheStableSpeedEndsWithinItsStep()
+    {
+        QFETCH(double, stepS);
+        const MotorCurve motor = motorD();
+        const ThrustCurve curve = motor.curve();
+        FlightBinding binding = stillDayBinding();
+        binding.bodies[0] = pointMassBody(0.09, kCd, &curve, motor);
+        binding.bodyCount = 1;
+        binding.settings.sampleIntervalS = stepS;
+        binding.settings.calculationFlags = FlightCalculation::EndAtApogee;
+        const double safeMs = binding.settings.minimumStableVelocityMs;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        const double expectedM = travelToSpeedM(motor, 0.09, kCd, safeMs);
+        QVERIFY(expectedM > 0.1);
+        QVERIFY_RELATIVE(flight.simulation.minLaunchGuideLen(LengthUnit::Meter), expectedM, 0.01);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "common/TestMain.h"
 #include "tests/sim6dof/DesignFlight.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <cmath>
@@ -60,6 +61,52 @@ void noteTouchdowns(ox6dof_Controller &engine, QVector<double> &heightsM)
         if (state == 32)
             heightsM.append(heightAbovePadM(engine.body(engine.currentBody()).body.state.positionM));
     });
+}
+
+// The one-stage design on its own aerodynamics and OX-D6 with a delay of 5 s, under a canopy of
+// 1,200 mm, from a vertical guide at sea level in still air: it tops out 258.9 m above its pad at
+// 6.38 s. Its landing zone zoneAbovePadM above the pad; 0 samples a second: the adaptive step.
+struct ZoneFlight
+{
+    int result = -1;
+    int finalState = -1;
+    bool reachedApogee = false;
+    double apogeeAbovePadM = 0;
+    double timeToApogeeS = 0;
+    double timeToLandingS = 0;
+    double maxAltitudeM = 0;
+    QVector<double> touchdownsM;
+};
+
+ZoneFlight flyToZone(double zoneAbovePadM, double samplesPerSecond)
+{
+    ZoneFlight flown;
+    DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}});
+    if (!flight.loaded)
+        return flown;
+    CRocket &rocket = flight.document.rocket();
+    rocket.setProCalculateCD(true);
+    rocket.setProCalculateCN(true);
+    sizeParachutes(rocket, 1200);
+    SimulationDefinition &d = flight.simulation->definition();
+    d.launchAltitudeM = 0;
+    d.launchLandingAltitudeM = zoneAbovePadM;
+    d.launchBarometerMmHg = 760;
+    d.windTable.speedMs[0] = 0;
+    setSamplesPerSecond(d, samplesPerSecond);
+    QObject::connect(flight.engine, &CFlightEngine::simProgress, flight.engine, [&](int state) {
+        if (state == 32)
+            flown.touchdownsM.append(altitudeOf(flight.engine->body(flight.engine->currentBody()).body.state.positionM));
+    });
+    flown.result = flight.run();
+    const CSimulation &s = *flight.simulation;
+    flown.finalState = s.finalState();
+    flown.reachedApogee = s.reachedApogee();
+    flown.apogeeAbovePadM = s.altitudeAtApogee() + zoneAbovePadM;
+    flown.timeToApogeeS = s.timeToApogee();
+    flown.timeToLandingS = s.timeToLanding();
+    flown.maxAltitudeM = s.maxAltitude();
+    return flown;
 }
 
 } // namespace
@@ -247,6 +294,38 @@ private slots:
         }
         QVERIFY(apogeeAboveSeaM[0] - kSiteAltitudeM > zoneAbovePadM + 50);
         QVERIFY_ABSOLUTE(apogeeAboveSeaM[1], apogeeAboveSeaM[0], 1e-6);
+    }
+
+    void aZoneNeverReachedEndsTheFlightAtItsTopAtEveryStep_data()
+    {
+        QTest::addColumn<double>("samplesPerSecond");
+        QTest::newRow("adaptive step") << 0.0;
+        QTest::newRow("20 samples/s") << 20.0;
+        QTest::newRow("10,000 samples/s") << 10000.0;
+    }
+
+    // A zone 500 m above the pad of a rocket that climbs 258.9 m: at every step the flight comes
+    // down to the zone's level where the rocket turns down, at its top as the flight on the pad's
+    // level finds it (within 0.01 s and 1 cm), as a rocket that never reached its zone: its highest
+    // altitude is its top, 241 m below the zone, whose height above the pad it climbed.
+    void aZoneNeverReachedEndsTheFlightAtItsTopAtEveryStep()
+    {
+        QFETCH(double, samplesPerSecond);
+        constexpr double zoneAbovePadM = 500;
+        static const ZoneFlight onThePad = flyToZone(0, 10000);
+        QCOMPARE(onThePad.result, 0);
+        QVERIFY(onThePad.apogeeAbovePadM > 250 && onThePad.apogeeAbovePadM < zoneAbovePadM);
+
+        const ZoneFlight flight = flyToZone(zoneAbovePadM, samplesPerSecond);
+        QCOMPARE(flight.result, 0);
+        QVERIFY(flight.reachedApogee);
+        QVERIFY_ABSOLUTE(flight.timeToApogeeS, onThePad.timeToApogeeS, 0.01);
+        QVERIFY_ABSOLUTE(flight.timeToLandingS, onThePad.timeToApogeeS, 0.01);
+        QVERIFY_ABSOLUTE(flight.apogeeAbovePadM, onThePad.apogeeAbovePadM, 0.01);
+        QCOMPARE(flight.touchdownsM.size(), 1);
+        QVERIFY_ABSOLUTE(flight.touchdownsM[0], onThePad.apogeeAbovePadM, 0.01);
+        QCOMPARE(flight.finalState, int(FlightFinalState::Prang));
+        QVERIFY_ABSOLUTE(flight.maxAltitudeM, onThePad.apogeeAbovePadM - zoneAbovePadM, 0.01);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "sim6dof/FlightOutputRecorder.h"
 #include "tests/sim6dof/DesignFlight.h"
 
 #include <QSet>
@@ -102,6 +103,48 @@ int mountSerial(CRocket &rocket, const char *name)
         if (CBodyTube *tube = tubeNamed(*list, QLatin1String(name)))
             return tube->serialNo();
     return -1;
+}
+
+// The speed (m/s) at which a point mass of massKg lifted straight up by the motor from a pad, on a
+// guide that carries no drag for its first centimetre, comes back down onto the pad: fourth-order
+// Runge-Kutta on a step of 0.1 ms, the weight m·g0 along the guide, the drag Cd·q·A above it, the
+// propellant flowing at the thrust over Isp·g0; 0 when the thrust never lifts it or it does not
+// come back within 10 s.
+double speedBackOnThePadMs(const CEngine &motor, double massKg, double cd, double areaM2, double airDensityKgM3)
+{
+    QVector<double> timeS;
+    QVector<double> thrustN;
+    for (int i = 0; i < motor.points().size(); ++i) {
+        double t = 0;
+        double f = 0;
+        if (motor.pointTimeThrust(i, t, f)) {
+            timeS.append(t);
+            thrustN.append(f);
+        }
+    }
+    const MotorCurve curve{timeS, thrustN, 0};
+    const double flowPerN = 1 / (motor.specificImpulse() * kStandardGravity);
+    const auto rates = [&](double t, const VerticalState &x) {
+        const double thrust = curve.thrustAt(t);
+        const double drag = x.heightM >= 0.01 ? cd * 0.5 * airDensityKgM3 * x.speedMs * std::fabs(x.speedMs) * areaM2 : 0;
+        double a = (thrust - drag) / x.massKg - kStandardGravity;
+        if (x.heightM <= 0 && x.speedMs <= 0)
+            a = std::max(a, 0.0);
+        return VerticalState{x.speedMs, a, -thrust * flowPerN};
+    };
+    const double dt = 1e-4;
+    VerticalState x{0, 0, massKg};
+    bool risen = false;
+    for (int i = 0; i < 100000; ++i) {
+        const VerticalState next = rungeKuttaStep(rates, i * dt, x, dt);
+        risen = risen || next.heightM > 0.01;
+        if (risen && next.heightM <= 0) {
+            const double f = x.heightM / (x.heightM - next.heightM);
+            return std::fabs(x.speedMs + f * (next.speedMs - x.speedMs));
+        }
+        x = next;
+    }
+    return 0;
 }
 
 } // namespace
@@ -235,6 +278,80 @@ private slots:
             QCOMPARE(sample.speedMs, 0.0);
             QVERIFY2(sample.altitudeM > -1e-6, qPrintable(QString::number(sample.altitudeM)));
         }
+    }
+
+    void aClusterOnPartOfItsMotorsIsFlownAndRecorded_data()
+    {
+        QTest::addColumn<int>("lit");
+        QTest::addColumn<double>("samplesPerSecond");
+        for (int lit = 1; lit <= 3; ++lit)
+            for (double rate : {0.0, 20.0})
+                QTest::addRow("%d of four lit, %s", lit, rate > 0 ? "20 samples/s" : "adaptive") << lit << rate;
+    }
+
+    // The outboard motors lit in the perturbed flight, the others failing: one A4R lifts the rocket
+    // up its guide and lets it settle back, at the speed a point mass flown on the motor comes back
+    // down at, and it rests on the pad; two or three fly it off the guide and it comes down.
+    void aClusterOnPartOfItsMotorsIsFlownAndRecorded()
+    {
+        QFETCH(int, lit);
+        QFETCH(double, samplesPerSecond);
+        ClusterFlight flight;
+        QVERIFY(flight.loaded);
+        auto owned = std::make_unique<FailingMotorsRecorder>();
+        FailingMotorsRecorder &recorder = *owned;
+        for (int i = lit; i < 4; ++i)
+            recorder.failingMounts.insert(mountSerial(flight.document.rocket(), kClusterMounts[i]));
+        flight.engine->setRecorder(std::move(owned));
+        SimulationDefinition &definition = flight.simulation->definition();
+        definition.nsims = 1;
+        setSamplesPerSecond(definition, samplesPerSecond);
+
+        const int result = flight.run();
+        QVERIFY2(result == 0 && flight.engine->failedFlightCount() == 0, qPrintable(flight.resultText(result)));
+        QCOMPARE(recorder.flights.size(), 2);
+        const RecordingRecorder::Flight &partial = recorder.flights[1];
+        const FailingMotorsRecorder::Ends &ends = recorder.bodiesAtEnd[1];
+        QVERIFY(ends.flightState & FlightFlag::LiftedOff);
+        if (lit > 1) {
+            QVERIFY(ends.flightState & FlightFlag::GuideCleared);
+            QVERIFY(partial.results.rocketLanded);
+            QVERIFY(partial.results.apogeeAltitudeM > 1);
+            return;
+        }
+        QVERIFY(!(ends.flightState & FlightFlag::GuideCleared));
+        const FlightBody &body = ends.bodies[0].body;
+        QCOMPARE(vectorLength(body.state.velocityMs), 0.0);
+        QVERIFY(partial.landings[0].landed && partial.landings[0].distanceM < 1e-3);
+        const CEngine *motor = nullptr;
+        for (const CEngine *entry : flight.design.engineDatabase()->engines())
+            motor = entry->code() == QLatin1String("TW-A4R") ? entry : motor;
+        QVERIFY(motor);
+        const double expectedMs = speedBackOnThePadMs(*motor, flight.simulation->stageBlock(2).liftoffMass, 0.6,
+                                                      body.referenceAreaM2, body.state.airDensityKgM3);
+        QVERIFY(expectedMs > 1);
+        QVERIFY2(std::fabs(partial.results.maxVelocityMs - expectedMs) < 0.01 * expectedMs,
+                 qPrintable(QStringLiteral("back on the pad at %1 m/s, %2 m/s expected")
+                                .arg(partial.results.maxVelocityMs)
+                                .arg(expectedMs)));
+    }
+
+    // A quarter of the ignitions failing over 500 perturbed flights on one thread: every flight,
+    // on whichever motors light, is flown and recorded.
+    void aClusterWithAQuarterOfItsIgnitionsFailingFliesEveryRun()
+    {
+        ClusterFlight flight;
+        QVERIFY(flight.loaded);
+        flight.engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+        flight.engine->setFlightThreads(1);
+        SimulationDefinition &definition = flight.simulation->definition();
+        definition.nsims = 500;
+        definition.uncertainties.values[UncertaintySet::Ignition] = 25;
+        flight.simulation->setCompRandSeed(1);
+        flight.simulation->setReplayRandomConditions(true);
+        const int result = flight.run();
+        QVERIFY2(result == 0 && flight.engine->failedFlightCount() == 0, qPrintable(flight.resultText(result)));
+        QCOMPARE(flight.engine->seriesThreads(), 1);
     }
 };
 

@@ -731,6 +731,48 @@ private slots:
         QCOMPARE(wind.speedMs[1], 2.0);
     }
 
+    // In the flight events Enter takes the value typed into a cell, as in the wind table, and the
+    // set-up stays open.
+    void flightEventEnterKeepsTheDialogOpen()
+    {
+        PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
+        design.motors.global->altitudeUnit = LengthUnit::Meter;
+        design.motors.global->useSimplifiedFlightEvents = true;
+        C6DOFPrepController controller(design.host.get());
+        bool openAfterEnter = false;
+        double typedM = 0;
+        CSimulationEvent *event = nullptr;
+        const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.show();
+            dialog.tabWidget->setCurrentWidget(dialog.flightEventsTab);
+            QApplication::setActiveWindow(&dialog);
+            CSimulationEventTable *table = dialog.simulationEventTable;
+            int row = 0;
+            while (row < table->rowCount() && (table->isRowHidden(row) || !table->recordAt(row)))
+                ++row;
+            QVERIFY(row < table->rowCount());
+            auto *kind = qobject_cast<QComboBox *>(table->cellWidget(row, CSimulationEventTable::KindCol));
+            const int altitude = kind->findText(QStringLiteral("Deploy at Altitude."));
+            QVERIFY(altitude >= 0);
+            kind->setCurrentIndex(altitude);
+            emit kind->activated(altitude);
+            event = table->recordAt(row);
+            auto *value = qobject_cast<QLineEdit *>(table->cellWidget(row, CSimulationEventTable::ValueCol));
+            QVERIFY(value && value->isEnabled());
+            QTest::mouseClick(value, Qt::LeftButton);
+            QTest::qWait(0);
+            value->selectAll();
+            QTest::keyClicks(value, QStringLiteral("150"));
+            QTest::keyClick(value, Qt::Key_Return);
+            openAfterEnter = dialog.isVisible();
+            typedM = event->testValueAltitude(0);
+        });
+        QVERIFY(event);
+        QVERIFY(openAfterEnter);
+        QCOMPARE(typedM, 150.0);
+        QCOMPARE(result, 0);
+    }
+
     // Under the loadout table the set-up names the stages that stay on the pad for want of a motor,
     // as the loadouts change; with motors in both stages it says nothing.
     void theLoadoutPageNamesTheStagesLeftOnThePad()

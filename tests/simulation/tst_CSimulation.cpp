@@ -451,6 +451,8 @@ private slots:
                 if (expected < 0)
                     expected = shortest;
                 auto *sustainer = new CEngineSet;
+                sustainer->setEngineCode(motor->code());
+                sustainer->setEngineManufacturer(motor->manufacturer());
                 sustainer->engine().copyFrom(*motor);
                 CSimulation simulation;
                 simulation.setStage3Engines({sustainer});

@@ -59,22 +59,24 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QList<int>>("upper");  // the upper stage's loadouts by mount index
         QTest::addColumn<QList<int>>("second"); // stage 2's
-        QTest::newRow("design and simulation agree") << 1 << "" << true << "" << QList<int>{0} << QList<int>{};
+        // Every finding a loadout added for a new mount: a note, not a fault.
+        QTest::addColumn<bool>("onlyAdded");
+        QTest::newRow("design and simulation agree") << 1 << "" << true << "" << QList<int>{0} << QList<int>{} << true;
         QTest::newRow("a motor missing from the collection")
-            << 1 << "motor missing" << false << kNotFound << QList<int>{0} << QList<int>{};
+            << 1 << "motor missing" << false << kNotFound << QList<int>{0} << QList<int>{} << false;
         QTest::newRow("a deleted mount, another free of its diameter")
-            << 1 << "moved" << true << "" << QList<int>{0} << QList<int>{};
+            << 1 << "moved" << true << "" << QList<int>{0} << QList<int>{} << true;
         QTest::newRow("a deleted mount, none free") << 1 << "deleted" << false << kRemoved << QList<int>{}
-                                                    << QList<int>{};
+                                                    << QList<int>{} << false;
         QTest::newRow("two lost loadouts, one free mount")
-            << 1 << "two lost" << false << kRemoved << QList<int>{0} << QList<int>{};
+            << 1 << "two lost" << false << kRemoved << QList<int>{0} << QList<int>{} << false;
         QTest::newRow("never a mount of another stage")
             << 2 << "other stage" << false << QString(kRemoved) + QString(kAdded).arg(1) << QList<int>{}
-            << QList<int>{0, 1};
+            << QList<int>{0, 1} << false;
         QTest::newRow("a mount added") << 1 << "added" << false << QString(kAdded).arg(1) << QList<int>{0, 1}
-                                       << QList<int>{};
+                                       << QList<int>{} << true;
         QTest::newRow("no loadouts at all") << 3 << "none" << false << QString(kAdded).arg(3) << QList<int>{0}
-                                            << QList<int>{0};
+                                            << QList<int>{0} << true;
     }
 
     void loadoutsFollowTheDesign()
@@ -85,6 +87,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QList<int>, upper);
         QFETCH(QList<int>, second);
+        QFETCH(bool, onlyAdded);
         FlightFixture flight(stages);
         CSimulation &simulation = *flight.simulation;
         CRocket &rocket = flight.rocket;
@@ -118,8 +121,10 @@ private slots:
         }
 
         QString text = QStringLiteral("old text");
-        QCOMPARE(simulation.definition().reconcileEngineSets(rocket, text), result);
+        bool noted = !onlyAdded;
+        QCOMPARE(simulation.definition().reconcileEngineSets(rocket, text, &noted), result);
         QCOMPARE(text, message);
+        QCOMPARE(noted, onlyAdded);
         QCOMPARE(mountIndexes(flight, 2), upper);
         QCOMPARE(mountIndexes(flight, 1), second);
         for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {
