@@ -157,10 +157,10 @@ void COXUpdateController::showChangeList()
     }
     RegularFile page(path);
     QString reason;
-    // The server's rich text, cut where its layout would hold the window.
+    // The server's rich text, brought to a change list's few elements before Qt reads it, and cut.
     if (openRegularFile(page, QzanAutoUpdate::SmallFileLimit, reason))
         m_dialog->changeListText->setHtml(
-            shownText(QString::fromUtf8(page.readAll()), TextKind::Document, ShownLength::Document));
+            shownText(QString::fromUtf8(page.readAll()), TextKind::Markup, ShownLength::Document));
 }
 
 void COXUpdateController::downloadUpdates()

@@ -1,6 +1,8 @@
 #include "foundation/ShownText.h"
 
+#include "foundation/LetterMarks.h"
 #include "foundation/QzanNoResourceDocument.h"
+#include "foundation/ReducedMarkup.h"
 
 #include <QCoreApplication>
 #include <QTextBlock>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -35,34 +38,6 @@ int keptLength(const QString &text, int maxChars)
             return i;
     }
     return end;
-}
-
-// Whether the character sets or ends a direction (LRM, RLM, ALM, the embeddings, overrides and
-// isolates): a format character that joins no letter, so a mark after it begins a letter's marks afresh.
-bool isDirectionControl(uint character)
-{
-    return character == 0x061C || character == 0x200E || character == 0x200F
-        || (character >= 0x202A && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069);
-}
-
-// Whether the character joins the letter before it: a combining mark, or a joiner or other format
-// character, which a run of marks may hold between them.
-bool joinsLetter(uint character)
-{
-    // Below the first block of combining marks only the soft hyphen is a format character.
-    if (character < 0x300)
-        return character == 0xAD;
-    if (isDirectionControl(character))
-        return false;
-    switch (QChar::category(character)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The start of a text without the marks past the bound on each letter (marks before the first letter
@@ -118,6 +93,78 @@ bool shownWhole(const QString &text, int maxChars)
     return true;
 }
 
+// The embeddings, overrides and isolates a text leaves open, as the bidirectional algorithm reads
+// them: a PDF closes the last embedding or override unless an isolate was opened after it, a PDI
+// closes the last isolate and all opened in it. Those past the algorithm's depth count too: each needs
+// its own closing before one within the depth is closed.
+class OpenDirections
+{
+public:
+    void read(QChar c)
+    {
+        const ushort code = c.unicode();
+        if (code == 0x202A || code == 0x202B || code == 0x202D || code == 0x202E) {
+            m_open.push_back(false);
+            m_embeddingsBelow += m_isolates == 0 ? 1 : 0;
+        } else if (code == 0x202C) {
+            if (!m_open.empty() && !m_open.back()) {
+                m_open.pop_back();
+                m_embeddingsBelow -= m_isolates == 0 ? 1 : 0;
+            }
+        } else if (code >= 0x2066 && code <= 0x2068) {
+            m_open.push_back(true);
+            ++m_isolates;
+        } else if (code == 0x2069 && m_isolates > 0) {
+            while (!m_open.back())
+                m_open.pop_back();
+            m_open.pop_back();
+            if (--m_isolates == 0)
+                m_embeddingsBelow = int(m_open.size());
+        }
+    }
+
+    // The characters that close what is open: a PDI for each isolate (which closes what it holds), a
+    // PDF for each embedding or override outside every isolate.
+    int closers() const { return m_isolates + m_embeddingsBelow; }
+
+    QString closing() const
+    {
+        QString closing;
+        closing.reserve(closers());
+        int isolatesBelow = m_isolates;
+        for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
+            if (*open) {
+                closing += QChar(0x2069);
+                --isolatesBelow;
+            } else if (isolatesBelow == 0) {
+                closing += QChar(0x202C);
+            }
+        }
+        return closing;
+    }
+
+private:
+    std::vector<bool> m_open; // an isolate (true) or an embedding or override, innermost last
+    int m_isolates = 0;
+    int m_embeddingsBelow = 0;
+};
+
+// The longest start of the first `end` characters that, with what closes the directions it leaves
+// open, holds at most maxChars characters; a pair of surrogates is not split.
+int startClosedWithin(const QString &text, int end, int maxChars)
+{
+    OpenDirections open;
+    int longest = 0;
+    for (int i = 0; i <= end; ++i) {
+        const bool inPair = i > 0 && i < text.size() && text.at(i - 1).isHighSurrogate() && text.at(i).isLowSurrogate();
+        if (!inPair && i + open.closers() <= maxChars)
+            longest = i;
+        if (i < end)
+            open.read(text.at(i));
+    }
+    return longest;
+}
+
 QString cutWritten(const QString &text, TextBound bound)
 {
     if (shownWhole(text, bound.characters))
@@ -128,7 +175,7 @@ QString cutWritten(const QString &text, TextBound bound)
     const int kept = keptLength(marked.text, maxChars);
     if (kept == marked.text.size() && marked.end == text.size() && !marked.leftOut)
         return text;
-    return marked.text.left(kept) + cutNote(text.size());
+    return withCutNote(marked.text.left(startClosedWithin(marked.text, kept, maxChars)), int(text.size()));
 }
 
 QString asWritten(const QString &text)
@@ -245,6 +292,21 @@ QString shownDocument(const QString &html, TextBound bound)
     return document.toHtml();
 }
 
+// Markup of a server or a file kept to the bound: the first bound.characters characters of it,
+// reduced in one pass to the few elements Qt reads in proportion to their characters, lines and
+// marks past the bound left out; a last paragraph says it was cut. Nothing of the markup reaches Qt
+// whole.
+QString shownMarkup(const QString &markup, TextBound bound)
+{
+    const int end = cutPosition(markup, bound.characters);
+    const ReducedMarkup reduced = reducedMarkup(
+        QStringView(markup).left(end),
+        MarkupBound{bound.characters / CharactersPerLine, ShownLength::Indents, bound.marksPerLetter});
+    if (end == markup.size() && !reduced.cut)
+        return reduced.markup;
+    return reduced.markup + QLatin1String("<p>") + cutNote(int(markup.size())).toHtmlEscaped() + QLatin1String("</p>");
+}
+
 } // namespace
 
 QString shownText(const QString &text, TextKind kind, TextBound bound)
@@ -259,6 +321,8 @@ QString shownText(const QString &text, TextKind kind, TextBound bound)
         return cutWritten(text, bound);
     case TextKind::Document:
         return shownDocument(text, bound);
+    case TextKind::Markup:
+        return shownMarkup(text, bound);
     }
     return QString();
 }
@@ -266,6 +330,14 @@ QString shownText(const QString &text, TextKind kind, TextBound bound)
 QString cutNote(int wholeCharacters)
 {
     return QCoreApplication::translate("ShownText", "… (cut: the whole text holds %1 characters)").arg(wholeCharacters);
+}
+
+QString withCutNote(const QString &start, int wholeCharacters)
+{
+    OpenDirections open;
+    for (const QChar c : start)
+        open.read(c);
+    return start + open.closing() + cutNote(wholeCharacters);
 }
 
 QString isolatedName(const QString &name)

@@ -10,8 +10,9 @@
 enum class TextKind {
     Written,  // shown as written, whatever it holds: a name, a text of a file or a server, a number
     Plain,    // for a widget set to plain text (a message box, a plain text view): only kept to its bound
-    Document, // a rich-text document the program composed, every text of a file or a server in it
-              // escaped, or a server's rich text in a view that loads nothing it names
+    Document, // a rich-text document the program composed, every text of a file or a server in it escaped
+    Markup,   // rich text of a server or a file (a change list), for a view that loads nothing it names:
+              // brought to a few elements before Qt reads it (foundation/ReducedMarkup.h)
 };
 
 // The bound of a shown text: its characters, and the combining marks (and joiners) kept on each
@@ -49,17 +50,25 @@ constexpr TextBound Largest = Document;
 constexpr int CharactersPerLine = 20;
 
 // The text for a widget, a painter, a measure or a menu, kept to the bound. A longer written or plain
-// text keeps its first bound.characters characters (and as many lines as the bound allows), and then
-// "…" and the size of the whole; a longer document keeps what the first characters of its markup show,
-// and then a paragraph that says so. A document past the bound of its structure is shown as
-// paragraphs and list items, its tables flattened, and cut after as many blocks as the bound allows. Marks past bound.marksPerLetter on a letter are left out, saying
-// so likewise. A written text Qt would take as markup becomes rich text that shows each of its
-// characters, its line breaks and blanks kept; any other written text stays as it is. A document is
-// taken as rich text, whatever it begins with.
+// text keeps its first characters (and as many lines as the bound allows), every embedding, override
+// and isolate they leave open closed, all within bound.characters, and then "…" and the size of the
+// whole; a longer document or markup keeps what the first characters of its markup show, and then a
+// paragraph that says so. A document past the bound of its structure is shown as paragraphs and list
+// items, its tables flattened, and cut after as many blocks as the bound allows. Markup is reduced in
+// one pass before Qt reads any of it, its lines (blocks and breaks) kept to one for every
+// CharactersPerLine characters of the bound, its lists nested at most ShownLength::Indents deep. Marks
+// past bound.marksPerLetter on a letter are left out, saying so likewise. A written text Qt would take
+// as markup becomes rich text that shows each of its characters, its line breaks and blanks kept; any
+// other written text stays as it is. A document or markup is taken as rich text, whatever it begins
+// with.
 QString shownText(const QString &text, TextKind kind, TextBound bound);
 
 // What a cut text ends with, naming the size of the whole: "… (cut: the whole text holds %1 characters)".
 QString cutNote(int wholeCharacters);
+
+// The start of a cut text and its note: the embeddings, overrides and isolates the start leaves open
+// are closed before the note (PDF, PDI), so that the note reads in its own order.
+QString withCutNote(const QString &start, int wholeCharacters);
 
 // A name as written inside a line of other texts: isolated (U+2068 … U+2069), so that a direction
 // override or embedding in it cannot reorder its neighbours; its own isolates are balanced.

@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <QTransform>
 #include <QVector>
@@ -34,6 +35,7 @@ class QzanPath;
 class QzanSvg;
 class QzanSvgBase;
 class QzanText;
+class QFontMetricsF;
 class QWidget;
 
 using CRocketPartList = QList<CRocketPart *>;
@@ -573,9 +575,13 @@ private:
     void drawMeasuringMark(QPointF point);
     void drawSideMeasurement(CRocketPart *part);
     void drawBaseMeasurement(CRocketPart *part);
-    QString titleLine() const;
-    // The title cut to the width of the view's heading, a note naming the whole's characters after it.
-    QString titleCutToView(const QString &title, int wholeCharacters) const;
+    // The title, cut where the view's heading needs; the heading's lines under it count in the cut.
+    QString titleLine(const QStringList &linesBelow) const;
+    // The title cut to the room of the view's heading, a note naming the whole's characters after it.
+    QString titleCutToView(const QString &title, int wholeCharacters, const QStringList &linesBelow) const;
+    // The width a title line too wide for the view is cut to: the widest that leaves the drawing the
+    // scale it has beside the heading's other lines, the view's width where the drawing goes below.
+    double titleRoom(const QFontMetricsF &metrics, double emPixels, int lines, const QStringList &linesBelow) const;
     // The lines of the text block as the view's items ask for them, and the preview's note.
     QString headerText();
     QString dimensionLine() const;

@@ -55,7 +55,7 @@ void CRender::setIcon(const QString &path, const QzanLength &x, const QzanLength
 // The title as given, or the design's name as its file gives it, cut once: kept to a line's bound
 // with its note (so that the player, which keeps each line of a document to that bound, shows it as
 // it is) and to the view's width.
-QString CRender::titleLine() const
+QString CRender::titleLine(const QStringList &linesBelow) const
 {
     QString title;
     if (!m_titleText.isEmpty())
@@ -70,7 +70,7 @@ QString CRender::titleLine() const
         const TextBound withNote{ShownLength::Line.characters - int(cutNote(whole).size()), ShownLength::MarksPerLetter};
         kept = shownText(title, TextKind::Plain, withNote);
     }
-    return titleCutToView(kept, whole);
+    return titleCutToView(kept, whole, linesBelow);
 }
 
 QString CRender::dimensionLine() const
@@ -140,22 +140,25 @@ QString CRender::loadoutLine() const
 
 void CRender::composeTextBlock(QString &text)
 {
-    text = titleLine();
-    if (!m_rocket)
-        return;
-    const uint32_t items = viewItems();
-    QString stability;
-    stabilityText(stability);
-    const QString lines[] = {
-        items & CRenderOptions::Dimensions ? dimensionLine() : QString(),
-        items & CRenderOptions::Mass ? massLine() : QString(),
-        stability,
-        items & CRenderOptions::Loadout ? loadoutLine() : QString(),
-    };
-    for (const QString &line : lines) {
-        if (!line.isEmpty())
-            text += QLatin1Char('\n') + line;
+    // The lines under the title first: a title cut to the view leaves the drawing the room they leave.
+    QStringList lines;
+    if (m_rocket) {
+        const uint32_t items = viewItems();
+        QString stability;
+        stabilityText(stability);
+        lines = QStringList{
+            items & CRenderOptions::Dimensions ? dimensionLine() : QString(),
+            items & CRenderOptions::Mass ? massLine() : QString(),
+            stability,
+            items & CRenderOptions::Loadout ? loadoutLine() : QString(),
+        };
+        lines.removeAll(QString());
     }
+    // The preview's note of parts left out follows the block (headerText).
+    const QString leftOut = partsLeftOutText();
+    text = titleLine(leftOut.isEmpty() ? lines : lines + QStringList{leftOut});
+    for (const QString &line : std::as_const(lines))
+        text += QLatin1Char('\n') + line;
 }
 
 QString CRender::headerText()

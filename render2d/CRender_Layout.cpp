@@ -82,7 +82,7 @@ QRectF CRender::iconBoxInView() const
     return QRectF(QPointF(0, 0), icon.bottomRight() + QPointF(kIconGapPx, kIconGapPx));
 }
 
-QString CRender::titleCutToView(const QString &title, int wholeCharacters) const
+QString CRender::titleCutToView(const QString &title, int wholeCharacters, const QStringList &linesBelow) const
 {
     if (m_viewSize.isEmpty())
         return title;
@@ -91,14 +91,17 @@ QString CRender::titleCutToView(const QString &title, int wholeCharacters) const
     const double emPixels = lengthPixels(m_options.renderTextFont.size(), m_viewDotsPerInch, m_viewSize.height());
     font.setPixelSize(std::max(1, int(std::lround(emPixels))));
     const QFontMetricsF metrics(font);
-    const double room = m_viewSize.width() - 2 * m_viewInset - kHeaderIndentPx;
+    const double wholeRoom = m_viewSize.width() - 2 * m_viewInset - kHeaderIndentPx;
     const QStringList lines = title.split(QLatin1Char('\n'));
+    double room = -1; // measured when a line is too wide for the view
     QStringList kept;
     for (const QString &line : lines) {
-        if (metrics.horizontalAdvance(line) <= room) {
+        if (metrics.horizontalAdvance(line) <= wholeRoom) {
             kept << line;
             continue;
         }
+        if (room < 0)
+            room = titleRoom(metrics, emPixels, int(lines.size()), linesBelow);
         // The longest start of the line that fits beside the note, a pair of surrogates not split.
         const QString note = cutNote(wholeCharacters);
         const double textRoom = room - metrics.horizontalAdvance(note);
@@ -110,10 +113,37 @@ QString CRender::titleCutToView(const QString &title, int wholeCharacters) const
         }
         if (fits > 0 && line.at(fits - 1).isHighSurrogate())
             --fits;
-        kept << line.left(fits) + note;
+        kept << withCutNote(line.left(fits), wholeCharacters);
         break;
     }
     return kept.join(QLatin1Char('\n'));
+}
+
+double CRender::titleRoom(const QFontMetricsF &metrics, double emPixels, int lines, const QStringList &linesBelow) const
+{
+    const double wholeRoom = m_viewSize.width() - 2 * m_viewInset - kHeaderIndentPx;
+    double widest = 0;
+    for (const QString &line : linesBelow)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    // The heading's box as fitHeaderToView makes it, and the icon's.
+    const double gap = kTextGapLines * emPixels;
+    const int allLines = lines + int(linesBelow.size());
+    const double headingBottom = m_viewInset + (allLines + 1) * emPixels + metrics.descent() + gap;
+    const auto headingRight = [&](double width) { return m_viewInset + kHeaderIndentPx + width + gap; };
+    const QRectF icon = (viewItems() & CRenderOptions::Icon) ? iconBoxInView() : QRectF();
+    const QRectF inside = QRectF(QPointF(0, 0), QSizeF(m_viewSize))
+                              .adjusted(m_viewInset, m_viewInset, -m_viewInset, -m_viewInset);
+    const QSizeF box(toDrawingLength(m_drawingWidth), toDrawingLength(m_drawingHeight));
+    // The rooms placeInView chooses between, with the title as wide as the widest line under it.
+    const double top = std::max({inside.top(), headingBottom, icon.bottom()});
+    const double below = fittedScale(QRectF(inside.left(), top, inside.width(), inside.bottom() - top), box);
+    const double left = std::max({inside.left(), headingRight(widest), icon.right()});
+    const double beside = fittedScale(QRectF(left, inside.top(), inside.right() - left, inside.height()), box);
+    if (below >= beside)
+        return wholeRoom;
+    // The heading may widen as long as the room beside it holds the drawing at that scale.
+    const double widestRight = inside.right() - beside * box.width();
+    return std::clamp(widestRight - m_viewInset - kHeaderIndentPx - gap, std::min(widest, wholeRoom), wholeRoom);
 }
 
 QRectF CRender::fitHeaderToView()

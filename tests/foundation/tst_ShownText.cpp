@@ -1,12 +1,17 @@
+#include "common/HandedMarkup.h"
+#include "common/HostileMarkup.h"
 #include "common/LaidOutText.h"
 #include "common/MarkupTexts.h"
 #include "common/ShapedText.h"
 #include "common/TestMain.h"
+#include "common/VisualOrder.h"
 
+#include "foundation/QzanNoResourceDocument.h"
 #include "foundation/ShownText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,6 +19,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <limits>
 
 // The text a widget that guesses rich text is given: shown as written, or as the program's document.
@@ -83,20 +89,88 @@ private slots:
         QCOMPARE(shownText(text, TextKind::Written, ShownLength::Line), text);
     }
 
-    // The program's document is taken as rich text, also where it begins with text.
+    // The program's document, and the markup of a server, is taken as rich text, also where it begins
+    // with text.
     void aDocumentIsRichText_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("begins with a tag") << "<h1>Kestrel</h1><p>1.2</p>" << "Kestrel\n1.2";
-        QTest::newRow("begins with text") << "Copyright &copy; Ambrix<br>1.2" << QString::fromUtf8("Copyright © Ambrix\n1.2");
+        for (const auto &[name, kind] : {std::pair("document", TextKind::Document), std::pair("markup", TextKind::Markup)}) {
+            QTest::addRow("%s, begins with a tag", name) << int(kind) << "<h1>Kestrel</h1><p>1.2</p>" << "Kestrel\n1.2";
+            QTest::addRow("%s, begins with text", name)
+                << int(kind) << "Copyright &copy; Ambrix<br>1.2" << QString::fromUtf8("Copyright © Ambrix\n1.2");
+        }
     }
     void aDocumentIsRichText()
     {
+        QFETCH(int, kind);
         QFETCH(QString, html);
         QFETCH(QString, shown);
-        QVERIFY(Qt::mightBeRichText(shownText(html, TextKind::Document, ShownLength::MessageDocument)));
-        QCOMPARE(markuptexts::shownAs(shownText(html, TextKind::Document, ShownLength::MessageDocument)), shown);
+        QVERIFY(Qt::mightBeRichText(shownText(html, TextKind(kind), ShownLength::MessageDocument)));
+        QCOMPARE(markuptexts::shownAs(shownText(html, TextKind(kind), ShownLength::MessageDocument)), shown);
+    }
+
+    // The markup of a server is brought to a few elements before Qt reads it: paragraphs, breaks,
+    // headings, lists, bold, italic and underlined text and links; a table's rows are lines of text,
+    // their cells three blanks apart (two of them no-break spaces). Sizes, styles, pictures, style
+    // sheets, scripts and comments are left out, their texts kept, and blanks are joined as Qt joins
+    // them. What Qt reads names no other element and no attribute but a link's address.
+    void aServersMarkupIsBroughtToAFewElements_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a heading and a list") << "<h2>Orvex 11.0.2</h2><ul><li>Faster fin flutter check</li></ul>"
+                                              << "Orvex 11.0.2\nFaster fin flutter check";
+        QTest::newRow("sizes and styles")
+            << "<p style=\"font-size:200px\"><font size=7><span style=\"color:red\">Kestrel</span></font> <big>Dart</big></p>"
+            << "Kestrel Dart";
+        QTest::newRow("a picture") << "<img src=\"" + markuptexts::watchedPictureUrl() + "\" width=99999>Kestrel" << "Kestrel";
+        QTest::newRow("a title, a style sheet, a script and a comment")
+            << "<title>Orvex</title><style>p{font-size:90px}</style><script>x < y</script><!-- <p>no --><p>Kestrel</p>"
+            << "Kestrel";
+        QTest::newRow("a table") << "<table border=9 cellpadding=500><tr><th>Motor</th><th>Delay</th></tr>"
+                                    "<tr><td colspan=9>OX-C5</td><td rowspan=2>5</td></tr></table>"
+                                 << "Motor   Delay\nOX-C5   5"; // a no-break space reads as a blank
+        QTest::newRow("references") << "&lt;b&gt; &amp; &#x4B;&#101;&copy; &unknown; &#0; &#1114112; & x &#0000000000075;"
+                                    << QString::fromUtf8("<b> & Ke© &unknown; \uFFFD \uFFFD & x K");
+        QTest::newRow("blanks between tags") << "<p>  Kestrel \n <b> Dart </b>  </p>\n<p>\tWrenfield</p>"
+                                             << "Kestrel Dart\nWrenfield";
+        QTest::newRow("comparisons") << "a < b > c" << "a < b > c";
+        // A line may break after each 32 letters of a longer word, at a zero-width space.
+        const QString w32(32, QLatin1Char('w'));
+        const QString mark(QChar(0x0301));
+        QTest::newRow("a long word") << "<p>" + w32 + "<b>" + w32 + "</b>" + QString(20, 'w') + " " + w32 + "w"
+                                     << w32 + QChar(0x200B) + w32 + QChar(0x200B) + QString(20, 'w') + " " + w32 + QChar(0x200B) + "w";
+        QTest::newRow("a long word with marks") << (QString("w") + mark).repeated(33)
+                                                << (QString("w") + mark).repeated(32) + QChar(0x200B) + "w" + mark;
+        QTest::newRow("a tag the markup ends in") << "Kestrel<b class=\"x" << "Kestrel";
+        QTest::newRow("capitals") << "<P>Kestrel<BR>Dart</P>" << "Kestrel\nDart";
+        QTest::newRow("quotes and divisions") << "<blockquote>Kestrel</blockquote><div><div>Dart</div></div>"
+                                              << "Kestrel\nDart";
+        QTest::newRow("a link") << "<a href='https://updates.invalid/notes?a=\"1\"&amp;b=2' style=\"font-size:90px\">notes</a>"
+                                << "notes";
+    }
+    void aServersMarkupIsBroughtToAFewElements()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, shown);
+        markuptexts::watchedPictureOpened();
+        const QString markup = shownText(html, TextKind::Markup, ShownLength::Document);
+        QzanNoResourceDocument document;
+        document.setHtml(markup);
+        QCOMPARE(document.toPlainText(), shown);
+        static const QRegularExpression tag(QStringLiteral("<(/?)([^ >]*)([^>]*)>"));
+        static const QRegularExpression fewElements(QStringLiteral("p|div|h[1-6]|ul|ol|li|br|b|i|u|a"));
+        for (auto match = tag.globalMatch(markup); match.hasNext();) {
+            const QRegularExpressionMatch element = match.next();
+            QVERIFY2(fewElements.match(element.captured(2), 0, QRegularExpression::NormalMatch,
+                                       QRegularExpression::AnchoredMatchOption).capturedLength() == element.captured(2).size(),
+                     qPrintable(element.captured(0)));
+            QVERIFY2(element.captured(3).isEmpty() || (element.captured(2) == "a" && element.captured(3).startsWith(" href=\"")),
+                     qPrintable(element.captured(0)));
+        }
+        QVERIFY(!markuptexts::watchedPictureOpened());
     }
 
     // A text longer than its bound keeps its start and says how long the whole was; a written text
@@ -136,25 +210,33 @@ private slots:
     // sheet, which show nothing. What it lays out stays within the bound.
     void aLongDocumentIsCut_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("start"); // of what the document shows
         const QString items = QString("<li>Faster fin flutter check</li>\n").repeated(2000);
-        QTest::newRow("one paragraph") << "<p>" + QString("Kestrel motors wait. ").repeated(3000) + "</p>"
-                                       << "Kestrel motors wait. Kestrel";
-        QTest::newRow("a long list") << "<h2>Orvex 11.0.2</h2><ul>" + items + "</ul>"
-                                     << "Orvex 11.0.2\nFaster fin flutter check\n";
-        QTest::newRow("a long table")
-            << "<table>" + QString("<tr><td>impulse-class</td><td>K</td></tr>\n").repeated(2000) + "</table>"
-            << "\nimpulse-class\nK\n"; // a table begins after an empty paragraph
-        QTest::newRow("an endless comment") << "<p>Kestrel</p><!-- " + QString("x").repeated(60000) << "Kestrel";
-        QTest::newRow("an endless style sheet") << "<p>Kestrel</p><style>" + QString("p{}").repeated(20000) << "Kestrel";
+        const QString table = "<table>" + QString("<tr><td>impulse-class</td><td>K</td></tr>\n").repeated(2000) + "</table>";
+        for (const auto &[name, kind] : {std::pair("document", TextKind::Document), std::pair("markup", TextKind::Markup)}) {
+            QTest::addRow("%s, one paragraph", name) << int(kind) << "<p>" + QString("Kestrel motors wait. ").repeated(3000) + "</p>"
+                                                     << "Kestrel motors wait. Kestrel";
+            QTest::addRow("%s, a long list", name) << int(kind) << "<h2>Orvex 11.0.2</h2><ul>" + items + "</ul>"
+                                                   << "Orvex 11.0.2\nFaster fin flutter check\n";
+            QTest::addRow("%s, a long table", name)
+                << int(kind) << table
+                // A document's table begins after an empty paragraph; markup's rows are lines.
+                << (kind == TextKind::Document ? "\nimpulse-class\nK\n" : "impulse-class   K\nimpulse-class   K\n");
+            QTest::addRow("%s, an endless comment", name) << int(kind) << "<p>Kestrel</p><!-- " + QString("x").repeated(60000)
+                                                          << "Kestrel";
+            QTest::addRow("%s, an endless style sheet", name)
+                << int(kind) << "<p>Kestrel</p><style>" + QString("p{}").repeated(20000) << "Kestrel";
+        }
     }
     void aLongDocumentIsCut()
     {
+        QFETCH(int, kind);
         QFETCH(QString, html);
         QFETCH(QString, start);
         const int bound = 16000;
-        const QString shown = shownText(html, TextKind::Document, TextBound{bound, ShownLength::MarksPerLetter});
+        const QString shown = shownText(html, TextKind(kind), TextBound{bound, ShownLength::MarksPerLetter});
         QVERIFY(Qt::mightBeRichText(shown));
         QTextDocument document;
         document.setHtml(shown);
@@ -179,7 +261,7 @@ private slots:
         QTest::addColumn<int>("marks");
         QTest::addColumn<bool>("refused");
         for (const auto &[name, kind] : {std::pair("written", TextKind::Written), std::pair("plain", TextKind::Plain),
-                                         std::pair("document", TextKind::Document)}) {
+                                         std::pair("document", TextKind::Document), std::pair("markup", TextKind::Markup)}) {
             QTest::addRow("%s, the largest", name) << int(kind) << 32000 << 8 << false;
             QTest::addRow("%s, a character past the largest", name) << int(kind) << 32001 << 8 << true;
             QTest::addRow("%s, the largest number of characters", name)
@@ -248,9 +330,10 @@ private slots:
             const QString text = "a" + acute.repeated(8) + QChar(control) + acute.repeated(8) + "b";
             QTest::addRow("U+%04X after eight marks", control) << int(TextKind::Plain) << text << 8 << text;
         }
+        // The override left open is closed before the note.
         QTest::newRow("an override between marks, written") << int(TextKind::Written)
                                                              << "<b>" + acute.repeated(8) + QChar(0x202E) + acute.repeated(9)
-                                                             << 8 << "<b>" + acute.repeated(8) + QChar(0x202E) + acute.repeated(8);
+                                                             << 8 << "<b>" + acute.repeated(8) + QChar(0x202E) + acute.repeated(8) + QChar(0x202C);
     }
     void marksAreBoundedOnEachLetter()
     {
@@ -261,14 +344,29 @@ private slots:
         showsKept(TextKind(kind), text, TextBound{ShownLength::Line.characters, marks}, kept);
     }
 
-    // A document's marks are bounded as a text's.
+    // A document's marks are bounded as a text's; in markup, marks and joiners written as references
+    // too, by number or by name.
+    void aDocumentsMarksAreBounded_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("mark");
+        const QString acute(QChar(0x0301));
+        QTest::newRow("document") << int(TextKind::Document) << "<p>a" + acute.repeated(5000) + "</p>" << acute;
+        QTest::newRow("markup") << int(TextKind::Markup) << "<p>a" + acute.repeated(5000) + "</p>" << acute;
+        QTest::newRow("markup, by number") << int(TextKind::Markup) << "<p>a" + QString("&#769;").repeated(5000) + "</p>" << acute;
+        QTest::newRow("markup, by name") << int(TextKind::Markup) << "<p>a" + QString("&zwj;").repeated(5000) + "</p>"
+                                         << QString(QChar(0x200D));
+    }
     void aDocumentsMarksAreBounded()
     {
-        const QString html = "<p>a" + QString(QChar(0x0301)).repeated(5000) + "</p>";
+        QFETCH(int, kind);
+        QFETCH(QString, html);
+        QFETCH(QString, mark);
         QTextDocument document;
-        document.setHtml(shownText(html, TextKind::Document, TextBound{ShownLength::Document.characters, 8}));
+        document.setHtml(shownText(html, TextKind(kind), TextBound{ShownLength::Document.characters, 8}));
         const QString read = document.toPlainText();
-        QVERIFY2(read.startsWith("a" + QString(QChar(0x0301)).repeated(8) + QString::fromUtf8("\n…")), qPrintable(read.left(40)));
+        QVERIFY2(read.startsWith("a" + mark.repeated(8) + QString::fromUtf8("\n…")), qPrintable(read.left(40)));
     }
 
     // A document of a server or a file, however its markup nests, is laid out within a bound of its
@@ -335,7 +433,103 @@ private slots:
                  qPrintable(QStringLiteral("%1 shaped for %2").arg(count.characters()).arg(document.characterCount())));
     }
 
+    // A cut text closes every embedding, override and isolate it leaves open before its note, so
+    // that the note reads in its own order, left to right; the text stays within its bound.
+    void theCutNoteReadsInItsOwnOrder_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        const QChar rlo(0x202E), rle(0x202B), rli(0x2067), pdf(0x202C), pdi(0x2069);
+        for (const auto &[name, kind] : {std::pair("plain", TextKind::Plain), std::pair("written", TextKind::Written)}) {
+            QTest::addRow("%s, 100,000 overrides", name) << int(kind) << QString(100000, rlo) + "x";
+            QTest::addRow("%s, 100,000 embeddings", name) << int(kind) << QString(100000, rle) + "x";
+            QTest::addRow("%s, 100,000 isolates", name) << int(kind) << QString(100000, rli) + "x";
+            QTest::addRow("%s, isolates and overrides", name) << int(kind) << (QString(rli) + rlo).repeated(50000) + "x";
+            QTest::addRow("%s, overrides in an isolate", name)
+                << int(kind) << "Kestrel " + QString(rli) + QString(3000, rlo) + "Dart";
+            QTest::addRow("%s, an override after closed ones", name)
+                << int(kind) << (QString(rlo) + "ab" + pdf + QString(rli) + "cd" + pdi).repeated(100) + rlo + QString(2000, 'e');
+            QTest::addRow("%s, a name past the bound", name) << int(kind) << QString(3000, 'k');
+        }
+    }
+    void theCutNoteReadsInItsOwnOrder()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        const TextBound bound = ShownLength::Line;
+        const QString shown = shownText(text, TextKind(kind), bound);
+        const QString note = cutNote(int(text.size()));
+        QVERIFY2(shown.endsWith(note), qPrintable(shown.right(80)));
+        QVERIFY2(shown.size() - note.size() <= bound.characters, qPrintable(QString::number(shown.size())));
+        QString why;
+        QVERIFY2(visualorder::readsLeftToRight(shown, int(shown.size() - note.size()), int(shown.size()), why), qPrintable(why));
+    }
+
+    // A change list of a server, however its markup nests, spans or repeats, costs Qt no more work
+    // than the plain text of its length: the markup Qt's rich-text reading is handed (in shownText
+    // and then by the view) holds no table cell, and no more characters; the view's document holds
+    // no more characters than the plain text's, and no more blocks than its lines may be (one for
+    // every 20 characters kept); laid out at the change list's width, the shaper is handed no more.
+    void aChangeListCostsTheWorkOfPlainText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text"); // shown, in order
+        for (const hostilemarkup::Shape &shape : hostilemarkup::shapes())
+            QTest::newRow(shape.name) << shape.markup << shape.text;
+    }
+    void aChangeListCostsTheWorkOfPlainText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        const TextBound bound = ShownLength::Document;
+        const ChangeListWork plain = changeListWork(hostilemarkup::plainText(int(html.size())), bound);
+        const ChangeListWork shape = changeListWork(html, bound);
+        QCOMPARE(shape.cells, 0);
+        const auto within = [](const char *what, qint64 work, qint64 plainWork) {
+            return QStringLiteral("%1: %2, the plain text of its length %3").arg(what).arg(work).arg(plainWork).toUtf8();
+        };
+        QVERIFY2(shape.handed <= 1.2 * plain.handed, within("markup handed", shape.handed, plain.handed).constData());
+        QVERIFY2(shape.laidOut.characters <= 1.2 * plain.laidOut.characters,
+                 within("characters laid out", shape.laidOut.characters, plain.laidOut.characters).constData());
+        const int kept = std::min(int(html.size()), bound.characters);
+        QVERIFY2(shape.laidOut.blocks <= kept / 20 + 1, within("blocks", shape.laidOut.blocks, kept / 20 + 1).constData());
+        QVERIFY2(shape.shaped <= 1.2 * plain.shaped, within("characters shaped", shape.shaped, plain.shaped).constData());
+        QVERIFY2(shape.nesting.tables == 0 && shape.nesting.indents <= 8,
+                 qPrintable(QStringLiteral("tables %1 deep, indented %2 levels").arg(shape.nesting.tables).arg(shape.nesting.indents)));
+        QVERIFY2(shape.laidOut.shown.contains(text), qPrintable(shape.laidOut.shown.left(200)));
+    }
+
 private:
+    // What a change list costs Qt, shown as the update manager shows it: the markup handed to Qt's
+    // rich-text reading and the table cells in it, the view's document, and the characters shaped as
+    // it is laid out at the view's width.
+    struct ChangeListWork
+    {
+        qint64 handed = 0;
+        qint64 cells = 0;
+        laidout::Work laidOut;
+        laidout::Nesting nesting;
+        qint64 shaped = 0;
+    };
+    static ChangeListWork changeListWork(const QString &html, TextBound bound)
+    {
+        ChangeListWork work;
+        QzanNoResourceDocument document;
+        {
+            const handed::Count count(0);
+            document.setHtml(shownText(html, TextKind::Markup, bound));
+            work.handed = count.characters();
+            work.cells = count.cells();
+        }
+        work.laidOut = laidout::ofDocument(document);
+        work.nesting = laidout::nestingOf(document);
+        const shaped::Count count(20 * document.characterCount() + 10000);
+        document.setTextWidth(560);
+        document.documentLayout()->documentSize();
+        work.shaped = count.characters();
+        return work;
+    }
+
     // The text shown within the bound, as a widget reads it: what is kept, then the note of the
     // whole's size; the text itself when it is kept whole.
     static void showsKept(TextKind kind, const QString &text, TextBound bound, const QString &kept)

@@ -2,6 +2,7 @@
 
 #include "common/PixelBoxes.h"
 #include "common/TestMain.h"
+#include "common/VisualOrder.h"
 #include "model/COrvexDoc.h"
 #include "render2d/CRender.h"
 #include "svg/QzanPainterPlayer.h"
@@ -195,26 +196,39 @@ private slots:
     {
         QTest::addColumn<int>("characters");
         QTest::addColumn<QSize>("view");
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<uint>("items");
         QTest::addColumn<QString>("words");
+        const QString single = QStringLiteral("single_stage_three_fins.rkt");
+        const uint heading = CRenderOptions::TextBlock | CRenderOptions::Dimensions | CRenderOptions::Mass;
         const QString latin = QStringLiteral("KestrelDart WrenfieldStarter ");
         const uint wide = 0x1D4DC;
         const QString astral = QString::fromUcs4(&wide, 1);
-        QTest::newRow("2,000 characters") << 2000 << QSize(900, 500) << latin;
-        QTest::newRow("800,000 characters") << 800000 << QSize(900, 500) << latin;
-        QTest::newRow("2,000 characters, narrow") << 2000 << QSize(420, 700) << latin;
+        QTest::newRow("2,000 characters") << 2000 << QSize(900, 500) << single << heading << latin;
+        QTest::newRow("800,000 characters") << 800000 << QSize(900, 500) << single << heading << latin;
+        QTest::newRow("2,000 characters, narrow") << 2000 << QSize(420, 700) << single << heading << latin;
         for (int width = 700; width < 740; width += 2)
-            QTest::addRow("2,000 units outside the BMP, %d wide", width) << 2000 << QSize(width, 500) << astral;
+            QTest::addRow("2,000 units outside the BMP, %d wide", width)
+                << 2000 << QSize(width, 500) << single << heading << astral;
+        // The side view of a main window of 1008 x 720 pixels: wide and low, under the design's pages,
+        // its heading of five lines as the main window draws it.
+        const uint mainWindowHeading = heading | CRenderOptions::StabilityData | CRenderOptions::Loadout;
+        QTest::newRow("3,000 characters, main window") << 3000 << QSize(972, 105)
+                                                       << QStringLiteral("two_stage_boattail.rkt")
+                                                       << mainWindowHeading << latin;
     }
     void aLongNameIsCutOnceToTheView()
     {
         QFETCH(int, characters);
         QFETCH(QSize, view);
+        QFETCH(QString, design);
+        QFETCH(uint, items);
         QFETCH(QString, words);
         COrvexDoc document;
         QString errorText;
-        QCOMPARE(document.openFile(designPath(QStringLiteral("single_stage_three_fins.rkt")), errorText), 0);
+        QCOMPARE(document.openFile(designPath(design), errorText), 0);
         CRocket &rocket = document.rocket();
-        const uint32_t items = CRenderOptions::TextBlock | CRenderOptions::Dimensions | CRenderOptions::Mass;
+        rocket.setViewStageCount(rocket.stageCount());
         CRender render(&rocket, layoutOptions(items), LengthUnit::Millimeter, MassUnit::Gram);
         rocket.setName(QStringLiteral("Kestrel Dart"));
         const QImage shortName = paintView(render, false, view);
@@ -253,6 +267,36 @@ private slots:
             QVERIFY2(kept.isEmpty() || !kept.back().isHighSurrogate(), qPrintable(line.left(80)));
             QVERIFY2(line.size() <= 1000, qPrintable(QString::number(line.size())));
         }
+    }
+
+    // A name that leaves a right-to-left override open heads the view cut, its note after the override
+    // closed: the note reads in its own order, cut to the view's width or to a line's bound.
+    void theHeadingsNoteReadsInItsOwnOrder_data()
+    {
+        QTest::addColumn<QSize>("view");
+        QTest::newRow("in a view") << QSize(900, 500);
+        QTest::newRow("without a view") << QSize();
+    }
+    void theHeadingsNoteReadsInItsOwnOrder()
+    {
+        QFETCH(QSize, view);
+        COrvexDoc document;
+        QString errorText;
+        QCOMPARE(document.openFile(designPath(QStringLiteral("single_stage_three_fins.rkt")), errorText), 0);
+        CRocket &rocket = document.rocket();
+        CRender render(&rocket, layoutOptions(CRenderOptions::TextBlock), LengthUnit::Millimeter, MassUnit::Gram);
+        const QString name = QStringLiteral("Kestrel ") + QChar(0x202E) + QStringLiteral("Dart Wrenfield Starter ").repeated(100);
+        rocket.setName(name);
+        render.setViewSize(view, kDotsPerInch);
+        QzanSvg drawing;
+        render.renderSideView(false, &drawing);
+        QzanSvgBase *header = findById(&drawing, QStringLiteral("header"));
+        QVERIFY(header && !header->getChildren().empty());
+        const QString line = static_cast<QzanTspan *>(header->getChildren().front()->getChildren().front().get())->getContent();
+        const QString note = QStringLiteral("… (cut: the whole text holds %1 characters)").arg(name.size());
+        QVERIFY2(line.endsWith(note), qPrintable(line.right(80)));
+        QString why;
+        QVERIFY2(visualorder::readsLeftToRight(line, int(line.size() - note.size()), int(line.size()), why), qPrintable(why));
     }
 
     void theStabilityGraphLabelsLieInsideTheView_data()

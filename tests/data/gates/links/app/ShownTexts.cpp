@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolTip>
 
@@ -70,3 +72,8 @@ QTextEdit *changeList(const QString &reply, QWidget *parent)
     return view;
 }
 
+
+void changeListFragment(QTextCursor &cursor, const QString &reply)
+{
+    cursor.insertFragment(QTextDocumentFragment::fromHtml(reply));
+}
