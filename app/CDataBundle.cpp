@@ -146,8 +146,8 @@ bool CDataBundle::unpack() const
     const int32_t count = qFromLittleEndian<int32_t>(countBytes.constData());
     const QString importFolder = m_root + OrvexFolder::DataImport + QLatin1Char('/');
     const QString dataFolder = m_root + OrvexFolder::ShippedData + QLatin1Char('/');
-    QDir().mkpath(importFolder);
-    QDir().mkpath(dataFolder);
+    makeFolder(importFolder);
+    makeFolder(dataFolder);
 
     for (int32_t i = 0; i < count; ++i) {
         QByteArray sizeField;

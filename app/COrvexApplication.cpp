@@ -2,8 +2,12 @@
 
 #include "app/COrvexController.h"
 #include "foundation/QzanNumberText.h"
+#include "foundation/widgets/ButtonMnemonics.h"
 #include "foundation/widgets/FieldNames.h"
 #include "foundation/widgets/NumberItemEditors.h"
+#include "foundation/widgets/ScreenFit.h"
+#include "foundation/widgets/TableCellKeys.h"
+#include "foundation/widgets/UnseenWindows.h"
 
 #include <QFileOpenEvent>
 
@@ -14,6 +18,10 @@ COrvexApplication::COrvexApplication(int &argc, char **argv, COrvexController *c
     useCNumbersInTheCLibrary();
     nameFieldsOfEveryWindow();
     editNumbersOfItemViewsAsWritten();
+    closeDialogsNoOneSees();
+    fitEveryWindowToItsScreen();
+    pressEveryButtonByItsMnemonic();
+    keepEnterInTableCells();
 }
 
 COrvexApplication::~COrvexApplication() = default;

@@ -411,8 +411,9 @@ private:
     void takeSavedState();
     // Before the open design's parts go (a design read or begun): no editor stays on one of them.
     void closeEditorOfDesign();
-    // The views and the design pages show the design that replaced the previous one.
-    void designReplaced();
+    // The views and the design pages show the design that replaced the previous one, refreshed with
+    // the mask (OX::Refresh).
+    void designReplaced(int mask);
     // Selects the page of the view stack for the view type; returns the mask with 0x1 added when
     // the page or the kind of 2-D drawing changed.
     int showViewPage(int viewType, int nMask);

@@ -205,7 +205,7 @@ void COrvexController::fileNew()
     updateMainform();
     m_savedState.reset();
     m_lastFileResult = 0;
-    designReplaced();
+    designReplaced(OX::Refresh_NewDesign);
 }
 
 void COrvexController::closeEditorOfDesign()
@@ -214,9 +214,9 @@ void COrvexController::closeEditorOfDesign()
         m_designController->closeEditorOfGoingDesign();
 }
 
-void COrvexController::designReplaced()
+void COrvexController::designReplaced(int mask)
 {
-    emit refresh(OX::Refresh_NewDesign);
+    emit refresh(mask);
     if (m_designController) {
         m_designController->refreshBoundValues();
         m_designController->refreshStageCountFeedback();
@@ -293,7 +293,7 @@ void COrvexController::openDesign(const QString &filename)
                 theOrvexGlobal->measureText = QString::fromLatin1(COrvexGlobal::MeasuredDistancePrefix);
                 theOrvexGlobal->measureClickState = 0;
             }
-            designReplaced();
+            designReplaced(OX::Refresh_ReadDesign);
             // The state as read and recalculated is the saved state.
             takeSavedState();
             warnOfRefusedParts();

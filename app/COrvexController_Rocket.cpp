@@ -22,15 +22,16 @@
 #include "results/CRocketStabilityPlotter.h"
 #include "results/CTextReportController.h"
 
-#include <QApplication>
 
 // --- Edit
 
 bool COrvexController::clipboardGoesToTree() const
 {
-    // The component tree copies, cuts and pastes while it has the keyboard focus, and while the 2-D
-    // view has it: the view takes the focus when the pointer only passes over it, and edits no text.
-    const QWidget *focus = QApplication::focusWidget();
+    // The component tree copies, cuts and pastes while it has the main window's keyboard focus, and
+    // while the 2-D view has it: the view takes the focus when the pointer only passes over it, and
+    // edits no text. The window keeps its focus widget while another window is active, or none is (a
+    // dialog that closed leaves none active where no window manager gives the activation back).
+    const QWidget *focus = m_mainWindow ? m_mainWindow->focusWidget() : nullptr;
     return focus
            && (focus->objectName() == QLatin1String("rocket_comp_tree") || (m_view2DWidget && focus == m_view2DWidget));
 }

@@ -11,6 +11,7 @@
 #include "appstate/OrvexPaths.h"
 #include "appstate/OrvexRefresh.h"
 #include "design/CMotorMountSelectorController.h"
+#include "foundation/FileCommit.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
@@ -125,6 +126,20 @@ bool sampleFilesExist(CSimulation &simulation)
     return samples.isNamed() && QFileInfo::exists(samples.fileName());
 }
 
+// Brings the simulation's loadouts in line with the design; true when nothing had to change. What
+// changed is told in a box: a loadout added for a new mount is a note, a motor missing or a mount
+// lost a fault.
+bool reconcileLoadouts(CSimulation &simulation, CRocket &design, const char *title)
+{
+    QString message;
+    bool onlyAdded = false;
+    if (simulation.definition().reconcileEngineSets(design, message, &onlyAdded))
+        return true;
+    QzanPromptService::current()->message(nullptr, onlyAdded ? QzanPromptService::Information : QzanPromptService::Critical,
+                                          translated(title), message);
+    return false;
+}
+
 } // namespace
 
 // --- Selection
@@ -227,7 +242,7 @@ void COrvexController::restoreDefaultEngines()
 {
     const QDir installed(resolvedRootPath(QStringLiteral("./data")));
     const QString folder = theOrvexGlobal->engineFilePath;
-    QDir().mkpath(folder);
+    makeFolder(folder);
     CFileCopier copier(m_mainWindow.get());
     int copied = 0;
     for (const QString &name : installed.entryList(MotorFileFormats::namePatterns(), QDir::Files, QDir::Name))
@@ -641,10 +656,7 @@ void COrvexController::editSelectedSimulation()
     MountLoadoutSnapshot mounts;
     mounts.take(design);
     const SimulationLoadouts loadouts(simulation->definition());
-    QString message;
-    if (!simulation->definition().reconcileEngineSets(design, message)) {
-        QzanPromptService::current()->message(nullptr, QzanPromptService::Critical,
-                                              translated("Orvex - simulation preparation"), message);
+    if (!reconcileLoadouts(*simulation, design, "Orvex - simulation preparation")) {
         qDebug() << "Called return - Orvex - simulation preparation ";
         return;
     }
@@ -683,10 +695,7 @@ void COrvexController::loadSelectedSimulationEngines()
     if (!simulation || !motorsLoadedCheck())
         return;
     CRocket &design = m_document->rocket();
-    QString message;
-    if (!simulation->definition().reconcileEngineSets(design, message)) {
-        QzanPromptService::current()->message(nullptr, QzanPromptService::Critical,
-                                              translated("Orvex - load simulation engines"), message);
+    if (!reconcileLoadouts(*simulation, design, "Orvex - load simulation engines")) {
         qDebug() << "Called return - Orvex - load simulation engines ";
         return;
     }

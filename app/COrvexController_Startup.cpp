@@ -26,6 +26,7 @@
 #include "foundation/QzanPromptService.h"
 #include "foundation/RegularFile.h"
 #include "foundation/ShownText.h"
+#include "foundation/widgets/ScreenFit.h"
 #include "mainwindow/CRocketSplitViewController.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "model/COrvexDoc.h"
@@ -372,20 +373,25 @@ void COrvexController::showSplash()
                                      TextKind::Document, ShownLength::MessageDocument));
         m_splash->installEventFilter(this);
     }
-    m_splash->resize(kSplashSize);
     m_splash->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_splash->setAlignment(Qt::AlignCenter);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        m_splash->setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kSplashSize, screen->availableGeometry()));
+    // Centred, and no larger than the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize size = kSplashSize.boundedTo(windowRoom(*screen, false));
+        m_splash->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry()));
+    } else {
+        m_splash->resize(kSplashSize);
+    }
     m_splash->show();
     QTimer::singleShot(kSplashMs, this, &COrvexController::finishSplash);
 }
 
 void COrvexController::finishSplash()
 {
-    if (m_mainWindow)
+    if (m_mainWindow && !m_mainWindow->isVisible()) {
         m_mainWindow->show();
+        qDebug() << "Orvex - Main window shown";
+    }
     if (m_splash)
         m_splash->hide();
 }
@@ -417,6 +423,10 @@ void COrvexController::autoDatabaseUpdate()
             translated("Do you want to auto update the database ?\nYou can turn this feature on/off in "
                        "Preferences->Miscellaneous ."),
             QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::NoButton);
+        // Closed unanswered (where no one sees windows): nothing is recorded, the question waits for a
+        // start that shows it.
+        if (answer == QzanPromptService::NoButton)
+            return;
         theOrvexGlobal->alreadyWarnedForDatabaseMerging = true;
         theOrvexGlobal->enableAutoDatabaseUpdate = answer == QzanPromptService::Yes;
         // The answer holds from now on, whatever ends this run.

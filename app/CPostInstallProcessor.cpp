@@ -7,6 +7,7 @@
 #include "app/ResolvedPaths.h"
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
+#include "foundation/FileCommit.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanPromptService.h"
 #include "model/DesignBounds.h"
@@ -15,7 +16,6 @@
 #include "motors/MotorTextReader.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -58,7 +58,7 @@ CPostInstallProcessor::CPostInstallProcessor(QWidget *parent) : m_parent(parent)
 
 void CPostInstallProcessor::createFolder(const QString &path, bool &allCreated)
 {
-    if (QDir().mkpath(path) || QFileInfo(path).isDir())
+    if (makeFolder(path))
         return;
     m_errorMessage += tr("Cannot create folder: %1\n").arg(path);
     allCreated = false;

@@ -56,8 +56,11 @@ CClusterWizardController::CClusterWizardController(QWidget *parent)
         connect(button, &QPushButton::pressed, this,
                 [this, button] { patternButtonPressed(button->objectName()); });
     }
-    for (QzanView *view : previews())
+    for (QzanView *view : previews()) {
         view->newDocument();
+        // A view resized (the wizard fitted to its screen, or by the user) draws its preview anew.
+        connect(view, &QzanView::lastSize, this, [this, view] { drawPreview(view); });
+    }
 }
 
 CClusterWizardController::~CClusterWizardController() = default;
@@ -202,22 +205,26 @@ void CClusterWizardController::updateCluster()
         if (CRocketPart *holder = m_server.previewHolder())
             kept.prepend(holder);
         m_drawing->setKeptParts(kept);
-        // Only the shown page's preview: the others are drawn when their page is shown.
-        for (QzanView *view : previews()) {
-            if (!currentPage() || !currentPage()->isAncestorOf(view))
-                continue;
-            if (m_server.previewRocket()) {
-                m_drawing->fitToView(view);
-                m_drawing->renderBaseView(false, view->document());
-            }
-            view->redraw();
-        }
+        for (QzanView *view : previews())
+            drawPreview(view);
     }
     const bool fits = m_server.fits();
     firstWarningLabel->setVisible(!fits);
     warningLabel->setVisible(!fits);
     if (QAbstractButton *finish = button(QWizard::FinishButton))
         finish->setEnabled(fits);
+}
+
+void CClusterWizardController::drawPreview(QzanView *view)
+{
+    // Only the shown page's preview: the others are drawn when their page is shown.
+    if (!m_drawing || m_ended || !currentPage() || !currentPage()->isAncestorOf(view))
+        return;
+    if (m_server.previewRocket()) {
+        m_drawing->fitToView(view);
+        m_drawing->renderBaseView(false, view->document());
+    }
+    view->redraw();
 }
 
 void CClusterWizardController::showPatternSize()

@@ -56,6 +56,8 @@ private:
     void takeTubeCount();
     // A pattern's own tube count and ring radius (of the tube farthest out) shown on the ring page.
     void showPatternSize();
+    // Draws the preview of the view, when its page is the one shown, fitted to the view's size.
+    void drawPreview(QzanView *view);
     // Sets the ring radius to the largest that fits, or to the touching one.
     void useLimitRadius(bool largest);
     QList<QzanView *> previews() const;

@@ -235,14 +235,13 @@ bool ClusterPatternServer::buildPreview()
         CRocketPart *clone = copy->clone();
         clone->setRadialAngle(m_radialAngle[i]);
         clone->setRadialLoc(m_radialLoc[i]);
-        clone->setRocket(m_previewRocket);
+        m_previewRocket->updatePart(clone, UpdateStep::AssignOwner);
+        m_previewRocket->updatePartList(clone->attachedParts(), UpdateStep::AssignOwner);
         attached.append(clone);
         m_previewTubes.append(clone);
     }
-    m_previewRocket->updateParts(UpdateStep::AssignOwner);
+    // Each part computed once, then the copy's sums, stations and CP once.
     m_previewRocket->updateParts(UpdateStep::Recalculate);
-    m_previewRocket->setRecalculate(true);
-    m_previewRocket->RecalculateData();
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "design/cEjectionChargeCalculatorDlg.h"
 
-#include "foundation/widgets/ScreenFit.h"
-
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void registerCalculatorImages()
 {
@@ -14,5 +12,4 @@ cEjectionChargeCalculatorDlg::cEjectionChargeCalculatorDlg(QWidget *parent, Qt::
     static const bool registered = (registerCalculatorImages(), true);
     Q_UNUSED(registered);
     setupUi(this);
-    fitToScreenWhenShown(this);
 }

@@ -1,6 +1,7 @@
 #include "drawing/CPrintQueue.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "foundation/FileCommit.h"
 #include "foundation/QzanPromptService.h"
 #include "svg/QzanPrintedFile.h"
 
@@ -104,7 +105,7 @@ bool CPrintQueue::print(QWidget *parent)
     context.toPdfFiles = theOrvexGlobal && theOrvexGlobal->option(OrvexOption::PrintPDF);
     if (context.toPdfFiles) {
         const QString start = theOrvexGlobal->userDataFolder + QStringLiteral("pdf_prints");
-        QDir().mkpath(start);
+        makeFolder(start);
         context.pdfFolder = prompts->existingDirectory(
             parent, translated("Please select the directory to save your print documents"), start);
         if (context.pdfFolder.isEmpty())

@@ -95,7 +95,7 @@ bool ApplicationSettingsController::backupOldDataFolder(QString sourceDir)
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("MM-dd-yyyy_hh-mm-ss"));
     const QString target = source.canonicalFilePath() + QStringLiteral("_Backup/Data_") + stamp;
-    if (!QDir().mkpath(target)) {
+    if (!makeFolder(target)) {
         prompts->message(nullptr, QzanPromptService::Warning, title,
                          tr("The backup folder %1 could not be created; nothing was backed up.").arg(target));
         return false;

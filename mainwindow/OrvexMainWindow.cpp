@@ -1,7 +1,5 @@
 #include "mainwindow/OrvexMainWindow.h"
 
-#include "foundation/widgets/ScreenFit.h"
-
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,8 +10,6 @@
 OrvexMainWindow::OrvexMainWindow(QWidget *parent, const char *name, Qt::WindowFlags flags)
     : MainForm(parent, name, flags)
 {
-    // The form's least width gives way on a screen narrower than it.
-    fitToScreenWhenShown(this);
 }
 
 OrvexMainWindow::~OrvexMainWindow() = default;

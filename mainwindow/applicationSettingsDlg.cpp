@@ -9,5 +9,4 @@ applicationSettingsDlg::applicationSettingsDlg(QWidget *parent, const char *, bo
     initOrvexImages();
     setupUi(this);
     scrollInPlace(settingsTabs);
-    fitToScreenWhenShown(this);
 }

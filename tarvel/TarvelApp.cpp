@@ -1,8 +1,12 @@
 #include "tarvel/TarvelApp.h"
 
 #include "foundation/QzanNumberText.h"
+#include "foundation/widgets/ButtonMnemonics.h"
 #include "foundation/widgets/FieldNames.h"
 #include "foundation/widgets/NumberItemEditors.h"
+#include "foundation/widgets/ScreenFit.h"
+#include "foundation/widgets/TableCellKeys.h"
+#include "foundation/widgets/UnseenWindows.h"
 #include "tarvel/TarvelController.h"
 
 #include <QFileOpenEvent>
@@ -13,6 +17,10 @@ TarvelApp::TarvelApp(int &argc, char **argv, TarvelController *controller)
     useCNumbersInTheCLibrary();
     nameFieldsOfEveryWindow();
     editNumbersOfItemViewsAsWritten();
+    closeDialogsNoOneSees();
+    fitEveryWindowToItsScreen();
+    pressEveryButtonByItsMnemonic();
+    keepEnterInTableCells();
 }
 
 bool TarvelApp::event(QEvent *event)

@@ -326,8 +326,16 @@ double TarvelController::thrustGraphTimeApart() const
 
 bool TarvelController::deleteThrustPoint(int index)
 {
-    if (!m_workingEngine || index <= 0 || index >= m_workingEngine->points().size() - 1)
+    if (!m_workingEngine || index < 0 || index >= m_workingEngine->points().size())
         return false;
+    if (index == 0 || index == m_workingEngine->points().size() - 1) {
+        QzanPromptService::current()->message(
+            m_thrustDataDialog ? static_cast<QObject *>(m_thrustDataDialog.data()) : m_mainWindow,
+            QzanPromptService::Information, tr("Invalid data - Tarvel"),
+            tr("The first and the last point of a thrust curve cannot be deleted: the curve starts and ends "
+               "with them."));
+        return false;
+    }
     storeEngineEdits();
     m_workingEngine->removePoint(index);
     refreshPanes();

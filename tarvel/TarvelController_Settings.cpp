@@ -1,12 +1,12 @@
 #include "tarvel/TarvelController.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanLog.h"
 #include "tarvel/EngineDisplayUnits.h"
 #include "tarvel/MainScreen.h"
 #include "tarvel/TarvelPaths.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 // The settings file "TarvelSettings.dat" in the per-user data folder.
@@ -132,6 +132,6 @@ bool TarvelController::saveSettings()
     s.setInt(kFileSplit, QStringLiteral("IncludeMfg"), splitIncludeManufacturer ? 1 : 0);
     s.setString(kFileSplit, QStringLiteral("Delimiter2"), stored(splitDelimiter2));
     s.setInt(kFileSplit, QStringLiteral("FileType"), splitFileType);
-    QDir().mkpath(QFileInfo(s.fileName()).absolutePath());
+    makeFolder(QFileInfo(s.fileName()).absolutePath());
     return s.save();
 }

@@ -25,6 +25,7 @@ MainScreen *startTarvel(TarvelController &controller, QApplication &application,
             window->horzSplitter->setSizes({controller.topPanelSize(), controller.bottomPanelSize()});
     }
     window->show();
+    qDebug("tarvel main window shown");
     controller.attach(&application, window);
 
     if (arguments.size() > 1) {

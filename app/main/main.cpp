@@ -47,13 +47,14 @@ int main(int argc, char **argv)
     }
     CPartTemplateWriters templateWriters;
     CTemplateWriters::install(&templateWriters);
-    if (View3DWidgets::isEnabled())
-        warnAboutOldOpenGL(probeOpenGLVersion());
-
     const CVersionInfo version;
     ProgramFolders::useProgramNames(version.versionText);
     QzanLog::start(QStringLiteral("orvex"));
     qDebug() << "orvex.controller allocated";
+    // After the log's start: where no window can show the warning, the log keeps it.
+    if (View3DWidgets::isEnabled())
+        warnAboutOldOpenGL(probeOpenGLVersion());
+
     global->resolvePaths();
     QCoreApplication::addLibraryPath(global->installRoot + QStringLiteral("Program/Plugins"));
     registerProgramClasses(*global);

@@ -121,6 +121,22 @@ private slots:
         QCOMPARE(processor.errorMessage(), QString("Cannot create folder: %1Data\n").arg(m_user));
     }
 
+    // A user data folder made read-only gets none of them, root too, as it gets no file: each is named.
+    void aReadOnlyUserDataFolderGetsNoFolder()
+    {
+        QVERIFY(QDir().mkpath(m_user));
+        QVERIFY(QFile::setPermissions(m_user, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        CPostInstallProcessor processor;
+        const bool created = processor.createUserFolders();
+        const QStringList entries = QDir(m_user).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QFile::setPermissions(m_user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!created);
+        QCOMPARE(entries, QStringList());
+        for (const char *name : {"Data", "DataImport", "sim_output", "UpdateDownloads", "designs"})
+            QVERIFY2(processor.errorMessage().contains(QString("Cannot create folder: %1%2").arg(m_user, name)), name);
+    }
+
     void firstInstallCopiesTheShippedData()
     {
         install(11, 0, 1, 7);

@@ -191,7 +191,7 @@ private slots:
         if (moment == "design") {
             // A view of the new design that lets events run, as the simulation tables do.
             opening = connect(&controller, &COrvexController::refresh, &window, [&](int mask) {
-                if (mask != OX::Refresh_NewDesign || closedWhileOpening)
+                if (mask != OX::Refresh_ReadDesign || closedWhileOpening)
                     return;
                 closedWhileOpening = true;
                 postClose(&window);

@@ -96,6 +96,26 @@ private slots:
         QCOMPARE(QFileInfo::exists(f.target("NCDATA.CSV")), yes);
     }
 
+    // The offer closed unanswered, as where no one sees windows, records nothing and merges nothing: the
+    // next start asks again.
+    void anUnansweredOfferIsAskedAgain()
+    {
+        MergeCommandFixture f;
+        f.prompts.answer(QzanPromptService::NoButton);
+        f.controller->startupProcess();
+        QCOMPARE(f.prompts.texts("question"), QStringList{kStartupQuestion});
+        QVERIFY(!f.global->alreadyWarnedForDatabaseMerging);
+        QVERIFY(f.global->enableAutoDatabaseUpdate);
+        QzanConfigFile written(f.global->settingsPath());
+        bool warned = false;
+        QVERIFY(!written.load() || !written.getBool("DatabaseMerger", "AlreadyWarnedForDatabaseMerging", false, warned)
+                || !warned);
+        QCOMPARE(orvextest::fileBytes(f.target("BTDATA.CSV")), kTubeHeader + kTube);
+        QVERIFY(QFileInfo::exists(f.delivered("BTDATA.CSV")));
+        f.controller->autoDatabaseUpdate();
+        QCOMPARE(f.prompts.texts("question").size(), 2);
+    }
+
     // The import merges the folders of the dialog, keeps the delivered files and shows the report.
     void theImportCommandMergesAndReports()
     {

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "ProgramHome.h"
 #include "common/ModalDriver.h"
 
 #include "motors/CEngineDatabase.h"
@@ -203,15 +204,7 @@ private slots:
         }
 
         const QString home = orvextest::scratchDir("install-home");
-        QDir(home).removeRecursively();
-        QDir().mkpath(home + "/runtime");
-        QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home);
-        environment.insert("XDG_DATA_HOME", home + "/data");
-        environment.insert("XDG_CONFIG_HOME", home + "/config");
-        environment.insert("XDG_CACHE_HOME", home + "/cache");
-        environment.insert("XDG_RUNTIME_DIR", home + "/runtime");
+        QProcessEnvironment environment = programHome(home);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("ORVEX_NO_3D_VIEW", "1");
         environment.insert("ASAN_OPTIONS", "detect_leaks=0");

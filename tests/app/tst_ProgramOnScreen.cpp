@@ -1,5 +1,6 @@
 #include "common/EventWaits.h"
 #include "ControllerFixture.h"
+#include "ProgramHome.h"
 #include "XWindows.h"
 
 #include "appwidgets/ViewControlButtonBar.h"
@@ -65,15 +66,7 @@ private slots:
         QVERIFY2(windows.isConnected(), "no X server");
 
         const QString home = orvextest::scratchDir(QStringLiteral("program-%1").arg(QTest::currentDataTag()));
-        QDir(home).removeRecursively();
-        QDir().mkpath(home + "/runtime");
-        QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home);
-        environment.insert("XDG_DATA_HOME", home + "/data");
-        environment.insert("XDG_CONFIG_HOME", home + "/config");
-        environment.insert("XDG_CACHE_HOME", home + "/cache");
-        environment.insert("XDG_RUNTIME_DIR", home + "/runtime");
+        QProcessEnvironment environment = programHome(home);
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.remove("ORVEX_NO_3D_VIEW");
         // The GL driver is unloaded before the leak check runs, so its allocations cannot be told
@@ -233,12 +226,13 @@ private slots:
         f.removeSettings();
     }
 
+    // The shipped two-stage example in the main window: the README's picture (docs/images/main-window.png).
     void aReferenceDesignOnScreen()
     {
         ControllerFixture f;
         f.removeSettings();
         COrvexController &controller = f.start();
-        const QString design = ControllerFixture::design("two_stage_boattail.rkt");
+        const QString design = QFileInfo(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/examples/two_stage.rkt")).absoluteFilePath();
         controller.fileRead(design);
         controller.startupProcess();
         f.window().resize(1280, 800);

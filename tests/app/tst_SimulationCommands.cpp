@@ -2,15 +2,22 @@
 
 #include "common/EventWaits.h"
 #include "common/ModalDriver.h"
+#include "common/OutsideTools.h"
+#include "drawing/CPrintSelectionDialog.h"
 #include "simsetup/C6DOFPrepController.h"
 #include "simsetup/C6DOFPrepDlg.h"
+#include "simsetup/CEngineSetTable.h"
 #include "simsetup/CSimulationRecDlg.h"
 #include "simsetup/CSimulationProgressController.h"
 #include "simsetup/csimulationprogressdlg.h"
+#include "simsetup/CEngineTable.h"
+#include "simsetup/engineSelectionDlg.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -137,6 +144,124 @@ double delayForOptimum(const CEngine &motor, double optimalS)
         shortest = shortest < 0 ? delay : std::min(shortest, double(delay));
     }
     return longest >= 0 ? longest : shortest;
+}
+
+// The cluster of three mounts, a copy in the scratch folder, OX-C5 in the first two mounts and OX-D6
+// in the third (the one the tests empty); the copy's path.
+QString openCluster(SimulationFixture &f)
+{
+    const QString path = orvextest::scratchDir(QStringLiteral("designs")) + QStringLiteral("/cluster.rkt");
+    QFile::remove(path);
+    if (!f.loadMotors() || !QFile::copy(SimulationFixture::design(QStringLiteral("cluster_mount.rkt")), path))
+        return QString();
+    f.controller->fileRead(path);
+    if (f.controller->lastFileResult() != 0)
+        return QString();
+    const struct
+    {
+        const char *mount;
+        const char *motor;
+    } loads[] = {{"Motor mount 1", "OX-C5"}, {"Motor mount 2", "OX-C5"}, {"Motor mount 3", "OX-D6"}};
+    for (const auto &load : loads) {
+        CBodyTube *tube = SimulationFixture::tubeNamed(f.rocket().stage3Parts(), QLatin1String(load.mount));
+        const CEngine *motor = nullptr;
+        for (const CEngine *entry : f.global->engineDatabase()->engines())
+            motor = entry->code() == QLatin1String(load.motor) ? entry : motor;
+        if (!tube || !motor)
+            return QString();
+        CEngineSet set;
+        set.setEngineCode(motor->code());
+        set.setEngineManufacturer(motor->manufacturer());
+        set.setOverhang(tube->engineOverhang());
+        set.setEjectionDelay(3);
+        tube->applyLoadout(set);
+    }
+    f.rocket().setRecalculate(true);
+    f.rocket().RecalculateData();
+    return path;
+}
+
+int serialOf(SimulationFixture &f, const char *mount)
+{
+    const CBodyTube *tube = SimulationFixture::tubeNamed(f.rocket().stage3Parts(), QLatin1String(mount));
+    return tube ? tube->serialNo() : -1;
+}
+
+// Selects the row of the mount in the set-up's loadout table.
+void selectMountInSetUp(C6DOFPrepDlg &dialog, int mountSerialNo)
+{
+    CEngineSetTable &table = *dialog.engineSetTable;
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (table.engineSetAtRow(row) && table.engineSetAtRow(row)->mountSerialNo() == mountSerialNo)
+            table.setCurrentCell(row, CEngineSetTable::NameColumn,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Selects the row of the mount in the set-up's loadout table and clicks Clear selected.
+void clearMountInSetUp(C6DOFPrepDlg &dialog, int mountSerialNo)
+{
+    selectMountInSetUp(dialog, mountSerialNo);
+    dialog.engineClear->click();
+}
+
+// The figures a flown simulation shows and its design file stores.
+struct ShownFigures
+{
+    double maxAltitudeM = 0;
+    double maxVelocityMs = 0;
+    QString storedAltitude;
+};
+
+ShownFigures figuresOf(const CSimulation &simulation)
+{
+    ShownFigures figures{simulation.maxAltitude(), simulation.maxVelocity(), QString()};
+    simulation.elementTextByName("MaxAltitude", figures.storedAltitude);
+    return figures;
+}
+
+// The cells of the simulation's row in the main window's table, by column heading.
+QMap<QString, QString> rowOf(SimulationFixture &f, const CSimulation *simulation)
+{
+    QMap<QString, QString> cells;
+    CSimulationTable &table = f.table();
+    const int row = table.rowOfSimulation(simulation);
+    for (int column = 0; row >= 0 && column < table.columnCount(); ++column) {
+        const QTableWidgetItem *heading = table.horizontalHeaderItem(column);
+        const QTableWidgetItem *cell = table.item(row, column);
+        cells.insert(heading ? heading->text() : QString::number(column), cell ? cell->text() : QString());
+    }
+    return cells;
+}
+
+// File > Print of the simulation list and every simulation's details into PDF files in the folder;
+// the text of each file by its name.
+QMap<QString, QString> printedSimulations(SimulationFixture &f, const QString &folder, const QString &pdftotext)
+{
+    for (int option : {OrvexOption::PrintRocket, OrvexOption::PrintRecSims, OrvexOption::PrintSimGraphs})
+        f.global->setOption(option, false);
+    for (int option : {OrvexOption::PrintSimulations, OrvexOption::PrintSimAll, OrvexOption::PrintSimSummary,
+                       OrvexOption::PrintSimDetails, OrvexOption::PrintPDF})
+        f.global->setOption(option, true);
+    ModalDriver selection = ModalDriver::on<CPrintSelectionDialog>(
+        [](CPrintSelectionDialog &form) { form.buttonOk->click(); });
+    f.prompts.answer(QDir(folder).filePath(QStringLiteral("printer.pdf")));
+    f.prompts.answer(folder);
+    triggerSimulationAction(f.window(), "filePrintAction");
+    QMap<QString, QString> texts;
+    for (const QString &file : QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        QString text;
+        orvextest::runTool(pdftotext, {QDir(folder).filePath(file), QStringLiteral("-")}, text);
+        texts.insert(file, text);
+    }
+    return texts;
+}
+
+// The "Time to burnout" line of a printed simulation's details, its spaces made single.
+QString burnoutLine(const QString &details)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Time to burnout[^\n]*")).match(details);
+    return match.hasMatch() ? match.captured(0).simplified() : QString();
 }
 
 } // namespace
@@ -607,6 +732,227 @@ private slots:
         const QString shot = QStringLiteral("%1/csimulationprogressdlg-%2.png")
                                  .arg(QCoreApplication::applicationDirPath(), QGuiApplication::platformName());
         QVERIFY(dialog.grab().save(shot));
+    }
+
+    // A cluster flown on its three motors, then edited: Clear selected on the third mount and Launch
+    // fly the two motors left (as a simulation of the design with that mount empty flies): its row,
+    // the saved design and the print hold none of the first flight's figures. Clear all is refused as
+    // the set-up refuses a run without motors, and Cancel keeps the loadout that was flown.
+    void aMountClearedInTheSetUpFliesNoMotor()
+    {
+        SimulationFixture f;
+        const QString path = openCluster(f);
+        QVERIFY(!path.isEmpty());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("Cluster"));
+        QVERIFY(simulation);
+        f.table().selectSimulation(simulation);
+        triggerSimulationAction(f.window(), "simulationRerun_selected_simulationsAction");
+        const ShownFigures three = figuresOf(*simulation);
+        QVERIFY(three.maxAltitudeM > 10);
+        const QMap<QString, QString> rowOfThree = rowOf(f, simulation);
+
+        {
+            ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
+                dialog.engineClearAll->click();
+                dialog.launchButton->click();
+                dialog.cancelButton->click();
+            });
+            triggerSimulationAction(f.window(), "simulationEdit_selectedAction");
+        }
+        QVERIFY(f.prompts.texts("message").contains(
+            QStringLiteral("You must select one or more engines before a simulation can be run.")));
+        QCOMPARE(simulation->definition().engineSetsOfStage(2).size(), 3);
+        for (const CEngineSet *loadout : simulation->definition().engineSetsOfStage(2))
+            QVERIFY(loadout->hasEngine());
+        QCOMPARE(figuresOf(*simulation).storedAltitude, three.storedAltitude);
+
+        const int third = serialOf(f, "Motor mount 3");
+        {
+            ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
+                clearMountInSetUp(dialog, third);
+                dialog.launchButton->click();
+            });
+            triggerSimulationAction(f.window(), "simulationEdit_selectedAction");
+        }
+        QVERIFY(simulation->simulationName().contains(QStringLiteral("empty")));
+        const ShownFigures cleared = figuresOf(*simulation);
+
+        // The design's third mount is empty now: a new simulation flies the two motors alone.
+        CSimulation *two = f.addSimulation(QStringLiteral("Two motors"));
+        QVERIFY(two);
+        QCOMPARE(two->definition().engineSetsOfStage(2).size(), 2);
+        f.table().selectSimulation(two);
+        triggerSimulationAction(f.window(), "simulationRerun_selected_simulationsAction");
+        const ShownFigures expected = figuresOf(*two);
+        QVERIFY(expected.maxAltitudeM > 1);
+        QVERIFY2(std::fabs(cleared.maxAltitudeM - expected.maxAltitudeM) < 1e-9 * expected.maxAltitudeM,
+                 qPrintable(QStringLiteral("%1 m, %2 m on the two motors, %3 m on three")
+                                .arg(cleared.maxAltitudeM)
+                                .arg(expected.maxAltitudeM)
+                                .arg(three.maxAltitudeM)));
+        QCOMPARE(cleared.storedAltitude, expected.storedAltitude);
+
+        f.controller->fileSave();
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY(text.contains("<MaxAltitude>" + expected.storedAltitude.toUtf8() + "</MaxAltitude>"));
+        QVERIFY2(!text.contains("<MaxAltitude>" + three.storedAltitude.toUtf8() + "</MaxAltitude>"),
+                 qPrintable(three.storedAltitude));
+
+        // The row shows the flight of the two motors in every cell but the simulation's number, its
+        // motors and their diameters, and none of the three motors' figures.
+        const QMap<QString, QString> rowCleared = rowOf(f, simulation);
+        const QMap<QString, QString> rowOfTwo = rowOf(f, two);
+        const QString motors = QStringLiteral("Engines loaded");
+        QVERIFY(rowCleared.value(motors).contains(QStringLiteral("empty")));
+        QStringList figures;
+        for (const QString &heading : rowCleared.keys())
+            if (heading != QLatin1String("CSimulation index") && heading != QLatin1String("Simulation")
+                && heading != motors && !heading.startsWith(QLatin1String("Engine diameter")))
+                figures.append(heading);
+        QVERIFY(figures.size() >= 5 && figures.contains(QStringLiteral("Max. altitude\nFeet")));
+        int changed = 0;
+        for (const QString &heading : qAsConst(figures)) {
+            QVERIFY2(rowCleared.value(heading) == rowOfTwo.value(heading),
+                     qPrintable(QStringLiteral("%1: %2, %3 on the two motors")
+                                    .arg(heading, rowCleared.value(heading), rowOfTwo.value(heading))));
+            changed += rowOfThree.value(heading) != rowOfTwo.value(heading);
+        }
+        QVERIFY(changed >= 4);
+        const auto diameters = [](const QMap<QString, QString> &row) {
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                if (it.key().startsWith(QLatin1String("Engine diameter")))
+                    return it.value();
+            return QString();
+        };
+        QVERIFY(!diameters(rowOfThree).isEmpty());
+        QVERIFY2(diameters(rowCleared) != diameters(rowOfThree), qPrintable(diameters(rowCleared)));
+
+        // The print: the list shows no figure of the three motors' row that the two motors' row does
+        // not show, and the details of the cleared flight burn out as the two motors do.
+        REQUIRE_TOOL(pdftotext, "pdftotext");
+        QTemporaryDir folder;
+        const QMap<QString, QString> printed = printedSimulations(f, folder.path(), pdftotext);
+        QString list;
+        QString clearedDetails;
+        QString twoDetails;
+        for (auto it = printed.cbegin(); it != printed.cend(); ++it) {
+            if (it.key().endsWith(QStringLiteral("simulation_list.pdf")))
+                list = it.value();
+            else if (it.key().endsWith(QStringLiteral("_simulation_0_details.pdf")))
+                clearedDetails = it.value();
+            else if (it.key().endsWith(QStringLiteral("_simulation_1_details.pdf")))
+                twoDetails = it.value();
+        }
+        QVERIFY2(!list.isEmpty() && !clearedDetails.isEmpty() && !twoDetails.isEmpty(),
+                 qPrintable(printed.keys().join(QStringLiteral(", "))));
+        for (const QString &heading : qAsConst(figures)) {
+            const QString old = rowOfThree.value(heading).trimmed();
+            QVERIFY(list.contains(rowOfTwo.value(heading).trimmed()));
+            if (old.size() > 2 && old != rowOfTwo.value(heading).trimmed())
+                QVERIFY2(!list.contains(old), qPrintable(heading + QStringLiteral(": ") + old));
+        }
+        QVERIFY(!burnoutLine(twoDetails).isEmpty());
+        QCOMPARE(burnoutLine(clearedDetails), burnoutLine(twoDetails));
+    }
+
+    // Clear all, then OX-C5 chosen for the first mount alone, and Launch: the simulation flies that
+    // motor alone, as a simulation of the design with the other two mounts empty flies it, and stores
+    // and shows none of the three motors' figures.
+    void aMotorChosenAfterClearAllFliesAlone()
+    {
+        SimulationFixture f;
+        const QString path = openCluster(f);
+        QVERIFY(!path.isEmpty());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("Cluster"));
+        QVERIFY(simulation);
+        f.table().selectSimulation(simulation);
+        triggerSimulationAction(f.window(), "simulationRerun_selected_simulationsAction");
+        const ShownFigures three = figuresOf(*simulation);
+        QVERIFY(three.maxAltitudeM > 10);
+
+        const int first = serialOf(f, "Motor mount 1");
+        const CEngine *motor = nullptr;
+        for (const CEngine *entry : f.global->engineDatabase()->engines())
+            motor = entry->code() == QLatin1String("OX-C5") ? entry : motor;
+        QVERIFY(motor);
+        bool chosen = false;
+        {
+            ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
+                dialog.engineClearAll->click();
+                selectMountInSetUp(dialog, first);
+                ModalDriver chooser = ModalDriver::on<engineSelectionDlg>([&](engineSelectionDlg &choice) {
+                    CEngineTable &motors = *choice.table;
+                    for (int row = 0; row < motors.rowCount() && !chosen; ++row) {
+                        QTableWidgetItem *cell = motors.item(row, CEngineTable::CodeColumn);
+                        chosen = cell && motors.codeAt(row) == motor->code()
+                                 && motors.manufacturerAt(row) == motor->manufacturer();
+                        if (chosen) {
+                            motors.scrollToItem(cell);
+                            QTest::mouseClick(motors.viewport(), Qt::LeftButton, {},
+                                              motors.visualItemRect(cell).center());
+                        }
+                    }
+                    choice.okButton->click();
+                });
+                dialog.engineChoose->click();
+                dialog.launchButton->click();
+            });
+            triggerSimulationAction(f.window(), "simulationEdit_selectedAction");
+        }
+        QVERIFY(chosen);
+        int loaded = 0;
+        for (const CEngineSet *loadout : simulation->definition().engineSetsOfStage(2))
+            loaded += loadout->hasEngine();
+        QCOMPARE(loaded, 1);
+        const ShownFigures alone = figuresOf(*simulation);
+
+        CSimulation *one = f.addSimulation(QStringLiteral("One motor"));
+        QVERIFY(one);
+        QCOMPARE(one->definition().engineSetsOfStage(2).size(), 1);
+        f.table().selectSimulation(one);
+        triggerSimulationAction(f.window(), "simulationRerun_selected_simulationsAction");
+        const ShownFigures expected = figuresOf(*one);
+        QVERIFY(expected.maxAltitudeM > 1);
+        QVERIFY2(std::fabs(alone.maxAltitudeM - expected.maxAltitudeM) < 1e-9 * expected.maxAltitudeM,
+                 qPrintable(QStringLiteral("%1 m, %2 m on one motor, %3 m on three")
+                                .arg(alone.maxAltitudeM)
+                                .arg(expected.maxAltitudeM)
+                                .arg(three.maxAltitudeM)));
+        QCOMPARE(alone.storedAltitude, expected.storedAltitude);
+        const QString shown = QStringLiteral("Max. altitude\nFeet");
+        QCOMPARE(rowOf(f, simulation).value(shown), rowOf(f, one).value(shown));
+    }
+
+    // Prepare for launch with the third mount cleared flies a new simulation on the two motors left,
+    // as a simulation made of the design flies them.
+    void aNewSimulationFromAClearedSetUpFliesNoMotorThere()
+    {
+        SimulationFixture f;
+        QVERIFY(!openCluster(f).isEmpty());
+        const int third = serialOf(f, "Motor mount 3");
+        {
+            ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
+                clearMountInSetUp(dialog, third);
+                dialog.launchButton->click();
+            });
+            triggerSimulationAction(f.window(), "simulationPrepare_for_launchAction");
+        }
+        QCOMPARE(f.controller->document()->simulations().size(), 1);
+        auto *launched = dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
+        QVERIFY(launched);
+        const ShownFigures figures = figuresOf(*launched);
+
+        CSimulation *two = f.addSimulation(QStringLiteral("Two motors"));
+        QVERIFY(two);
+        f.table().selectSimulation(two);
+        triggerSimulationAction(f.window(), "simulationRerun_selected_simulationsAction");
+        const ShownFigures expected = figuresOf(*two);
+        QVERIFY(expected.maxAltitudeM > 1);
+        QVERIFY2(std::fabs(figures.maxAltitudeM - expected.maxAltitudeM) < 1e-9 * expected.maxAltitudeM,
+                 qPrintable(QStringLiteral("%1 m, %2 m on the two motors").arg(figures.maxAltitudeM).arg(expected.maxAltitudeM)));
+        QCOMPARE(figures.storedAltitude, expected.storedAltitude);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "common/EventWaits.h"
 #include "common/ModalDriver.h"
 #include "common/SampleFileBytes.h"
+#include "design/CRocketPartTree.h"
 #include "motors/CEngine.h"
 #include "results/CTextReportController.h"
 #include "simulation/SimulationOutputFiles.h"
@@ -222,6 +223,56 @@ private slots:
         const samplefile::Contents booster1 = stageSamples(launched, 0);
         QVERIFY(!booster1.records.empty());
         QCOMPARE(booster1.records.front()[kTimeSlot], separationS);
+    }
+
+    // Load engines and Edit bring the simulation's loadouts in line with the design first: a mount the
+    // design gained is added to the simulation, which the box tells with the information icon; a motor
+    // the collection lacks is a fault, told with the critical icon.
+    void theLoadoutFindingsShowWithTheirIcon_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("mountAdded");
+        QTest::addColumn<int>("severity");
+        const int information = QzanPromptService::Information;
+        const int critical = QzanPromptService::Critical;
+        for (const bool added : {true, false}) {
+            const char *finding = added ? "a mount added" : "a motor missing";
+            const int severity = added ? information : critical;
+            QTest::addRow("load engines, %s", finding) << "simulationLoad_enginesAction"
+                                                     << "Orvex - load simulation engines" << added << severity;
+            QTest::addRow("edit, %s", finding) << "simulationEdit_selectedAction" << "Orvex - simulation preparation"
+                                               << added << severity;
+        }
+    }
+    void theLoadoutFindingsShowWithTheirIcon()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, title);
+        QFETCH(bool, mountAdded);
+        QFETCH(int, severity);
+        ExampleFixture f;
+        CSimulation *example = f.open(QStringLiteral("two_stage.rkt"));
+        QVERIFY(example);
+        if (mountAdded) {
+            // A copy of the sustainer's mount pasted into its tube.
+            CRocketPartTree &tree = *f.window().rocket_comp_tree;
+            QVERIFY(tree.selectNode(0, SimulationFixture::tubeNamed(f.rocket().stage3Parts(), "Sustainer mount")));
+            tree.copy();
+            QVERIFY(tree.selectNode(0, SimulationFixture::tubeNamed(f.rocket().stage3Parts(), "Sustainer tube")));
+            tree.paste();
+        } else {
+            example->definition().stage3Engines.first()->setEngineCode(QStringLiteral("TW-Z99"));
+        }
+        f.window().simulation_list->selectSimulation(example);
+        trigger(f.window(), action.toLatin1().constData());
+        const QString expected = mountAdded ? QStringLiteral("1 new motor mount(s) were found in the current design.")
+                                            : QStringLiteral("The following engine could not be located in the database:");
+        const auto box = std::find_if(f.prompts.calls().cbegin(), f.prompts.calls().cend(),
+                                      [&title](const ScriptedPrompts::Call &call) { return call.title == title; });
+        QVERIFY(box != f.prompts.calls().cend());
+        QVERIFY2(box->text.startsWith(expected), qPrintable(box->text));
+        QVERIFY(f.prompts.messageTexts(QzanPromptService::Severity(severity)).contains(box->text));
     }
 
     // With a motor only in the sustainer of the two-stage example, the sustainer lifts off alone and

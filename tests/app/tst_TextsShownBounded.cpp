@@ -1,6 +1,8 @@
 #include "ControllerFixture.h"
 #include "LoopbackUpdateServer.h"
 #include "UpdateFixture.h"
+#include "common/HandedMarkup.h"
+#include "common/HostileMarkup.h"
 #include "common/LaidOutText.h"
 #include "common/OutsideTools.h"
 #include "common/ShapedText.h"
@@ -10,6 +12,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +75,25 @@ QAction *pluginEntry(ControllerFixture &f)
     return nullptr;
 }
 
+// An update server that publishes a newer release with the change list, and the installation of an
+// older one that asks it.
+struct ReleaseWithChanges
+{
+    explicit ReleaseWithChanges(const QByteArray &changes)
+    {
+        publishRelease(server);
+        server.serve(kChangesPath, changes);
+        global.installRoot = dir.path() + "/Orvex/";
+        global.userDataFolder = dir.path() + "/user/";
+        global.updateDownloadURL = server.host();
+        QDir().mkpath(global.userDataFolder + "UpdateDownloads");
+        writeFile(global.installRoot + "orvexpro.version", stampXml(11, 0, 1, 7));
+    }
+    QTemporaryDir dir{orvextest::scratchDir("updatetexts") + "/XXXXXX"};
+    LoopbackUpdateServer server;
+    COrvexGlobal global;
+};
+
 } // namespace
 
 // A text of the update server or of a file is shown cut to a bound, saying so: however long it is,
@@ -127,24 +149,28 @@ private slots:
         QTest::newRow("nested lists") << ("<ul><li>" + item).repeated(4000) << QString(item + "\n" + item);
         QTest::newRow("nested quotes") << ("<blockquote>" + item).repeated(4000) << QString(item + "\n" + item);
         const QByteArray row = "<tr>" + QByteArray("<td>K</td>").repeated(10) + "</tr>";
-        QTest::newRow("10,000 cells") << "<table>" + row.repeated(1000) + "</table>" << QString("K\nK\nK");
+        QTest::newRow("10,000 cells") << "<table>" + row.repeated(1000) + "</table>" << QString("K   K   K\n") + "K   K";
+        // 3,307 bytes, and the 930 rows the 32,000 characters kept hold.
+        QTest::newRow("100 rows of colspan 99,999") << hostilemarkup::spannedRows(100, 99999).toUtf8() << QString("x\nx");
+        QTest::newRow("930 rows of colspan 99,999") << hostilemarkup::spannedRows(930, 99999).toUtf8() << QString("x\nx");
+        QTest::newRow("a row of 100 cells of colspan 65,535")
+            << "<table><tr>" + QByteArray("<td colspan=65535>x</td>").repeated(100) + "</tr></table>" << QString("x   x   x");
+        QTest::newRow("100 rows of rowspan 99,999") << hostilemarkup::spannedRows(100, 0, 99999).toUtf8() << QString("x\nx");
     }
     void aNestedChangeListIsLaidOutBounded()
     {
         QFETCH(QByteArray, page);
         QFETCH(QString, text);
-        QTemporaryDir dir(orvextest::scratchDir("updatetexts") + "/XXXXXX");
-        LoopbackUpdateServer server;
-        publishRelease(server);
-        server.serve(kChangesPath, page);
-        COrvexGlobal global;
-        global.installRoot = dir.path() + "/Orvex/";
-        global.userDataFolder = dir.path() + "/user/";
-        global.updateDownloadURL = server.host();
-        QDir().mkpath(global.userDataFolder + "UpdateDownloads");
-        writeFile(global.installRoot + "orvexpro.version", stampXml(11, 0, 1, 7));
+        const ReleaseWithChanges release(page);
         COXUpdateController controller;
-        controller.checkForUpdates();
+        {
+            // Qt's rich-text reading is handed no table cell: a table read whole is not read.
+            const handed::Count handedMarkup(0);
+            controller.checkForUpdates();
+            QCOMPARE(handedMarkup.cells(), 0);
+            QVERIFY2(handedMarkup.characters() <= 2 * std::min<qint64>(page.size(), 32000) + 1000,
+                     qPrintable(QStringLiteral("%1 characters of markup handed").arg(handedMarkup.characters())));
+        }
         QVERIFY(controller.updateAvailable());
         COXUpdateDlg &dialog = *controller.dialog();
         QTextDocument &shown = *dialog.changeListText->document();
@@ -165,22 +191,60 @@ private slots:
         QVERIFY(orvextest::saveScreenshot(image, QStringLiteral("ChangeListNested-%1.png").arg(tag)));
     }
 
+    // A change list of ordinary markup (headings, lists, emphasis, links, paragraphs and breaks) looks
+    // in the update manager as Qt draws its markup read whole: the view's picture is the same.
+    void anOrdinaryChangeListLooksAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("headings and lists")
+            << QByteArray("<h2>Orvex 11.0.2</h2>\n<ul>\n<li>Faster fin flutter check</li>\n<li>Motor chooser keeps its "
+                          "filters</li>\n</ul>\n<h3>Fixed</h3>\n<ol><li>Kestrel pods <b>separate</b> again</li>"
+                          "<li>Wrenfield Starter <i>drawn</i> whole</li></ol>");
+        QTest::newRow("paragraphs, emphasis and links")
+            << QByteArray("<html><body><h1>What is new</h1><p>Read the <a href=\"https://updates.invalid/notes\">release "
+                          "notes</a> before you <strong>install</strong>.<br>Two lines, <em>one</em> paragraph.</p>"
+                          "<p>Club rockets of the season: <u>Kestrel</u>, <b><i>Wrenfield</i></b> &amp; Dart.</p>"
+                          "<ul><li>Lists<ul><li>in lists</li></ul></li><li>and back</li></ul></body></html>");
+    }
+    void anOrdinaryChangeListLooksAsWritten()
+    {
+        QFETCH(QByteArray, page);
+        const ReleaseWithChanges release(page);
+        COXUpdateController controller;
+        controller.checkForUpdates();
+        QVERIFY(controller.updateAvailable());
+        COXUpdateDlg &dialog = *controller.dialog();
+        // The view as high as the whole change list.
+        QTextEdit &view = *dialog.changeListText;
+        view.setFixedSize(560, 480);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(view.document()->size().height() < view.viewport()->height());
+        view.verticalScrollBar()->setValue(0);
+        const QImage shown = view.grab().toImage();
+        // The same view with the markup read whole, as the manager showed it before it was reduced.
+        view.setHtml(QString::fromUtf8(page));
+        view.verticalScrollBar()->setValue(0);
+        const QImage asWritten = view.grab().toImage();
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-');
+        QVERIFY(orvextest::saveScreenshot(shown, QStringLiteral("ChangeListOrdinary-%1.png").arg(tag)));
+        QVERIFY(orvextest::saveScreenshot(asWritten, QStringLiteral("ChangeListOrdinary-%1-as-written.png").arg(tag)));
+        QCOMPARE(shown.size(), asWritten.size());
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                differing += shown.pixel(x, y) != asWritten.pixel(x, y);
+        }
+        QCOMPARE(differing, 0);
+    }
+
 private:
     // The update server publishes a newer release with the change list; the client takes a change
     // list of 4 MB at most, and the dialog says why it shows none of a larger one.
     void changeListIsShownCut(ShownPlace at, int bytes)
     {
-        QTemporaryDir dir(orvextest::scratchDir("updatetexts") + "/XXXXXX");
-        LoopbackUpdateServer server;
-        publishRelease(server);
         const QByteArray page = changeList(at, bytes).left(bytes);
-        server.serve(kChangesPath, page);
-        COrvexGlobal global;
-        global.installRoot = dir.path() + "/Orvex/";
-        global.userDataFolder = dir.path() + "/user/";
-        global.updateDownloadURL = server.host();
-        QDir().mkpath(global.userDataFolder + "UpdateDownloads");
-        writeFile(global.installRoot + "orvexpro.version", stampXml(11, 0, 1, 7));
+        const ReleaseWithChanges release(page);
         COXUpdateController controller;
         controller.checkForUpdates();
         QVERIFY(controller.updateAvailable());

@@ -11,6 +11,7 @@
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
+#include "foundation/widgets/QzanDialogPrompts.h"
 #include "mainwindow/applicationSettingsDlg.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
@@ -35,7 +36,9 @@
 #include <QHoverEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -172,9 +175,11 @@ struct TreeFixture : ControllerFixture
         }
         QFAIL(qPrintable(QStringLiteral("No entry %1").arg(entry)));
     }
-    // The component tree has the keyboard focus, as the Edit menu's clipboard commands ask.
+    // The component tree has the keyboard focus, as the Edit menu's clipboard commands ask: the window
+    // active, as a click on the tree makes it.
     void focusTree()
     {
+        QApplication::setActiveWindow(&window());
         tree().setFocus(Qt::MouseFocusReason);
         settle();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&tree()));
@@ -264,6 +269,7 @@ struct TreeFixture : ControllerFixture
     {
         refreshes = std::make_unique<QSignalSpy>(controller.get(), SIGNAL(refresh(int)));
         massesBefore = rocket().partMassComputations();
+        recalculationsBefore = rocket().dataRecalculations();
         compositionsBefore = drawing().compositionCount();
         CComponentEditor *editor = design().editor();
         editorDrawingBefore = editor ? editor->drawing2D() : nullptr;
@@ -282,6 +288,14 @@ struct TreeFixture : ControllerFixture
         return drawing->compositionCount() - (drawing == editorDrawingBefore ? editorCompositionsBefore : 0);
     }
     qint64 massesComputed() { return rocket().partMassComputations() - massesBefore; }
+    qint64 recalculations() { return rocket().dataRecalculations() - recalculationsBefore; }
+    // What the cluster wizard's copy of the design had computed when the wizard showed.
+    void countPreview(const CRocket &copy)
+    {
+        previewMasses = copy.partMassComputations();
+        previewRecalculations = copy.dataRecalculations();
+        previewParts = int(partsOf(copy).size());
+    }
     // The design's parts, stage by stage, depth first.
     static QList<const CRocketPart *> partsOf(const CRocket &design)
     {
@@ -302,6 +316,10 @@ struct TreeFixture : ControllerFixture
     QTemporaryDir home;
     std::unique_ptr<QSignalSpy> refreshes;
     qint64 massesBefore = 0;
+    qint64 recalculationsBefore = 0;
+    qint64 previewMasses = -1;
+    qint64 previewRecalculations = 0;
+    int previewParts = 0;
     qint64 compositionsBefore = 0;
     const CRender *editorDrawingBefore = nullptr;
     qint64 editorCompositionsBefore = 0;
@@ -723,6 +741,77 @@ const CommandRow kAddedRecoveryAndMasses[] = {
     {"Streamer", addedFromCatalogue("Payload tube", "comp_streamer")},
 };
 
+// A click on the part's node, as the user makes it; a double click opens its editor.
+void clickNode(TreeFixture &f, const CRocketPart *part, bool twice)
+{
+    QTreeWidgetItem *node = f.tree().findPartItem(part);
+    QVERIFY(node);
+    f.tree().scrollToItem(node);
+    const QPoint centre = f.tree().visualItemRect(node).center();
+    QTest::mouseClick(f.tree().viewport(), Qt::LeftButton, {}, centre);
+    if (twice)
+        QTest::mouseDClick(f.tree().viewport(), Qt::LeftButton, {}, centre);
+    settle();
+}
+
+// Another part's node clicked, then the part's editor opened by a double click on its node and
+// closed with OK, or with Cancel after its name was changed, the changes discarded.
+TreeCommand editorEnded(const char *part, bool ok)
+{
+    return [=](TreeFixture &f) {
+        const QList<const CRocketPart *> parts = TreeFixture::partsOf(f.rocket());
+        CRocketPart *edited = f.part(QString::fromLatin1(part));
+        QVERIFY(edited);
+        clickNode(f, parts.first() == edited ? parts.last() : parts.first(), false);
+        clickNode(f, edited, true);
+        QVERIFY(f.design().isEditingComponent());
+        if (ok) {
+            f.okEditor();
+            return;
+        }
+        f.type("compNameEdit", QStringLiteral("renamed"));
+        f.prompts.answer(QzanPromptService::No);
+        f.editorWidget<QPushButton>("cancelButton")->click();
+        settle();
+        QVERIFY(!f.design().isEditingComponent());
+        QCOMPARE(edited->name(), QString::fromLatin1(part));
+    };
+}
+
+const char *const kPodDesign = "three_stage_pod_ring_tail.rkt";
+
+// OK and Cancel of the editor of a part of each kind.
+const CommandRow kEditorEnds[] = {
+    {"Nose cone OK", editorEnded("Nose cone", true)},
+    {"Nose cone Cancel", editorEnded("Nose cone", false)},
+    {"Body tube OK", editorEnded("Payload tube", true)},
+    {"Body tube Cancel", editorEnded("Payload tube", false)},
+    {"Inside tube OK", editorEnded("Motor mount", true)},
+    {"Inside tube Cancel", editorEnded("Motor mount", false)},
+    {"Transition OK", editorEnded("Boattail", true), "two_stage_boattail.rkt"},
+    {"Transition Cancel", editorEnded("Boattail", false), "two_stage_boattail.rkt"},
+    {"Fin set OK", editorEnded("Fins", true)},
+    {"Fin set Cancel", editorEnded("Fins", false)},
+    {"Custom fin set OK", editorEnded("Swept fins", true), "custom_fins_tab.rkt"},
+    {"Custom fin set Cancel", editorEnded("Swept fins", false), "custom_fins_tab.rkt"},
+    {"Tube fins OK", editorEnded("Tube fins", true), "tube_fins.rkt"},
+    {"Tube fins Cancel", editorEnded("Tube fins", false), "tube_fins.rkt"},
+    {"Ring tail OK", editorEnded("Ring tail", true), kPodDesign},
+    {"Ring tail Cancel", editorEnded("Ring tail", false), kPodDesign},
+    {"Launch lug OK", editorEnded("Launch lug", true), "examples/starter_single_stage.rkt"},
+    {"Launch lug Cancel", editorEnded("Launch lug", false), "examples/starter_single_stage.rkt"},
+    {"Centering ring OK", editorEnded("Centering ring", true)},
+    {"Centering ring Cancel", editorEnded("Centering ring", false)},
+    {"Parachute OK", editorEnded("Main parachute", true)},
+    {"Parachute Cancel", editorEnded("Main parachute", false)},
+    {"Mass object OK", editorEnded("Main harness", true)},
+    {"Mass object Cancel", editorEnded("Main harness", false)},
+    {"External pod OK", editorEnded("Strap-on pod", true), kPodDesign},
+    {"External pod Cancel", editorEnded("Strap-on pod", false), kPodDesign},
+    {"Pod's nose cone OK", editorEnded("Pod nose", true), kPodDesign},
+    {"Pod's nose cone Cancel", editorEnded("Pod nose", false), kPodDesign},
+};
+
 const char *const kTwoStages = "examples/two_stage.rkt";
 
 // The part cut with the tree's focus by the Edit menu.
@@ -762,6 +851,122 @@ const CommandRow kStageEnds[] = {
          f.contextMenu(QStringLiteral("Cut"));
      },
      kTwoStages},
+};
+
+
+// The design's own element as File > Save writes it: its values and parts, without the recovery
+// events its parachutes and streamers take, which a cut drops as a delete does.
+QByteArray savedParts(TreeFixture &f)
+{
+    const QString path = f.home.filePath(QStringLiteral("saved.rkt"));
+    QString errorText;
+    if (f.controller->document()->saveFile(path, errorText) != 0) {
+        qWarning().noquote() << errorText;
+        return QByteArray();
+    }
+    QFile file(path);
+    QByteArray saved = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const int start = saved.indexOf("<RocketDesign>");
+    const int end = saved.indexOf("</RocketDesign>");
+    if (start < 0 || end < start)
+        return QByteArray();
+    saved = saved.mid(start, end - start);
+    const int events = saved.indexOf("<SimulationEventList>");
+    const QByteArray eventsEnd("</SimulationEventList>");
+    const int eventsEnds = saved.indexOf(eventsEnd);
+    if (events >= 0 && eventsEnds > events)
+        saved.remove(events, eventsEnds + eventsEnd.size() - events);
+    return saved;
+}
+
+// The parts of the design of that name.
+int partsNamed(const CRocket &design, const QString &name)
+{
+    int count = 0;
+    for (const CRocketPart *part : TreeFixture::partsOf(design))
+        count += part->name() == name ? 1 : 0;
+    return count;
+}
+
+// The part selected, then moved down to the end of its holder's list, where a paste puts such a part.
+TreeCommand movedLast(const char *part)
+{
+    return [part](TreeFixture &f) {
+        f.select(QString::fromLatin1(part));
+        CRocketPart *found = f.part(QString::fromLatin1(part));
+        QVERIFY(found);
+        const CRocketPartList &list = f.rocket().parentOf(found, false)->attachedParts();
+        while (list.last() != found) {
+            const int index = list.indexOf(found);
+            f.click("comp_movedown");
+            QCOMPARE(list.indexOf(found), index + 1);
+        }
+    };
+}
+
+TreeCommand selected(const char *part)
+{
+    return [part](TreeFixture &f) { f.select(QString::fromLatin1(part)); };
+}
+
+// A part of a kind that no shipped design holds, taken from the shipped catalogue and added last to
+// the part with the button, and so selected.
+TreeCommand addedLast(const char *holder, const char *button)
+{
+    return [=](TreeFixture &f) {
+        addedFromCatalogue(holder, button)(f);
+        const auto *node = static_cast<CRocketPartNode *>(f.tree().currentItem());
+        QVERIFY(node && node->part());
+        QCOMPARE(f.part(QString::fromLatin1(holder))->attachedParts().last(), node->part());
+    };
+}
+
+// A sub-assembly added with the sustainer's node selected, first in its list, and so selected.
+void addedSubAssembly(TreeFixture &f)
+{
+    QVERIFY(f.tree().selectNode(1));
+    settle();
+    f.prompts.answer(QzanPromptService::Yes);
+    f.click("comp_subassembly");
+    QVERIFY(f.design().isEditingComponent());
+    f.okEditor();
+    const auto *node = static_cast<CRocketPartNode *>(f.tree().currentItem());
+    QVERIFY(node && node->part());
+    QCOMPARE(node->part()->partType(), int(PartType::SubAssembly));
+    QCOMPARE(f.rocket().stage3Parts().first(), node->part());
+}
+
+// A part of a stage or of each kind made ready to be cut (selected), in a shipped example or a test
+// design; it is the first part of its stage or the last of its holder's list, where a paste puts it.
+struct CutRow
+{
+    const char *name;
+    const char *design;
+    TreeCommand select;
+};
+
+const char *const kDualDeploy = "examples/dual_deploy_high_power.rkt";
+const char *const kStarter = "examples/starter_single_stage.rkt";
+
+const CutRow kCutRows[] = {
+    {"dual deploy's nose cone", kDualDeploy, selected("Nose cone")},
+    {"starter's nose cone", kStarter, selected("Nose cone")},
+    {"two-stage sustainer's nose cone", kTwoStages, selected("Nose cone")},
+    {"two-stage booster's tube", kTwoStages, selected("Booster tube")},
+    {"transition", "two_stage_boattail.rkt", selected("Boattail")},
+    {"inside tube", kTwoStages, selected("Booster mount")},
+    {"fin set", kStarter, movedLast("Fins")},
+    {"custom fin set", "custom_fins_tab.rkt", movedLast("Swept fins")},
+    {"tube fins", "tube_fins.rkt", movedLast("Tube fins")},
+    {"ring tail", "three_stage_pod_ring_tail.rkt", movedLast("Ring tail")},
+    {"launch lug", kStarter, movedLast("Launch lug")},
+    {"centering ring", kDualDeploy, movedLast("Centering ring")},
+    {"parachute", kTwoStages, selected("Parachute")},
+    {"mass object", kDualDeploy, selected("Main harness")},
+    {"external pod", "three_stage_pod_ring_tail.rkt", selected("Strap-on pod")},
+    {"pod's nose cone", "three_stage_pod_ring_tail.rkt", selected("Pod nose")},
+    {"streamer", kStarter, addedLast("Body tube", "comp_streamer")},
+    {"sub-assembly", kStarter, addedSubAssembly},
 };
 
 // A user's action, the views redrawn once for it, and the most parts the 2-D view composes anew for
@@ -995,6 +1200,81 @@ const CommandRow kEditorSteps[] = {
      }},
 };
 
+// The cluster wizard on the example's motor mount, widened to hold two tubes: counted from the click
+// that opens it, Cancel as it shows; or counted from Finish after the pattern of two.
+void clusterWizard(TreeFixture &f, bool finish)
+{
+    auto *mount = static_cast<CBodyTube *>(f.part(QStringLiteral("Motor mount")));
+    QVERIFY(mount);
+    mount->setOD(40);
+    mount->setID(38.4);
+    f.controller->forceRefresh(OX::Refresh_RocketChanged);
+    f.select(QStringLiteral("Motor mount"));
+    settle();
+    if (!finish)
+        f.countRefreshes();
+    ModalDriver driver = ModalDriver::on<QWizard>([&f, finish](QWizard &wizard) {
+        if (!finish) {
+            auto *cluster = dynamic_cast<CClusterWizardController *>(&wizard);
+            QVERIFY(cluster && cluster->server().previewRocket());
+            f.countPreview(*cluster->server().previewRocket());
+            wizard.reject();
+            return;
+        }
+        wizard.next();
+        emit wizard.findChild<QPushButton *>(QStringLiteral("cluster2Button"))->pressed();
+        settle();
+        while (wizard.currentId() < wizard.pageIds().last())
+            wizard.next();
+        f.countRefreshes();
+        wizard.button(QWizard::FinishButton)->click();
+    });
+    f.click("comp_clusterwizard");
+    QCOMPARE(bool(f.part(QStringLiteral("cluster motor tube 2"))), finish);
+}
+
+// Rocket > Scale > By scale factor.
+TreeCommand scaled(double factor)
+{
+    return [factor](TreeFixture &f) {
+        f.prompts.answer(factor);
+        f.countRefreshes();
+        f.trigger("rocket_scale_ByScaleFactor_Action");
+    };
+}
+
+// The commands that change the design as a whole or add, remove or change parts.
+const CommandRow kDesignCommands[] = {
+    {"Scale up", scaled(2.0)},
+    {"Scale down", scaled(0.5)},
+    {"Cluster wizard opening", [](TreeFixture &f) { clusterWizard(f, false); }},
+    {"Cluster wizard Finish", [](TreeFixture &f) { clusterWizard(f, true); }},
+    {"Add click",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Payload tube"));
+         f.countRefreshes();
+         f.click("comp_bodytube");
+         QVERIFY(f.design().isEditingComponent());
+     }},
+    {"Add OK", addOk},
+    {"Delete",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Main parachute"));
+         f.countRefreshes();
+         f.click("comp_delete");
+         QVERIFY(!f.part(QStringLiteral("Main parachute")));
+     }},
+    {"Paste",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Main parachute"));
+         f.contextMenu(QStringLiteral("Copy"));
+         f.select(QStringLiteral("Booster tube"));
+         f.countRefreshes();
+         f.contextMenu(QStringLiteral("Paste"));
+     }},
+    {"Editor OK", okAfterLength("Payload tube", "700")},
+};
+
 template <typename Row, size_t N> void addRows(const Row (&rows)[N])
 {
     QTest::addColumn<int>("row");
@@ -1056,6 +1336,22 @@ int differingPixels(const QImage &one, const QImage &other)
     return count;
 }
 
+// What the screen shows of the view, as the window last painted it there, is the picture: a view that
+// was not painted again after its drawing changed shows the drawing before. The part of the view on
+// the screen is compared and goes to the screenshots folder.
+void compareScreenWithPicture(QWidget &view, const QImage &picture, const QString &name)
+{
+    const QPoint at = view.mapTo(view.window(), QPoint(0, 0));
+    const QImage onScreen = view.screen()
+                                ->grabWindow(view.window()->winId(), at.x(), at.y(), view.width(), view.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!onScreen.isNull() && onScreen.width() > 0 && onScreen.height() > 0);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QVERIFY(onScreen.save(QStringLiteral("%1/%2-on-screen.png").arg(folder, name)));
+    QCOMPARE(differingPixels(onScreen, picture.copy(0, 0, onScreen.width(), onScreen.height())), 0);
+}
+
 // The main window's 2-D view, its document and its picture, is the one a drawing composed anew from
 // the design shows: the same options, units, selection, view and zoom; its picture goes to the
 // screenshots folder.
@@ -1097,6 +1393,7 @@ void compareWithDrawingComposedAnew(TreeFixture &f, const QString &command)
     QVERIFY(view.document()->equalsContent(root));
     QCOMPARE(shown.drawnPartCount(), anew.drawnPartCount());
     QCOMPARE(differingPixels(shownPicture, anewPicture), 0);
+    compareScreenWithPicture(view, anewPicture, name);
 }
 
 // The part of the tree's current node, or none for a stage node: the 2-D view draws it selected, when
@@ -1264,6 +1561,49 @@ private slots:
         }
     }
 
+    // A command computes each part's mass at most once, recalculates the design at most once and
+    // composes the main 2-D drawing at most once; the cluster wizard's copy of the design, as the
+    // wizard shows, has computed each of its parts' masses and itself at most once.
+    void aCommandUpdatesEachPartOnceAndComposesOnce_data() { addRows(kDesignCommands); }
+    void aCommandUpdatesEachPartOnceAndComposesOnce()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        kDesignCommands[row].run(f);
+        settle();
+        QVERIFY(f.refreshes);
+        const int parts = int(TreeFixture::partsOf(f.rocket()).size());
+        QVERIFY2(f.massesComputed() <= parts,
+                 qPrintable(QStringLiteral("%1 masses of %2 parts").arg(f.massesComputed()).arg(parts)));
+        QVERIFY2(f.recalculations() <= 1, qPrintable(QString::number(f.recalculations())));
+        QVERIFY2(f.compositions() <= 1, qPrintable(QString::number(f.compositions())));
+        if (f.previewMasses >= 0) {
+            QVERIFY2(f.previewMasses <= f.previewParts,
+                     qPrintable(QStringLiteral("%1 masses of %2 parts").arg(f.previewMasses).arg(f.previewParts)));
+            QVERIFY2(f.previewRecalculations <= 1, qPrintable(QString::number(f.previewRecalculations)));
+        }
+        compareWithDrawingComposedAnew(f, QString::fromLatin1(kDesignCommands[row].name));
+    }
+
+    // Opening a design computes each of its parts' masses once: the read recalculates it, and the
+    // refresh of the views after it computes none again.
+    void openingADesignComputesEachPartsMassOnce()
+    {
+        TreeFixture f;
+        // The example's units changed by the fixture are not saved.
+        f.prompts.answer(QzanPromptService::No);
+        f.countRefreshes();
+        f.controller->fileRead(TreeFixture::designPath("three_stage_pod_ring_tail.rkt"));
+        settle();
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        QVERIFY(f.part(QStringLiteral("Sustainer tube")));
+        const int parts = int(TreeFixture::partsOf(f.rocket()).size());
+        QVERIFY2(f.massesComputed() <= parts,
+                 qPrintable(QStringLiteral("%1 masses of %2 parts").arg(f.massesComputed()).arg(parts)));
+        QVERIFY2(f.compositions() <= 1, qPrintable(QString::number(f.compositions())));
+        compareWithDrawingComposedAnew(f, QStringLiteral("the design opened"));
+    }
+
     // A step that changes a part composes the main 2-D drawing at most once and the drawing of an
     // editor open after it once, and paints the main view and the editor's view at most once each.
     void aStepComposesAndPaintsTheMainViewOnce_data() { addRows(kEditorSteps); }
@@ -1356,6 +1696,51 @@ private slots:
         compareWithDrawingComposedAnew(f, QStringLiteral("paste back of ") + part);
     }
 
+    // A part cut with Edit > Cut, the program's own question answered Yes, comes back with Edit >
+    // Paste where the tree then stands, once the question's box closed: the design's parts save as
+    // they did before the cut.
+    void aCutPartPastesBackAsItWas_data()
+    {
+        QTest::addColumn<int>("row");
+        for (size_t row = 0; row < std::size(kCutRows); ++row)
+            QTest::newRow(kCutRows[row].name) << int(row);
+    }
+    void aCutPartPastesBackAsItWas()
+    {
+        QFETCH(int, row);
+        const CutRow &cut = kCutRows[row];
+        TreeFixture f(cut.design);
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        cut.select(f);
+        const auto *node = static_cast<CRocketPartNode *>(f.tree().currentItem());
+        QVERIFY(node && node->part());
+        const QString name = node->part()->name();
+        const int namedBefore = partsNamed(f.rocket(), name);
+        const QByteArray before = savedParts(f);
+        QVERIFY(!before.isEmpty());
+        f.global->setOption(OrvexOption::PromptOnDelete, true);
+        f.focusTree();
+        QzanDialogPrompts dialogs;
+        QzanPromptService *scripted = QzanPromptService::install(&dialogs);
+        {
+            ModalDriver driver = ModalDriver::on<QMessageBox>([](QMessageBox &box) {
+                QCOMPARE(box.windowTitle(), QStringLiteral("Orvex - Confirm delete"));
+                box.button(QMessageBox::Yes)->click();
+            });
+            f.trigger("editCutAction");
+        }
+        settle();
+        QzanPromptService::install(scripted);
+        QCOMPARE(partsNamed(f.rocket(), name), namedBefore - 1);
+        f.trigger("editPasteAction");
+        QCOMPARE(f.prompts.texts(QStringLiteral("message")), QStringList());
+        QCOMPARE(partsNamed(f.rocket(), name), namedBefore);
+        QCOMPARE(savedParts(f), before);
+        compareSelectionWithTree(f);
+        if (!QTest::currentTestFailed())
+            compareWithTreeBuiltAnew(f, QStringLiteral("paste back of the ") + QString::fromLatin1(cut.name));
+    }
+
     // The 2-D view's text block names the motors a walk of the design finds loaded, or says it is
     // shown without engines, after the commands that load, unload or delete them.
     void theLoadoutLineFollowsTheMotors_data() { addRows(kLoadouts); }
@@ -1388,6 +1773,8 @@ private slots:
     void designPages() { runAndCompare(kDesignPages); }
     void editorOverrides_data() { addRows(kEditorOverrides); }
     void editorOverrides() { runAndCompare(kEditorOverrides); }
+    void editorEnds_data() { addRows(kEditorEnds); }
+    void editorEnds() { runAndCompare(kEditorEnds); }
     void editorSizes_data() { addRows(kEditorSizes); }
     void editorSizes() { runAndCompare(kEditorSizes); }
     void addedOuterParts_data() { addRows(kAddedOuterParts); }

@@ -3,7 +3,8 @@
 #include <QObject>
 
 // What a program's application object sets up (the C library's numbers, the names of the fields of
-// every window shown, the editors of the numbers in views' cells), seen from inside it: a probe that runs in a child
+// every window shown, the editors of the numbers in views' cells, the dialogs no one sees, the
+// windows' room on their screen, the buttons' underlined letters), seen from inside it: a probe that runs in a child
 // process of the test executable, which makes the program's application object in place of its own
 // (ORVEX_TEST_APPLICATION), under a German language setting.
 class ApplicationObjectProbe : public QObject
@@ -16,6 +17,13 @@ private slots:
     void aShownWindowNamesItsFields();
     // A table's cell holding a number takes "1.5" typed into it as 1.5 (Qt's spin box reads 15 there).
     void aTableCellTakesNumbersAsWritten();
+    // Where no window can be seen (the probe runs offscreen), a modal question is written to the log
+    // and closed unanswered, so that the program goes on.
+    void aQuestionNoOneSeesIsLoggedAndClosed();
+    // A window larger than its screen, placed past its edge, opens on it whole.
+    void aShownWindowFitsItsScreen();
+    // A button's underlined letter presses it, also where its form gave it a shortcut of its own.
+    void anUnderlinedLetterPressesItsButton();
 };
 
 namespace orvextest {

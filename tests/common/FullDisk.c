@@ -28,6 +28,8 @@
 static char g_folder[PATH_MAX];
 static size_t g_folderLength;
 static int g_armed;
+// The bytes the disk still takes before it is full; -1: none.
+static long long g_room = -1;
 
 // The next definition of the named function, found once.
 #define REAL(name)                                                                             \
@@ -43,12 +45,18 @@ static int g_armed;
 
 int orvex_full_disk_arm(const char *folder)
 {
+    return orvex_full_disk_arm_with_room(folder, 0);
+}
+
+int orvex_full_disk_arm_with_room(const char *folder, size_t room)
+{
     char resolved[PATH_MAX];
     if (!realpath(folder, resolved))
         return errno;
     __atomic_store_n(&g_armed, 0, __ATOMIC_RELEASE);
     strcpy(g_folder, resolved);
     g_folderLength = strlen(resolved);
+    __atomic_store_n(&g_room, room > (size_t)LLONG_MAX ? LLONG_MAX : (long long)room, __ATOMIC_RELEASE);
     __atomic_store_n(&g_armed, 1, __ATOMIC_RELEASE);
     return 0;
 }
@@ -75,13 +83,41 @@ static int isFull(int descriptor)
         && target[g_folderLength] == '/';
 }
 
-// A call that would add bytes to a file of the full folder: nothing is written.
+// The bytes of the call that the disk takes, taken from its room: count, or fewer as the disk fills.
+static size_t taken(size_t count)
+{
+    long long room = __atomic_load_n(&g_room, __ATOMIC_ACQUIRE);
+    for (;;) {
+        const size_t bytes = room <= 0 ? 0 : (size_t)room < count ? (size_t)room : count;
+        if (bytes == 0 || __atomic_compare_exchange_n(&g_room, &room, room - (long long)bytes, 0, __ATOMIC_ACQ_REL,
+                                                      __ATOMIC_ACQUIRE))
+            return bytes;
+    }
+}
+
+// A call that would add bytes to a file of the full folder: nothing is written. Only calls of one
+// range (write, pwrite) take a part of the room; the others take their bytes whole or not at all.
 static int refused(int descriptor, size_t bytes)
 {
     if (bytes == 0 || !isFull(descriptor))
         return 0;
+    if (__atomic_load_n(&g_room, __ATOMIC_ACQUIRE) >= (long long)bytes && taken(bytes) == bytes)
+        return 0;
     errno = ENOSPC;
     return 1;
+}
+
+// The bytes of a write of one range that the disk takes: all of them outside the folder, as many as
+// fit the room inside it (a file system that fills in the middle of a write writes part of it), none
+// (errno ENOSPC) when it is full.
+static size_t accepted(int descriptor, size_t count)
+{
+    if (count == 0 || !isFull(descriptor))
+        return count;
+    const size_t bytes = taken(count);
+    if (bytes == 0)
+        errno = ENOSPC;
+    return bytes;
 }
 
 static size_t totalOf(const struct iovec *vector, int count)
@@ -95,7 +131,8 @@ static size_t totalOf(const struct iovec *vector, int count)
 ssize_t write(int descriptor, const void *bytes, size_t count)
 {
     REAL(write)
-    return refused(descriptor, count) ? -1 : real_write(descriptor, bytes, count);
+    const size_t part = accepted(descriptor, count);
+    return part == 0 && count > 0 ? -1 : real_write(descriptor, bytes, part);
 }
 
 ssize_t writev(int descriptor, const struct iovec *vector, int count)
@@ -107,13 +144,15 @@ ssize_t writev(int descriptor, const struct iovec *vector, int count)
 ssize_t pwrite(int descriptor, const void *bytes, size_t count, off_t offset)
 {
     REAL(pwrite)
-    return refused(descriptor, count) ? -1 : real_pwrite(descriptor, bytes, count, offset);
+    const size_t part = accepted(descriptor, count);
+    return part == 0 && count > 0 ? -1 : real_pwrite(descriptor, bytes, part, offset);
 }
 
 ssize_t pwrite64(int descriptor, const void *bytes, size_t count, off64_t offset)
 {
     REAL(pwrite64)
-    return refused(descriptor, count) ? -1 : real_pwrite64(descriptor, bytes, count, offset);
+    const size_t part = accepted(descriptor, count);
+    return part == 0 && count > 0 ? -1 : real_pwrite64(descriptor, bytes, part, offset);
 }
 
 ssize_t pwritev(int descriptor, const struct iovec *vector, int count, off_t offset)

@@ -8,12 +8,18 @@
 // and syncing go on as there. Other files and the calls of other threads to them are not touched.
 // Calls that the C library makes inside itself (fwrite through stdio) are not seen.
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 // Makes writes into files under the folder fail; 0 once armed, else the errno of resolving its path.
 int orvex_full_disk_arm(const char *folder);
+// The same, the disk taking the room's bytes first: a write of one range (write, pwrite) that passes
+// the room writes its part and returns the count, as a file system that fills during a write does,
+// and the next write fails. The other calls take their bytes whole while they fit the room.
+int orvex_full_disk_arm_with_room(const char *folder, size_t room);
 // Lets writes through again.
 void orvex_full_disk_disarm(void);
 

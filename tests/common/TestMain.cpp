@@ -2,8 +2,11 @@
 #include "UnprivilegedUser.h"
 
 #include "foundation/QzanNumberText.h"
+#include "foundation/widgets/ButtonMnemonics.h"
 #include "foundation/widgets/FieldNames.h"
 #include "foundation/widgets/NumberItemEditors.h"
+#include "foundation/widgets/ScreenFit.h"
+#include "foundation/widgets/TableCellKeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -291,11 +294,16 @@ int main(int argc, char **argv)
     std::unique_ptr<QApplication> app(factory ? factory(argc, argv) : new QApplication(argc, argv));
     // As in both programs: the language setting of the environment, numbers of the C library in C,
     // the fields of every window named by their labels, the numbers of every view's cells edited as
-    // written. A program's application object does that itself.
+    // written, Enter in a table's cell kept in the table, every window fitted to its screen and its
+    // buttons pressed by their underlined letters. A program's application object does that itself.
+    // (The dialogs a test opens offscreen are its own to answer.)
     if (!factory) {
         useCNumbersInTheCLibrary();
         nameFieldsOfEveryWindow();
         editNumbersOfItemViewsAsWritten();
+        fitEveryWindowToItsScreen();
+        pressEveryButtonByItsMnemonic();
+        keepEnterInTableCells();
     }
     // The test data paths are relative to the test program's folder, where CTest starts it too.
     QDir::setCurrent(QCoreApplication::applicationDirPath());

@@ -85,7 +85,7 @@ void FailingFolder::arm()
         m_limit = std::make_unique<::FileSizeLimit>(kFileSizeLimitBytes);
         return;
     }
-    const int failure = orvex_full_disk_arm(QFile::encodeName(m_dir.path()).constData());
+    const int failure = orvex_full_disk_arm_with_room(QFile::encodeName(m_dir.path()).constData(), m_room);
     if (failure != 0)
         m_unavailable = QStringLiteral("the folder cannot be made full: %1")
                             .arg(QString::fromLocal8Bit(std::strerror(failure)));

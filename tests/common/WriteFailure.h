@@ -44,6 +44,8 @@ public:
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const;
 
+    // For a full file system: the bytes its disk still takes once armed, the last write's in part.
+    void leaveRoom(size_t bytes) { m_room = bytes; }
     void arm();
     void disarm();
     // Runs the write while writes fail and returns what it returned.
@@ -70,6 +72,7 @@ private:
     bool m_keptWritten = false;
     QString m_unavailable;
     bool m_armed = false;
+    size_t m_room = 0;
     std::unique_ptr<::FileSizeLimit> m_limit;
 };
 

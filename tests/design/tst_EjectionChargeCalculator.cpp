@@ -450,9 +450,12 @@ private slots:
         ScriptedCalculator calculator;
         calculator.script = [&](ScriptedCalculator &c) {
             cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            // No larger than its screen, unless its layout needs more (the offscreen screen is 800 x 600):
+            // squeezed, its fields would lie over each other.
             const QSize room = dlg.screen()->availableGeometry().size();
-            QVERIFY2(dlg.width() <= room.width() && dlg.height() <= room.height(), qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(dlg.width()).arg(dlg.height()).arg(room.width()).arg(room.height())));
             const QSize least = dlg.minimumSize().expandedTo(dlg.minimumSizeHint());
+            const QSize bound = room.expandedTo(dlg.minimumSizeHint());
+            QVERIFY2(dlg.width() <= bound.width() && dlg.height() <= bound.height(), qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(dlg.width()).arg(dlg.height()).arg(room.width()).arg(room.height())));
             QVERIFY2(least.width() <= 1024 - 16 && least.height() <= 768 - 28,
                      qPrintable(QStringLiteral("at least %1 x %2").arg(least.width()).arg(least.height())));
             dlg.resize(1024 - 16, 768 - 28);

@@ -274,6 +274,35 @@ private slots:
         QCOMPARE(bytesOf(full), bytes);
     }
 
+    // A disk left some room takes that many bytes: a write of one range that passes the room writes
+    // its part and says how much, as a file system that fills during a write does; the next write
+    // fails for want of space; a vectored write that does not fit takes nothing.
+    void aDiskWithRoomWritesItsPartThenIsFull()
+    {
+        orvextest::FailingFolder folder(orvextest::WriteFailure::FullFileSystem);
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
+        folder.leaveRoom(100);
+        const QByteArray bytes(70, 'x');
+        NewFile file(folder.filePath(QStringLiteral("filling")));
+        QVERIFY(file.descriptor >= 0);
+        folder.arm();
+        const ssize_t first = ::write(file.descriptor, bytes.constData(), size_t(bytes.size()));
+        iovec vector{const_cast<char *>(bytes.constData()), size_t(bytes.size())};
+        const ssize_t vectored = ::writev(file.descriptor, &vector, 1);
+        const int vectoredError = errno;
+        const ssize_t second = ::write(file.descriptor, bytes.constData(), size_t(bytes.size()));
+        const ssize_t third = ::write(file.descriptor, bytes.constData(), size_t(bytes.size()));
+        const int thirdError = errno;
+        folder.disarm();
+        QCOMPARE(first, ssize_t(70));
+        QCOMPARE(vectored, ssize_t(-1));
+        QCOMPARE(vectoredError, ENOSPC);
+        QCOMPARE(second, ssize_t(30));
+        QCOMPARE(third, ssize_t(-1));
+        QCOMPARE(thirdError, ENOSPC);
+        QCOMPARE(QFileInfo(folder.filePath(QStringLiteral("filling"))).size(), qint64(100));
+    }
+
     // The check of the write-failure rows sees a writer that ignores the failure.
     void aWriterThatIgnoresTheFailureFailsItsRow_data()
     {

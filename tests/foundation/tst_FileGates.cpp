@@ -335,6 +335,60 @@ private slots:
         QCOMPARE(folder.changesToTheFile(), QString());
     }
 
+    // A folder is made, with the folders above it that are missing, only in a folder the user may
+    // change: one made read-only gets no new folder, root too, and the refusal names it.
+    void aFolderIsMadeOnlyWhereItsFolderMayChange_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("a folder") << "logs" << false;
+        QTest::newRow("nested folders") << "logs/old/older" << false;
+        QTest::newRow("a folder there already") << "." << true;
+        QTest::newRow("in a read-only folder") << "logs" << true;
+        QTest::newRow("nested in a read-only folder") << "logs/old" << true;
+    }
+    void aFolderIsMadeOnlyWhereItsFolderMayChange()
+    {
+        QFETCH(QString, made);
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        const QString user = dir.filePath(QStringLiteral("user"));
+        QVERIFY(QDir().mkpath(user));
+        const QString path = QDir::cleanPath(user + QLatin1Char('/') + made);
+        const bool there = QFileInfo(path).isDir();
+        if (readOnly)
+            QCOMPARE(::chmod(QFile::encodeName(user).constData(), 0555), 0);
+        QString reason;
+        const bool madeIt = makeFolder(path, &reason);
+        const QStringList entries = QDir(user).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        ::chmod(QFile::encodeName(user).constData(), 0755);
+        if (readOnly && !there) {
+            QVERIFY(!madeIt);
+            QCOMPARE(reason, QStringLiteral("Permission denied: the folder %1 is read-only").arg(user));
+            QCOMPARE(entries, QStringList());
+        } else {
+            QVERIFY2(madeIt, qPrintable(reason));
+            QVERIFY(QFileInfo(path).isDir());
+        }
+    }
+
+    // A link on the way, to nothing or to a folder elsewhere, is not followed to make a folder; a file
+    // of the name is no folder.
+    void noFolderIsMadeThroughALinkOrInAFile()
+    {
+        QTemporaryDir dir;
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("dangling"))));
+        QString reason;
+        QVERIFY(!makeFolder(dir.filePath(QStringLiteral("dangling/logs")), &reason));
+        QVERIFY(!reason.isEmpty());
+        QVERIFY(!QFileInfo::exists(elsewhere));
+        QVERIFY(orvextest::putFileBytes(dir.filePath(QStringLiteral("file")), "x"));
+        QVERIFY(!makeFolder(dir.filePath(QStringLiteral("file/logs")), &reason));
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(orvextest::fileBytes(dir.filePath(QStringLiteral("file"))), QByteArray("x"));
+    }
+
     // A file the user may write in a folder the user may not write cannot be replaced: the refusal
     // names the folder as the cause.
     void aFolderThatTakesNoNewFileIsNamed()

@@ -809,6 +809,35 @@ private slots:
         QVERIFY(QDir(folder + "/orvex.log.1").isEmpty());
     }
 
+    // Why the log cannot be rotated stays in it, its first line, however many lines the oldest lines
+    // make room for after it.
+    void theLineSayingWhyTheLogIsNotRotatedStays()
+    {
+        const int limit = 2000;
+        const QString folder =
+            folderWithSettings("why kept", {{"filePrefix", "orvex"}, {"maxLogFileSize", QString::number(limit)}});
+        writeLogFile(folder + "/orvex.log", earlierLines({QString(limit - 40, 'o')}));
+        QVERIFY(QDir().mkpath(folder + "/orvex.log.1"));
+        QStringList run;
+        QString failure;
+        {
+            QzanLog log(folder, "orvex", "", true);
+            for (int i = 0; i < 400; ++i) {
+                run << QString("run line %1").arg(i, 3, 10, QLatin1Char('0'));
+                log.logTrace(run.last());
+                QVERIFY(QFileInfo(folder + "/orvex.log").size() <= limit);
+            }
+            failure = log.rotationFailure();
+        }
+        QVERIFY(!failure.isEmpty());
+        QStringList texts = textsOf(folder + "/orvex.log");
+        QCOMPARE(texts.value(0), failure);
+        QCOMPARE(texts.count(failure), 1);
+        texts.removeFirst();
+        QVERIFY(texts.size() > 10);
+        QCOMPARE(texts, run.mid(run.size() - texts.size()));
+    }
+
     // A log folder made read-only is left as it is, root too, whether its settings file is there or
     // not: no entry is made, renamed, removed or changed (names, sizes, modes).
     void aReadOnlyLogFolderTakesNoNewEntry_data()
@@ -878,6 +907,26 @@ private slots:
             after += name.toUtf8() + ':' + logFileBytes(folder + "/" + name) + '\n';
         QCOMPARE(after, bytes);
         QCOMPARE(failure, QString("Permission denied: the folder %1 is read-only").arg(folder));
+    }
+
+    // The log's folder is made as every writer makes a folder: in a user data folder made read-only
+    // nothing is made, root too, neither the folder nor its settings nor the log.
+    void noLogFolderIsMadeInAReadOnlyFolder()
+    {
+        const QString user = orvextest::scratchDir("log/read-only user data");
+        QDir(user + "/logs").removeRecursively();
+        QCOMPARE(::chmod(QFile::encodeName(user).constData(), 0555), 0);
+        const QStringList before = entriesOf(user);
+        QString failure;
+        {
+            QzanLog log(user + "/logs/", "orvex", "", true);
+            log.logTrace("a line");
+            failure = log.openFailure();
+        }
+        const QStringList after = entriesOf(user);
+        QCOMPARE(::chmod(QFile::encodeName(user).constData(), 0755), 0);
+        QCOMPARE(after, before);
+        QCOMPARE(failure, QString("Permission denied: the folder %1 is read-only").arg(user));
     }
 
     void unopenableLogKeepsTheReason()

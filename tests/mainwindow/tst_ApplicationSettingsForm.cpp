@@ -6,6 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSet>
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 
@@ -96,6 +99,33 @@ private slots:
         QCOMPARE(m_dialog->summaryAvailableList->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(m_dialog->aeu_tcoResetEngineDatabaseButton->maximumWidth(), 300);
         QVERIFY(m_dialog->aeu_tcoAutoEngineUpdateWarningLabel->font().bold());
+    }
+
+    // Each underlined letter presses its button, as F1 presses Help.
+    void theUnderlinedLettersPressTheButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Help by Alt+H") << "buttonHelp" << int(Qt::Key_H) << int(Qt::AltModifier);
+        QTest::newRow("Help by F1") << "buttonHelp" << int(Qt::Key_F1) << int(Qt::NoModifier);
+        QTest::newRow("OK by Alt+O") << "buttonOk" << int(Qt::Key_O) << int(Qt::AltModifier);
+        QTest::newRow("Cancel by Alt+C") << "buttonCancel" << int(Qt::Key_C) << int(Qt::AltModifier);
+    }
+    void theUnderlinedLettersPressTheButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        QApplication::setActiveWindow(m_dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+        QPushButton *pressed = m_dialog->findChild<QPushButton *>(button);
+        QVERIFY(pressed);
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        QTest::keyClick(m_dialog.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(clicks.count(), 1);
     }
 
     void tabsInTheirOrder()

@@ -49,9 +49,10 @@ private slots:
         m_global = std::make_unique<COrvexGlobal>();
         m_form = std::make_unique<MainForm>();
         m_form->viewButtonBar->setupCombos();
-        m_form->resize(1280, 800);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        // Sized after the fit to the screen as it is shown: the offscreen screen is smaller.
+        m_form->resize(1280, 800);
         QCoreApplication::processEvents();
     }
     void cleanup()

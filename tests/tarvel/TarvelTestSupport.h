@@ -115,9 +115,12 @@ struct Editor
         if (withSettings)
             controller->loadSettings();
         window = std::make_unique<MainScreen>();
+        const QSize made = window->size();
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("The main window was not shown.");
+        // As made, not fitted to the offscreen screen, which is smaller than the program's least.
+        window->resize(made);
         controller->attach(qApp, window.get());
     }
     ~Editor()

@@ -266,9 +266,19 @@ private slots:
         mouse(paper, QEvent::MouseMove, pixelOf(paper, 0.5, 10), Qt::LeftButton);
         mouse(paper, QEvent::MouseButtonRelease, pixelOf(paper, 0.5, 10), Qt::NoButton);
         QCOMPARE(curveOf(motor), (QList<QPointF>{{0, 0}, {1, 20}, {2.5, 0}}));
+        const int shownBefore = prompts.calls().size();
         QVERIFY(!editor->deleteThrustPoint(0));
         QVERIFY(!editor->deleteThrustPoint(2));
         QCOMPARE(motor.points().size(), 3);
+        // The graph's delete says why, over the main window while the thrust data window is closed.
+        QCOMPARE(prompts.calls().size(), shownBefore + 2);
+        for (int call = shownBefore; call < shownBefore + 2; ++call) {
+            QCOMPARE(prompts.calls().at(call).title, QStringLiteral("Invalid data - Tarvel"));
+            QCOMPARE(prompts.calls().at(call).text, QStringLiteral("The first and the last point of a thrust curve "
+                                                                   "cannot be deleted: the curve starts and ends with "
+                                                                   "them."));
+            QCOMPARE(prompts.calls().at(call).parent, static_cast<QObject *>(editor.window.get()));
+        }
         QVERIFY(editor->isFileChanged());
     }
 

@@ -6,6 +6,7 @@
 #include "motors/CEngineDatabase.h"
 #include "tarvel/TarvelStartup.h"
 
+#include <QScreen>
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QTest>
@@ -14,6 +15,14 @@
 using namespace tarveltest;
 
 // Start-up, the ways out of the program, the factory reset and help.
+// The size a window opens at for the size asked: no smaller than its layout needs (its widgets
+// would lie over each other) and no larger than its screen's room, its frame set aside.
+static QSize openedAt(const QWidget &window, const QSize &asked)
+{
+    const QSize room = window.screen()->availableGeometry().size() - (window.frameGeometry().size() - window.size());
+    return asked.expandedTo(window.minimumSizeHint()).boundedTo(room.expandedTo(window.minimumSizeHint()));
+}
+
 class TestTarvelStartup : public QObject
 {
     Q_OBJECT
@@ -178,7 +187,7 @@ private slots:
     void aFirstRunKeepsTheFormSize()
     {
         Started program({QStringLiteral("tarvel")});
-        QCOMPARE(program.window->size(), QSize(774, 681));
+        QCOMPARE(program.window->size(), openedAt(*program.window, QSize(774, 681)));
     }
 
     void theRememberedGeometryIsRestored()
@@ -193,7 +202,7 @@ private slots:
             QVERIFY(settings.save());
         }
         Started program({QStringLiteral("tarvel")});
-        QCOMPARE(program.window->size(), QSize(760, 585));
+        QCOMPARE(program.window->size(), openedAt(*program.window, QSize(760, 585)));
         // The splitter takes the stored sizes as a window of that size would.
         MainScreen reference;
         reference.resize(760, 585);

@@ -399,16 +399,24 @@ private slots:
         QCOMPARE(motor.pointAt(2)->thrust(), 0.0);
     }
 
+    // The first and the last point stay, and the user is told why; a point between them goes.
     void deletingSparesTheFirstAndLastPoints()
     {
         Fixture f;
+        const QString kept = QStringLiteral("The first and the last point of a thrust curve cannot be deleted: the "
+                                            "curve starts and ends with them.");
         f.table->setCurrentCell(0, 0);
         f.dialog->m_DeleteDataButton->click();
+        QCOMPARE(f.prompts.messageTexts(QzanPromptService::Information), QStringList{kept});
         f.table->setCurrentCell(4, 1);
         f.dialog->m_DeleteDataButton->click();
         QCOMPARE(f.motor().points().size(), 5);
+        QCOMPARE(f.prompts.messageTexts(QzanPromptService::Information), QStringList({kept, kept}));
+        QCOMPARE(f.prompts.titles(), QStringList({"Invalid data - Tarvel", "Invalid data - Tarvel"}));
+        QCOMPARE(f.prompts.calls().last().parent, f.dialog);
         f.table->setCurrentCell(2, 1);
         f.dialog->m_DeleteDataButton->click();
+        QCOMPARE(f.prompts.calls().size(), 2);
         QCOMPARE(f.motor().points().size(), 4);
         QCOMPARE(f.table->rowCount(), 4);
         QCOMPARE(f.motor().pointAt(2)->time(), 1.0);
