@@ -1,21 +1,24 @@
 // What a user waits for in the main window with a large design open (LargeDesign.h, every node of
-// the component tree expanded), the windows off screen and drawn: opening the design; a click on a
-// part's node; in the body tube editor of its "Payload tube" one length change (typed, then Tab),
-// and OK after it; adding a body tube through the design window (the click that opens its editor,
-// and OK after its sizes); the catalogue chooser's OK as a new tube's editor opens; the cluster
-// wizard on the last section's motor mount (opening it, choosing the pattern of two, Finish);
-// pasting a part; deleting one; and scaling the design by a factor; at 1,000, 2,000 and 10,000
-// parts (the design file's bound: the adds start one part short of the count); and showing the 3-D
-// view. The window is that of a 1280 x 1024 screen as the program lays it out, the whole design in
-// the 2-D view: run with QT_QPA_PLATFORM=xcb under xvfb-run -s '-screen 0 1280x1024x24' (on a
-// smaller screen, such as the offscreen one, the runs are skipped). Goals at the bound, in CPU time of the whole process: opening under 2 s, the 3-D view
-// under 15 s, every other step under 0.2 s. "peakAboveStartMB" is the largest rise
-// of the peak resident size over a timed step; "parts" the design's parts after it; "drawn2D" and
-// "composed2D" the parts the main 2-D view draws and composed anew in the last step, "view2DWidth"
-// and "view2DHeight" its size; "compositions2D" and "paints2D" the compositions of its drawing and
-// its paints per step, "editorCompositions2D" and "editorPaints2D" the compositions of an editor's
-// 2-D drawing and the paints of its view per step; "drawn3D" the
-// parts the 3-D view draws; "previewDrawn" the parts the wizard's preview draws.
+// the component tree expanded), the windows off screen and drawn: opening the design, in the running
+// program and with the program's start; a click on a part's node; in the body tube editor of its
+// "Payload tube" one length change (typed, then Tab), and OK after it; adding a body tube through
+// the design window (the click that opens its editor, and OK after its sizes); the catalogue
+// chooser's OK as a new tube's editor opens; the cluster wizard on the last section's motor mount
+// (opening it, choosing the pattern of two, Finish); pasting a part; deleting one; and scaling the
+// design up and down by a factor; at 1,000, 2,000 and 10,000 parts (the design file's bound: the adds
+// start one part short of the count); and showing the 3-D view. The window is that of a 1280 x 1024
+// screen as the program lays it out, the whole design in the 2-D view: run with QT_QPA_PLATFORM=xcb under
+// xvfb-run -s '-screen 0 1280x1024x24' (on a smaller screen, such as the offscreen one, the runs are
+// skipped). Goals at the bound, in CPU time of the whole process: opening under 2 s (with the
+// program's start too), the 3-D view under 15 s, every other step under 0.2 s. "peakAboveStartMB" is
+// the largest rise of the peak resident size over a timed step; "parts" the design's parts after it;
+// "drawn2D" and "composed2D" the parts the main 2-D view draws and composed anew in the last step,
+// "view2DWidth" and "view2DHeight" its size; "compositions2D" and "paints2D" the compositions of its
+// drawing and its paints per step, "editorCompositions2D" and "editorPaints2D" the compositions of
+// an editor's 2-D drawing and the paints of its view per step; "partUpdates" the design's part
+// masses computed per step and "recalculations" the recalculations of its sums, stations and CP per
+// step; "drawn3D" the parts the 3-D view draws; "previewDrawn" the parts the wizard's preview draws
+// and "previewPartUpdates" the part masses computed for its copy of the design as it opens.
 
 #include "BenchMemory.h"
 #include "LargeDesign.h"
@@ -44,6 +47,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +113,18 @@ void settle()
     }
 }
 
+// Whether the screen holds the user's window; false, with the run marked failed, when it does not.
+bool screenFits(benchmark::State &state)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen && screen->availableGeometry().width() >= kScreenSize.width()
+        && screen->availableGeometry().height() >= kScreenSize.height())
+        return true;
+    state.SkipWithError("The window needs a 1280 x 1024 screen: QT_QPA_PLATFORM=xcb under "
+                        "xvfb-run -s '-screen 0 1280x1024x24'.");
+    return false;
+}
+
 // The first part of the design's stage lists with the name, walking depth first; the last with
 // fromEnd.
 CRocketPart *partNamed(CRocket &rocket, const QString &name, bool fromEnd = false)
@@ -132,34 +148,52 @@ public:
 
     explicit Program(Catalogue catalogue = Catalogue::None)
     {
-        // Off screen there is no OpenGL: a plain widget stands in for the 3-D view.
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            qputenv(View3DWidgets::DisableVariable, "1");
-        m_global = std::make_unique<COrvexGlobal>();
-        m_global->resolvePaths();
-        m_global->userDataFolder = m_home.path() + QLatin1Char('/');
-        // The shipped material database, as the first start puts it into the user's data; no parts
-        // database, so that a new part offers no database choice.
-        QDir().mkpath(m_home.filePath(QStringLiteral("Data")));
-        QFile::copy(QStringLiteral(ORVEX_DATA_FILES "/MATERIAL.CSV"), m_home.filePath(QStringLiteral("Data/MATERIAL.CSV")));
-        if (catalogue == Catalogue::BodyTubes)
-            QFile::copy(QStringLiteral(ORVEX_DATA_FILES "/BTDATA.CSV"), m_home.filePath(QStringLiteral("Data/BTDATA.CSV")));
-        COrvexController::setDelayedStartup(false);
-        m_controller = std::make_unique<COrvexController>();
-        m_controller->initialise();
+        prepareHome(m_home.path(), catalogue);
+        start(m_home.path());
         m_global->setOption(OrvexOption::PromptOnDelete, false);
         m_global->reopenMaterialsDatabase();
-        // The window of a 1280 x 1024 screen, its views' dock as tall as the program makes it, the
-        // component tree's page shown for the clicks on its nodes.
-        OrvexMainWindow &window = *m_controller->mainWindow();
-        window.resize(kScreenSize);
-        for (int page = 0; page < window.mainTabForm->count(); ++page) {
-            if (window.mainTabForm->widget(page)->isAncestorOf(window.rocket_comp_tree))
-                window.mainTabForm->setCurrentIndex(page);
-        }
-        window.show();
-        window.resizeDocks({window.viewDocWidget}, {kDockHeight}, Qt::Vertical);
         settle();
+    }
+
+    // The program started as its main function starts it, with a design named on its command line,
+    // in a user data folder a first start has set up: its settings read, its window made and shown,
+    // its delayed start-up run (databases, delivered files, plug-in menus), then the design read and
+    // shown. Null when the design was not opened within a minute.
+    static std::unique_ptr<Program> started(const QString &home, const QString &design)
+    {
+        std::unique_ptr<Program> program(new Program(Unstarted()));
+        program->start(home, design);
+        QElapsedTimer waited;
+        waited.start();
+        while (program->m_controller->designFileName() != design && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        settle();
+        if (program->m_controller->designFileName() != design)
+            return nullptr;
+        return program;
+    }
+
+    // The user data of a first start: the shipped material database, as the first start puts it
+    // there, and with the catalogue the body tubes; no other parts database, so that a new part
+    // offers no database choice. The question of the start-up was answered: delivered files are
+    // merged.
+    static void prepareHome(const QString &home, Catalogue catalogue = Catalogue::None)
+    {
+        const QDir folder(home);
+        folder.mkpath(QStringLiteral("Data"));
+        const auto copyData = [&folder](const char *name) {
+            QFile::copy(QStringLiteral(ORVEX_DATA_FILES "/") + QLatin1String(name),
+                        folder.filePath(QStringLiteral("Data/") + QLatin1String(name)));
+        };
+        copyData("MATERIAL.CSV");
+        if (catalogue == Catalogue::BodyTubes)
+            copyData("BTDATA.CSV");
+        QFile settings(folder.filePath(QStringLiteral("OrvexSettings.dat")));
+        if (!settings.exists() && settings.open(QIODevice::WriteOnly))
+            settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvexSettings>\n<DatabaseMerger>\n"
+                           "<EnableAutoDatabaseUpdate>1</EnableAutoDatabaseUpdate>\n"
+                           "<AlreadyWarnedForDatabaseMerging>1</AlreadyWarnedForDatabaseMerging>\n"
+                           "</DatabaseMerger>\n</OrvexSettings>\n");
     }
 
     ~Program()
@@ -176,13 +210,8 @@ public:
     // failed, when it cannot.
     bool open(benchmark::State &state, int shortParts = 0)
     {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (!screen || screen->availableGeometry().width() < kScreenSize.width()
-            || screen->availableGeometry().height() < kScreenSize.height()) {
-            state.SkipWithError("The window needs a 1280 x 1024 screen: QT_QPA_PLATFORM=xcb under "
-                                "xvfb-run -s '-screen 0 1280x1024x24'.");
+        if (!screenFits(state))
             return false;
-        }
         QString errorText;
         const QString path =
             largedesign::file(int(state.range(0)) - shortParts, errorText, largedesign::Tree::Expanded);
@@ -258,6 +287,36 @@ public:
     }
 
 private:
+    struct Unstarted
+    {
+    };
+    explicit Program(Unstarted) {}
+
+    // The program's objects as its main function makes them, the window of a 1280 x 1024 screen, its
+    // views' dock as tall as the program makes it, the component tree's page shown for the clicks on
+    // its nodes. With a design, the delayed start-up is armed and opens it.
+    void start(const QString &home, const QString &design = QString())
+    {
+        // Off screen there is no OpenGL: a plain widget stands in for the 3-D view.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            qputenv(View3DWidgets::DisableVariable, "1");
+        m_global = std::make_unique<COrvexGlobal>();
+        m_global->resolvePaths();
+        m_global->userDataFolder = home + QLatin1Char('/');
+        COrvexController::setDelayedStartup(!design.isEmpty());
+        m_controller = std::make_unique<COrvexController>();
+        m_controller->setCommandLineFile(design);
+        m_controller->initialise();
+        OrvexMainWindow &window = *m_controller->mainWindow();
+        window.resize(kScreenSize);
+        for (int page = 0; page < window.mainTabForm->count(); ++page) {
+            if (window.mainTabForm->widget(page)->isAncestorOf(window.rocket_comp_tree))
+                window.mainTabForm->setCurrentIndex(page);
+        }
+        window.show();
+        window.resizeDocks({window.viewDocWidget}, {kDockHeight}, Qt::Vertical);
+    }
+
     QTemporaryDir m_home;
     BenchPrompts m_prompts;
     std::unique_ptr<COrvexGlobal> m_global;
@@ -268,7 +327,6 @@ private:
 class BenchPaintCounter : public QObject
 {
 public:
-    const QObject *mainView = nullptr;
     int mainPaints = 0;
     int otherPaints = 0;
 
@@ -276,79 +334,106 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && qobject_cast<QzanView *>(watched))
-            ++(watched == mainView ? mainPaints : otherPaints);
+            ++(watched->objectName() == QLatin1String("view2DWidget") ? mainPaints : otherPaints);
         return false;
     }
 };
 
 // The timed step of an iteration and the rise of the peak resident size over it; the rest of the
 // iteration is not timed. With the program, the main drawing's parts drawn and composed anew by the
-// last step, the compositions of the drawing and the paints of the main 2-D view per step, and the
-// paints of the other 2-D views (an editor's) per step.
+// last step, the compositions of the drawing and the paints of the main 2-D view per step, the
+// paints of the other 2-D views (an editor's) per step, and the design's part updates (each a part's
+// mass computed) and recalculations of its sums, stations and CP per step. A program started within
+// the step is given after it: its counts are then those since its start.
 class TimedSteps
 {
 public:
     explicit TimedSteps(benchmark::State &state, Program *program = nullptr) : m_state(state), m_program(program) {}
     ~TimedSteps() { m_state.counters["peakAboveStartMB"] = m_peakAboveStartMb; }
 
-    // Called while the timing is paused.
-    void start()
+    // Called while the timing is paused; a program started within the step is named to stop.
+    void start(bool programStarts = false)
     {
+        if (programStarts)
+            m_program = nullptr;
         BenchMemory::resetPeak();
         m_start = BenchMemory::residentKilobytes();
-        if (const CRender *drawing = m_program ? m_program->controller().render2D() : nullptr) {
-            m_compositionsBefore = drawing->compositionCount();
-            m_editorDrawingBefore = editorDrawing();
-            m_editorCompositionsBefore = m_editorDrawingBefore ? m_editorDrawingBefore->compositionCount() : 0;
-            m_paints.mainView = m_program->controller().mainWindow()->view2DWidget;
-            qApp->installEventFilter(&m_paints);
-        }
+        m_before = Counts();
+        if (m_program)
+            m_before = countsOf(*m_program);
+        qApp->installEventFilter(&m_paints);
         ORVEX_MEASURE_START();
         m_state.ResumeTiming();
     }
-    void stop()
+    void stop(Program *started = nullptr)
     {
         m_state.PauseTiming();
         ORVEX_MEASURE_STOP();
         qApp->removeEventFilter(&m_paints);
         m_peakAboveStartMb = qMax(m_peakAboveStartMb, (BenchMemory::peakResidentKilobytes() - m_start) / 1024.0);
+        if (started)
+            m_program = started;
         if (const CRender *drawing = m_program ? m_program->controller().render2D() : nullptr) {
             m_state.counters["drawn2D"] = drawing->drawnPartCount();
             m_state.counters["composed2D"] = drawing->composedPartCount();
             const QWidget *view = m_program->controller().mainWindow()->view2DWidget;
             m_state.counters["view2DWidth"] = view->width();
             m_state.counters["view2DHeight"] = view->height();
-            m_compositions += drawing->compositionCount() - m_compositionsBefore;
-            m_state.counters["compositions2D"] = benchmark::Counter(double(m_compositions), benchmark::Counter::kAvgIterations);
-            m_state.counters["paints2D"] = benchmark::Counter(m_paints.mainPaints, benchmark::Counter::kAvgIterations);
-            m_state.counters["editorPaints2D"] = benchmark::Counter(m_paints.otherPaints, benchmark::Counter::kAvgIterations);
-            if (const CRender *editor = editorDrawing())
-                m_editorCompositions += editor->compositionCount()
-                                        - (editor == m_editorDrawingBefore ? m_editorCompositionsBefore : 0);
-            m_state.counters["editorCompositions2D"] = benchmark::Counter(double(m_editorCompositions),
-                                                                          benchmark::Counter::kAvgIterations);
+            const Counts after = countsOf(*m_program);
+            m_compositions += after.compositions - m_before.compositions;
+            m_partUpdates += after.partUpdates - m_before.partUpdates;
+            m_recalculations += after.recalculations - m_before.recalculations;
+            if (after.editorDrawing)
+                m_editorCompositions += after.editorCompositions
+                                        - (after.editorDrawing == m_before.editorDrawing ? m_before.editorCompositions : 0);
+            perStep("compositions2D", m_compositions);
+            perStep("paints2D", m_paints.mainPaints);
+            perStep("editorPaints2D", m_paints.otherPaints);
+            perStep("editorCompositions2D", m_editorCompositions);
+            perStep("partUpdates", m_partUpdates);
+            perStep("recalculations", m_recalculations);
         }
         if (const RktRender3D *view = m_program ? m_program->controller().view3D() : nullptr)
             m_state.counters["drawn3D"] = view->drawnPartCount();
     }
 
 private:
-    // The drawing of the open editor; null without one.
-    const CRender *editorDrawing() const
+    struct Counts
     {
-        const CComponentEditor *editor = m_program->design().editor();
-        return editor ? editor->drawing2D() : nullptr;
+        qint64 compositions = 0;
+        const CRender *editorDrawing = nullptr;
+        qint64 editorCompositions = 0;
+        qint64 partUpdates = 0;
+        qint64 recalculations = 0;
+    };
+
+    static Counts countsOf(Program &program)
+    {
+        Counts counts;
+        if (const CRender *drawing = program.controller().render2D())
+            counts.compositions = drawing->compositionCount();
+        const CComponentEditor *editor = program.design().editor();
+        counts.editorDrawing = editor ? editor->drawing2D() : nullptr;
+        counts.editorCompositions = counts.editorDrawing ? counts.editorDrawing->compositionCount() : 0;
+        counts.partUpdates = program.rocket().partMassComputations();
+        counts.recalculations = program.rocket().dataRecalculations();
+        return counts;
+    }
+
+    void perStep(const char *name, qint64 total)
+    {
+        m_state.counters[name] = benchmark::Counter(double(total), benchmark::Counter::kAvgIterations);
     }
 
     benchmark::State &m_state;
     Program *m_program;
     qint64 m_start = 0;
     double m_peakAboveStartMb = 0;
-    qint64 m_compositionsBefore = 0;
+    Counts m_before;
     qint64 m_compositions = 0;
-    const CRender *m_editorDrawingBefore = nullptr;
-    qint64 m_editorCompositionsBefore = 0;
     qint64 m_editorCompositions = 0;
+    qint64 m_partUpdates = 0;
+    qint64 m_recalculations = 0;
     BenchPaintCounter m_paints;
 };
 
@@ -377,6 +462,42 @@ void openDesignInWindow(benchmark::State &state)
     state.counters["parts"] = program.parts();
 }
 BENCHMARK(openDesignInWindow)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+
+// The program started with the design named on its command line (Program::started), an earlier
+// start having set up the user's data; timed from the program's objects on until its window shows
+// the design. The process's own start and its application object, made once for all benchmarks,
+// are not timed.
+void openWithProgramStart(benchmark::State &state)
+{
+    if (!screenFits(state))
+        return;
+    QString errorText;
+    const QString design = largedesign::file(int(state.range(0)), errorText, largedesign::Tree::Expanded);
+    QTemporaryDir home;
+    Program::prepareHome(home.path());
+    if (design.isEmpty() || !Program::started(home.path(), design)) {
+        state.SkipWithError(design.isEmpty() ? qPrintable(errorText) : "The design does not open.");
+        return;
+    }
+    settle();
+    TimedSteps timed(state);
+    std::unique_ptr<Program> program;
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.reset();
+        settle();
+        timed.start(true);
+        program = Program::started(home.path(), design);
+        timed.stop(program.get());
+        state.ResumeTiming();
+        if (!program) {
+            state.SkipWithError("The design does not open.");
+            break;
+        }
+        state.counters["parts"] = program->parts();
+    }
+}
+BENCHMARK(openWithProgramStart)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 
 const QString kEditedTube = QStringLiteral("Payload tube");
 
@@ -563,6 +684,7 @@ void clusterWizard(benchmark::State &state, WizardStep timedStep)
     Program program;
     TimedSteps timed(state, &program);
     int previewDrawn = 0;
+    qint64 previewPartUpdates = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!program.open(state, 1))
@@ -572,6 +694,7 @@ void clusterWizard(benchmark::State &state, WizardStep timedStep)
         mount->setID(38.4);
         program.controller().forceRefresh(0x41);
         program.select(mount);
+        settle();
         const int before = program.parts();
         ModalDriver driver([&](QDialog &dialog) {
             auto *wizard = dynamic_cast<CClusterWizardController *>(&dialog);
@@ -579,6 +702,8 @@ void clusterWizard(benchmark::State &state, WizardStep timedStep)
                 timed.stop();
             if (!wizard)
                 return;
+            if (const CRocket *copy = wizard->server().previewRocket())
+                previewPartUpdates = copy->partMassComputations();
             wizard->next();
             settle();
             if (timedStep == WizardStep::PatternChoice)
@@ -608,6 +733,7 @@ void clusterWizard(benchmark::State &state, WizardStep timedStep)
         }
     }
     state.counters["previewDrawn"] = previewDrawn;
+    state.counters["previewPartUpdates"] = double(previewPartUpdates);
 }
 BENCHMARK_CAPTURE(clusterWizard, open, WizardStep::Open)
     ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
@@ -673,26 +799,35 @@ void deletePart(benchmark::State &state)
 }
 BENCHMARK(deletePart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 
-// Rocket > Scale > By scale factor: by 2, then back by 0.5, in turn; every part's mass changes.
-void scaleByFactor(benchmark::State &state)
+// Rocket > Scale > By scale factor: up by 2 and down by 0.5 in turn, one of them timed; every
+// part's mass changes.
+enum class ScaleStep { Up, Down };
+
+void scaleByFactor(benchmark::State &state, ScaleStep timedStep)
 {
     Program program;
     if (!program.open(state))
         return;
     TimedSteps timed(state, &program);
-    int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        program.prompts().number = (++turn % 2) ? 2.0 : 0.5;
-        timed.start();
-        program.controller().rocketScaleByScaleFactor();
-        settle();
-        timed.stop();
+        for (const ScaleStep step : {ScaleStep::Up, ScaleStep::Down}) {
+            program.prompts().number = step == ScaleStep::Up ? 2.0 : 0.5;
+            if (step == timedStep)
+                timed.start();
+            program.controller().rocketScaleByScaleFactor();
+            settle();
+            if (step == timedStep)
+                timed.stop();
+        }
         state.ResumeTiming();
     }
     state.counters["parts"] = program.parts();
 }
-BENCHMARK(scaleByFactor)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(4);
+BENCHMARK_CAPTURE(scaleByFactor, up, ScaleStep::Up)
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK_CAPTURE(scaleByFactor, down, ScaleStep::Down)
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
 // View > 3-D with the design open in the side view: the scene built and shown. The 3-D view needs a
 // display with OpenGL (QT_QPA_PLATFORM=xcb under xvfb-run); off screen the run is skipped. The side

@@ -107,11 +107,12 @@ function(orvex_test_parts name exe parts environment)
   set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 900)
 endfunction()
 
-# orvex_test(<folder> LINKS <targets>... [PARTS <n>] [ENVIRONMENT <variable=value>...]), called from
-# tests/<folder>/CMakeLists.txt.
-# One Qt Test executable of every source in that folder, run offscreen by CTest in <n> parts.
+# orvex_test(<folder> LINKS <targets>... [PARTS <n>] [ENVIRONMENT <variable=value>...]
+#            [ARGUMENTS <arguments>...]), called from tests/<folder>/CMakeLists.txt.
+# One Qt Test executable of every source in that folder, run offscreen by CTest in <n> parts, with the
+# arguments (e.g. --without a class that a test of its own runs).
 function(orvex_test folder)
-  cmake_parse_arguments(ARG "" "PARTS" "LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PARTS" "LINKS;ENVIRONMENT;ARGUMENTS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   set(exe tst_${folder})
@@ -125,6 +126,8 @@ function(orvex_test folder)
   orvex_precompiled_headers(${exe} TESTS)
   # The shaper's entry of tests/common/ShapedText.cpp, found by Qt before the shaper's own.
   target_link_options(${exe} PRIVATE -Wl,--export-dynamic-symbol=hb_shape_full)
+  # Qt's rich-text reading of tests/common/HandedMarkup.cpp (QTextDocument::setHtml), likewise.
+  target_link_options(${exe} PRIVATE -Wl,--export-dynamic-symbol=_ZN13QTextDocument7setHtmlERK7QString)
   # Relative to the test program's folder, where the test main starts: the same text in every clone,
   # so the compiler cache serves a fresh clone.
   file(RELATIVE_PATH data ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/tests/data)
@@ -134,7 +137,7 @@ function(orvex_test folder)
     set(ARG_PARTS 1)
   endif()
   set(environment QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
-  orvex_test_parts(${folder} ${exe} ${ARG_PARTS} "${environment}")
+  orvex_test_parts(${folder} ${exe} ${ARG_PARTS} "${environment}" ${ARG_ARGUMENTS})
 endfunction()
 
 # orvex_onscreen_test(<name> <executable> [PARTS <n>] ARGUMENTS <arguments>...): the tests run on the X
@@ -177,4 +180,35 @@ function(orvex_list_program_objects file)
   endwhile()
   list(JOIN entries "\n" content)
   file(GENERATE OUTPUT ${file} CONTENT "${content}\n")
+endfunction()
+
+# orvex_vtk_autoinit(TARGETS <target>... MODULES <module>...)
+# VTK's vtk_module_autoinit, its generated header named by its file name alone and found through an
+# include folder. VTK names the header by its absolute path in a definition (<module>_AUTOINIT_INCLUDE)
+# that the compiler cache cannot make relative, so that every object including a VTK header would
+# compile again in each clone of the tree; an include folder the cache writes relative to the checkout.
+function(orvex_vtk_autoinit)
+  cmake_parse_arguments(ARG "" "" "TARGETS;MODULES" ${ARGN})
+  vtk_module_autoinit(TARGETS ${ARG_TARGETS} MODULES ${ARG_MODULES})
+  foreach(target IN LISTS ARG_TARGETS)
+    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+    if(NOT definitions)
+      continue()
+    endif()
+    set(kept "")
+    set(folders "")
+    foreach(definition IN LISTS definitions)
+      if(definition MATCHES "^([A-Za-z0-9_]+_AUTOINIT_INCLUDE)=\"(.+)\"$")
+        get_filename_component(header "${CMAKE_MATCH_2}" NAME)
+        get_filename_component(folder "${CMAKE_MATCH_2}" DIRECTORY)
+        list(APPEND kept "${CMAKE_MATCH_1}=\"${header}\"")
+        list(APPEND folders "${folder}")
+      else()
+        list(APPEND kept "${definition}")
+      endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES COMPILE_DEFINITIONS "${kept}")
+    list(REMOVE_DUPLICATES folders)
+    target_include_directories(${target} PRIVATE ${folders})
+  endforeach()
 endfunction()

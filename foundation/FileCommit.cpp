@@ -4,6 +4,7 @@
 #include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <QStringList>
@@ -319,6 +320,32 @@ bool mayWriteFolder(const QString &path, QString *reason)
     return mayChange(path, W_OK | X_OK, commitText("Permission denied: the folder %1 is read-only").arg(path),
                      commitText("Permission denied: the folder %1 does not let this user change it").arg(path),
                      reason);
+}
+
+bool makeFolder(const QString &path, QString *reason)
+{
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // The folders to make, the outermost first, below the nearest entry that is there (a link too).
+    QStringList missing;
+    QString there = target;
+    struct stat info;
+    while (::lstat(QFile::encodeName(there).constData(), &info) != 0) {
+        missing.prepend(there);
+        const QString above = QFileInfo(there).path();
+        if (above == there)
+            break;
+        there = above;
+    }
+    const QString notAFolder = commitText("%1 is not a folder");
+    if (!statOf(there, info) || !S_ISDIR(info.st_mode))
+        return refuse(reason, notAFolder.arg(there));
+    for (const QString &folder : qAsConst(missing)) {
+        if (!mayWriteFolder(QFileInfo(folder).path(), reason))
+            return false;
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
+            return refuse(reason, systemText(errno));
+    }
+    return statOf(target, info) && S_ISDIR(info.st_mode) ? true : refuse(reason, notAFolder.arg(target));
 }
 
 bool renameReplacingNothing(const QString &from, const QString &to)

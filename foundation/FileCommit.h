@@ -25,6 +25,12 @@ bool mayWriteFile(const QString &path, QString *reason = nullptr);
 // when the folder may not be changed.
 bool mayWriteFolder(const QString &path, QString *reason = nullptr);
 
+// Makes the folder and the folders above it that are missing, each only where mayWriteFolder lets the
+// folder above it change: a folder made read-only gets no new folder, root too. A link to nothing is
+// not followed to make the folder it names. True when the path is a folder then; false, with the
+// reason, when not.
+bool makeFolder(const QString &path, QString *reason = nullptr);
+
 // Renames a file to a name that is free, in one step that replaces nothing (not even a link to nothing)
 // and follows no link under either name. False, errno telling why (EEXIST: the name is taken), when it
 // did not take place.

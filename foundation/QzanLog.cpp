@@ -302,11 +302,9 @@ void QzanLog::readSettings()
         return;
     if (!file.exists()) {
         // The first program to start names the log both programs share: its folder is made for it.
-        // A folder made read-only is left as it is, root too.
+        // A folder made read-only is left as it is, root too, and gets no new folder.
         const QString folder = file.absolutePath();
-        if (m_loggingEnabled)
-            QDir().mkpath(folder);
-        if (mayWriteFolder(folder))
+        if ((!m_loggingEnabled || makeFolder(folder)) && mayWriteFolder(folder))
             writeSettings(m_settingsFilePath);
         return;
     }
@@ -387,8 +385,10 @@ void QzanLog::writeLine(const QString &line)
 bool QzanLog::openLogFile()
 {
     const QFileInfo info(logFilePath());
-    // A new file changes the folder, which must let its users change it (root too).
-    if (!info.exists() && !info.isSymLink() && !mayWriteFolder(m_folder, &m_openFailure))
+    // A new file changes the folder, made as every writer makes one, which must let its users change it
+    // (root too).
+    if (!info.exists() && !info.isSymLink()
+        && (!makeFolder(m_folder, &m_openFailure) || !mayWriteFolder(m_folder, &m_openFailure)))
         return false;
     m_file.setFileName(logFilePath());
     return openOwnFileInPlace(m_file, QIODevice::ReadWrite | QIODevice::Append, &m_openFailure);
@@ -410,10 +410,13 @@ bool QzanLog::makeRoom(QByteArray &bytes, bool locked)
     }
     if (m_rotationFailure.isEmpty()) {
         m_rotationFailure = failure;
-        bytes.prepend(formLine(Warning, failure, m_clock.elapsed()).toUtf8());
+        m_rotationFailureLine = formLine(Warning, failure, m_clock.elapsed()).toUtf8();
+        // Without the lock the line goes before the new one; under it, it heads the log.
+        if (!locked)
+            bytes.prepend(m_rotationFailureLine);
     }
     // Without the lock another program may be adding lines, which a shortening could lose.
-    return !locked || dropOldestLines(bytes.size());
+    return !locked || dropOldestLines(bytes.size(), m_rotationFailureLine);
 }
 
 bool QzanLog::holdsTheNamedFile() const
@@ -426,15 +429,13 @@ bool QzanLog::holdsTheNamedFile() const
 
 int QzanLog::folderHandle()
 {
-    if (m_folderHandle < 0) {
-        // The first line makes the folder.
-        QDir().mkpath(m_folder);
+    // The first line makes the folder, where it may be made.
+    if (m_folderHandle < 0 && makeFolder(m_folder))
         m_folderHandle = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    }
     return m_folderHandle;
 }
 
-bool QzanLog::dropOldestLines(qint64 roomNeeded)
+bool QzanLog::dropOldestLines(qint64 roomNeeded, const QByteArray &head)
 {
     m_file.flush();
     const int handle = m_file.handle();
@@ -442,20 +443,28 @@ bool QzanLog::dropOldestLines(qint64 roomNeeded)
     if (::fstat(handle, &status) != 0)
         return false;
     const qint64 size = status.st_size;
-    const qint64 kept = qMax<qint64>(0, m_maxLogFileSize - roomNeeded);
-    if (size <= kept)
+    // The head line stays where it is when the log starts with it already.
+    QByteArray start(head.size(), '\0');
+    const bool headThere = !head.isEmpty() && ::pread(handle, start.data(), size_t(start.size()), 0) == start.size()
+                           && start == head;
+    const qint64 body = headThere ? head.size() : 0;
+    const qint64 kept = qMax<qint64>(0, m_maxLogFileSize - roomNeeded - head.size());
+    if (size - body <= kept && (head.isEmpty() || headThere))
         return true;
-    const qint64 from = lineStartFrom(handle, size - kept, size);
+    // The lines kept start past the head's room, so each byte moves towards the start.
+    const qint64 from = lineStartFrom(handle, qMax<qint64>(head.size(), size - kept), size);
     // A file opened for appending takes every write at its end.
     const int flags = ::fcntl(handle, F_GETFL);
     bool moved = ::fcntl(handle, F_SETFL, flags & ~O_APPEND) == 0;
+    if (moved && !headThere && !head.isEmpty())
+        moved = ::pwrite(handle, head.constData(), size_t(head.size()), 0) == head.size();
     std::vector<char> chunk(kCopyChunkBytes);
     for (qint64 at = from; moved && at < size;) {
         const ssize_t read = ::pread(handle, chunk.data(), chunk.size(), at);
-        moved = read > 0 && ::pwrite(handle, chunk.data(), size_t(read), at - from) == read;
+        moved = read > 0 && ::pwrite(handle, chunk.data(), size_t(read), head.size() + at - from) == read;
         at += read;
     }
-    moved = moved && ::ftruncate(handle, size - from) == 0;
+    moved = moved && ::ftruncate(handle, head.size() + size - from) == 0;
     ::fcntl(handle, F_SETFL, flags);
     if (!moved)
         m_openFailure = QString::fromLocal8Bit(std::strerror(errno));

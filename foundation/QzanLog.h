@@ -75,8 +75,9 @@ private:
     bool holdsTheNamedFile() const;
     // The log folder open for its lock; -1 when it cannot be opened.
     int folderHandle();
-    // Drops the oldest lines of the open log, whole, so that the room needed keeps it within its bound.
-    bool dropOldestLines(qint64 roomNeeded);
+    // Drops the oldest lines of the open log, whole, so that the room needed keeps it within its bound;
+    // the head line (when given) stays the log's first, written there when the log does not start with it.
+    bool dropOldestLines(qint64 roomNeeded, const QByteArray &head);
     bool rotateBackups(QString &failure);
     QString rotationFailureText(const QString &cause) const;
     // The number of the program's own backup of that name ("<log file>.<n>", n written as the
@@ -105,6 +106,8 @@ private:
     std::atomic<qint64> m_previousLineMs{0};
     QString m_openFailure;
     QString m_rotationFailure;
+    // The line that said so, kept at the head of a log whose oldest lines make room.
+    QByteArray m_rotationFailureLine;
     int m_lockWaits = 0;
     bool m_lockHolderGivenUp = false;
     mutable QMutex m_mutex;

@@ -9,7 +9,9 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -87,25 +89,9 @@ qint64 RegularFile::readLineData(char *data, qint64 maxSize)
     return QIODevice::readLineData(data, maxSize);
 }
 
-bool openRegularFile(RegularFile &file, qint64 maxBytes, const QString &notRegular, QString &reason)
+bool RegularFile::openHandle(int handle, qint64 maxBytes, const QString &notRegular, QString &reason)
 {
-    if (maxBytes < 0 || maxBytes > MostFileBytes) {
-        reason = tr("No file is read to a bound of %1 bytes, past the most, %2.")
-                     .arg(maxBytes)
-                     .arg(byteCountText(MostFileBytes));
-        return false;
-    }
-    const QByteArray path = QFile::encodeName(file.fileName());
     struct stat status;
-    if (::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        reason = notRegular;
-        return false;
-    }
-    const int handle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0) {
-        reason = qt_error_string(errno);
-        return false;
-    }
     if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(handle);
         reason = notRegular;
@@ -117,18 +103,107 @@ bool openRegularFile(RegularFile &file, qint64 maxBytes, const QString &notRegul
         return false;
     }
     ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(handle);
-        reason = file.errorString();
+        reason = errorString();
         return false;
     }
-    file.m_readEnd = status.st_size;
+    m_readEnd = status.st_size;
     return true;
+}
+
+namespace {
+
+// Whether the bound stands for none, with the reason.
+bool isBoundRefused(qint64 maxBytes, QString &reason)
+{
+    if (maxBytes >= 0 && maxBytes <= MostFileBytes)
+        return false;
+    reason = tr("No file is read to a bound of %1 bytes, past the most, %2.")
+                 .arg(maxBytes)
+                 .arg(byteCountText(MostFileBytes));
+    return true;
+}
+
+// The handle of the name, which the kernel resolves beneath the folder, links included
+// (RESOLVE_BENEATH), refusing the links of /proc that lead anywhere (RESOLVE_NO_MAGICLINKS); -1 with
+// errno otherwise.
+int openBeneath(int folderHandle, const QString &name, quint64 flags)
+{
+    open_how how{};
+    how.flags = flags;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    return int(::syscall(SYS_openat2, folderHandle, QFile::encodeName(name).constData(), &how, sizeof how));
+}
+
+} // namespace
+
+bool openRegularFile(RegularFile &file, qint64 maxBytes, const QString &notRegular, QString &reason)
+{
+    if (isBoundRefused(maxBytes, reason))
+        return false;
+    const QByteArray path = QFile::encodeName(file.fileName());
+    struct stat status;
+    if (::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        reason = notRegular;
+        return false;
+    }
+    const int handle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) {
+        reason = qt_error_string(errno);
+        return false;
+    }
+    return file.openHandle(handle, maxBytes, notRegular, reason);
 }
 
 bool openRegularFile(RegularFile &file, qint64 maxBytes, QString &reason)
 {
     return openRegularFile(file, maxBytes, notAPlainFileText(), reason);
+}
+
+QString outsideFolderText()
+{
+    return tr("The name leads out of the folder where it is read.");
+}
+
+FolderFileOpening openRegularFileIn(RegularFile &file, const QString &folder, const QString &name, qint64 maxBytes,
+                                    QString &reason)
+{
+    if (isBoundRefused(maxBytes, reason))
+        return FolderFileOpening::Refused;
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/'))) {
+        reason = outsideFolderText();
+        return FolderFileOpening::Refused;
+    }
+    const int folderHandle = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderHandle < 0) {
+        reason = qt_error_string(errno);
+        return errno == ENOENT ? FolderFileOpening::NotThere : FolderFileOpening::Refused;
+    }
+    // The file is found first without being opened (a pipe is never opened), then opened when it is a
+    // plain file.
+    int handle = openBeneath(folderHandle, name, O_PATH | O_CLOEXEC);
+    struct stat status;
+    if (handle >= 0 && (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(handle);
+        ::close(folderHandle);
+        reason = notAPlainFileText();
+        return FolderFileOpening::Refused;
+    }
+    if (handle >= 0) {
+        ::close(handle);
+        handle = openBeneath(folderHandle, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    }
+    const int error = errno;
+    ::close(folderHandle);
+    if (handle < 0) {
+        if (error == ENOENT)
+            return FolderFileOpening::NotThere;
+        reason = error == EXDEV || error == ELOOP ? outsideFolderText() : qt_error_string(error);
+        return FolderFileOpening::Refused;
+    }
+    return file.openHandle(handle, maxBytes, notAPlainFileText(), reason) ? FolderFileOpening::Opened
+                                                                              : FolderFileOpening::Refused;
 }
 
 namespace {

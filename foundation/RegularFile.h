@@ -21,6 +21,13 @@ constexpr qint64 MostFileBytes = qint64(2) * 1024 * 1024 * 1024 * 1024;
 // A count of bytes as the readers name their bounds: "32 MB", "64 KB" or "1,000 bytes".
 QString byteCountText(qint64 bytes);
 
+// How a name within a folder was opened by openRegularFileIn.
+enum class FolderFileOpening {
+    Opened,
+    NotThere, // nothing of the name in the folder
+    Refused,  // the reason says why
+};
+
 // A file opened for reading through openRegularFile: its reads end at the size the file had when it
 // was opened, so a file that grows meanwhile is read no further. Opened any other way (for writing) it
 // is a plain QFile.
@@ -40,6 +47,11 @@ protected:
 
 private:
     friend bool openRegularFile(RegularFile &, qint64, const QString &, QString &);
+    friend FolderFileOpening openRegularFileIn(RegularFile &, const QString &, const QString &, qint64, QString &);
+
+    // Opens the file on the handle, opened without waiting, when it is a regular file within maxBytes;
+    // the handle is closed otherwise.
+    bool openHandle(int handle, qint64 maxBytes, const QString &notRegular, QString &reason);
 
     // The size at opening; negative when the file was not opened by openRegularFile.
     qint64 m_readEnd = -1;
@@ -56,6 +68,18 @@ private:
 bool openRegularFile(RegularFile &file, qint64 maxBytes, const QString &notRegular, QString &reason);
 // The same with the reason notAPlainFileText().
 bool openRegularFile(RegularFile &file, qint64 maxBytes, QString &reason);
+
+// The reason the gate gives for a name that leads out of the folder it is read in: "The name leads out
+// of the folder where it is read."
+QString outsideFolderText();
+
+// The same for a file a name leads to within a folder (an SVG picture's image in the picture's folder):
+// the name is resolved only beneath the folder, so an absolute name, a ".." that leads out, a link that
+// leads out (any link to an absolute name) and the kernel's links of /proc are refused
+// (outsideFolderText) before anything out of the folder is opened; links within the folder are
+// followed. Then the file is opened only when it is a regular file within maxBytes, as above.
+FolderFileOpening openRegularFileIn(RegularFile &file, const QString &folder, const QString &name, qint64 maxBytes,
+                                    QString &reason);
 
 // The icon or the picture of one of the program's resources, whose names begin with ':'
 // (":/images/..."); null for any other name, so that no file is read through them.

@@ -2,6 +2,7 @@
 
 #include "appstate/OrvexPaths.h"
 #include "foundation/CReportGen.h"
+#include "foundation/FileCommit.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/UnitFormat.h"
@@ -13,7 +14,6 @@
 #include "simulation/SIM_DATA_File.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -87,7 +87,7 @@ QString reportPath(const QString &named)
     if (!named.isEmpty())
         return named;
     const QString path = CKMLWriter::defaultReportPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makeFolder(QFileInfo(path).absolutePath());
     return path;
 }
 

@@ -112,7 +112,7 @@ bool visualizerDataExporter::buildFlightData(QJsonObject &json, CSimulation *sim
         return fail(tr("There is no flown simulation to export."));
     if (!scene)
         return fail(tr("There is no 3-D scene to take the models from."));
-    if (!QDir().mkpath(m_dataFolder))
+    if (!makeFolder(m_dataFolder))
         return fail(tr("The folder %1 could not be created.").arg(QDir::toNativeSeparators(m_dataFolder)));
     // The scene shows what it showed before, whichever way the export ends.
     const visualizerscene::SceneRestorer restorer(*rocket, *scene);

@@ -6,7 +6,8 @@ a macro, a template); an object file names every function it references, however
 the call. A links file names the functions of the libraries that go around one gate, by their
 demangled names (`prefix:` for every function whose name begins so), and the objects allowed to
 reference them, each with its reason (a library's member as `library(member)`, relative to the build
-folder); with `forms`, a form's setupUi and retranslateUi may reference them too. A function named
+folder); with `forms`, a form's setupUi and retranslateUi may reference them too; with `within`, only
+the program's objects under the folders it names (relative to the build folder) are checked. A function named
 only in a string (setProperty("text"), QMetaObject::invokeMethod) is referenced by no object, and a
 virtual call of a device or a widget names no function: neither is in reach of this check.
 
@@ -44,6 +45,7 @@ class Links:
         self.prefixes = ()
         self.allowed = {}
         self.forms = False
+        self.within = ()
         for number, key, value in entries(path):
             if key == "name":
                 self.name = value
@@ -56,6 +58,8 @@ class Links:
                 if len(parts) < 2:
                     sys.exit(f"{path}:{number}: an allow line needs an object and a reason")
                 self.allowed[parts[0]] = parts[1]
+            elif key == "within":
+                self.within += (value,)
             elif key == "forms":
                 if not value:
                     sys.exit(f"{path}:{number}: forms needs a reason")
@@ -322,7 +326,9 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     links = Links(args.links)
-    objects = [os.path.abspath(o) for o in args.objects] or listed_objects(build)
+    objects = [os.path.abspath(o) for o in args.objects] or [
+        o for o in listed_objects(build)
+        if not links.within or os.path.relpath(o, build).startswith(links.within)]
     faults = check(links, build, args.source, objects, args.nm)
     if faults:
         print(f"links '{links.name}' ({os.path.basename(args.links)}): {len(faults)} faults")
