@@ -25,40 +25,36 @@
 #include <vtkTransformTextureCoords.h>
 #include <vtkTriangleFilter.h>
 
-namespace {
-
-// The sweep of a profile: points, one poly-line and the rotational extrusion.
-struct Sweep
-{
-    vtkSmartPointer<vtkPoints> points;
-    vtkSmartPointer<vtkCellArray> lines;
-    vtkSmartPointer<vtkPolyData> polyData;
-    vtkSmartPointer<vtkRotationalExtrusionFilter> extrusion;
-
-    void make(const double (*profile)[2], int count, int resolution)
-    {
-        points = vtkSmartPointer<vtkPoints>::New();
-        points->SetDataTypeToFloat();
-        points->Allocate(count, 1000);
-        lines = vtkSmartPointer<vtkCellArray>::New();
-        lines->AllocateEstimate(1, count);
-        lines->InsertNextCell(count);
-        for (int i = 0; i < count; ++i) {
-            lines->InsertCellPoint(points->InsertNextPoint(profile[i][0], 0.0, profile[i][1]));
-        }
-        polyData = vtkSmartPointer<vtkPolyData>::New();
-        polyData->SetPoints(points);
-        polyData->SetLines(lines);
-        extrusion = vtkSmartPointer<vtkRotationalExtrusionFilter>::New();
-        extrusion->SetInputData(polyData);
-        extrusion->SetResolution(resolution);
-    }
-};
-
-} // namespace
-
 struct RktExtrusionActor::Pipeline
 {
+    // The sweep of a profile: points, one poly-line and the rotational extrusion.
+    struct Sweep
+    {
+        vtkSmartPointer<vtkPoints> points;
+        vtkSmartPointer<vtkCellArray> lines;
+        vtkSmartPointer<vtkPolyData> polyData;
+        vtkSmartPointer<vtkRotationalExtrusionFilter> extrusion;
+
+        void make(const double (*profile)[2], int count, int resolution)
+        {
+            points = vtkSmartPointer<vtkPoints>::New();
+            points->SetDataTypeToFloat();
+            points->Allocate(count, 1000);
+            lines = vtkSmartPointer<vtkCellArray>::New();
+            lines->AllocateEstimate(1, count);
+            lines->InsertNextCell(count);
+            for (int i = 0; i < count; ++i) {
+                lines->InsertCellPoint(points->InsertNextPoint(profile[i][0], 0.0, profile[i][1]));
+            }
+            polyData = vtkSmartPointer<vtkPolyData>::New();
+            polyData->SetPoints(points);
+            polyData->SetLines(lines);
+            extrusion = vtkSmartPointer<vtkRotationalExtrusionFilter>::New();
+            extrusion->SetInputData(polyData);
+            extrusion->SetResolution(resolution);
+        }
+    };
+
     Sweep main;
     vtkSmartPointer<vtkTriangleFilter> triangles;
     vtkSmartPointer<vtkSmoothPolyDataFilter> smooth;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -266,7 +267,7 @@ Q_DECLARE_METATYPE(ordinarypictures::MakePicture)
 // Every ordinary picture within the texture's bound is read, every time, by the picture reader as users
 // get it: ORVEX_TEST_PICTURE_READER names that reader (built without the sanitizers, with the C
 // library's allocator and its arenas per thread) where the tests are built with them. The reader takes
-// its real limits, whatever the number of processors of the machine.
+// its real limits, on a machine of eight processors as it sees it, whatever the machine has.
 class TestOrdinaryPictures : public QObject
 {
     Q_OBJECT
@@ -279,8 +280,20 @@ private slots:
         QVERIFY2(QFileInfo(reader).isExecutable(),
                  qPrintable(QStringLiteral("The picture reader %1 is not built (scripts/test builds it).").arg(reader)));
         PictureProcess::setProgram(reader);
+        // The reader's pool of threads is the one of an eight-processor machine, whatever this one has.
+        const QString eightProcessors = qEnvironmentVariable("ORVEX_TEST_EIGHT_PROCESSORS");
+        QVERIFY2(!eightProcessors.isEmpty(), "ORVEX_TEST_EIGHT_PROCESSORS names no library");
+        qputenv("LD_PRELOAD", QFile::encodeName(eightProcessors));
+        QProcess count;
+        count.start(QStringLiteral("nproc"), QStringList());
+        QVERIFY(count.waitForFinished());
+        QCOMPARE(count.readAllStandardOutput().trimmed(), QByteArray("8"));
     }
-    void cleanupTestCase() { PictureProcess::setProgram(QString()); }
+    void cleanupTestCase()
+    {
+        qunsetenv("LD_PRELOAD");
+        PictureProcess::setProgram(QString());
+    }
 
     // Each function takes a share of the table, so that CTest runs them side by side (PARTS).
     void everyOrdinaryPngIsRead_data() { addOrdinaryRows(Group::Png); }
