@@ -16,7 +16,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -41,11 +40,12 @@ int call(const char *name)
     }
     if (std::strcmp(name, "socket") == 0)
         return ::socket(AF_UNIX, SOCK_STREAM, 0);
+    // Not waited for: the wait is a call of its own.
     if (std::strcmp(name, "process") == 0) {
         const pid_t child = ::fork();
         if (child == 0)
             ::_exit(0);
-        return child < 0 ? -1 : int(::waitpid(child, nullptr, 0));
+        return child;
     }
     if (std::strcmp(name, "program") == 0) {
         char *const arguments[] = {const_cast<char *>("true"), nullptr};
