@@ -11,8 +11,10 @@
 // (--home), which loads what reading needs and then, ordered, starts a reader for one picture as a
 // child of the program itself (so the program collects it and sees its usage, as of a program it
 // started). Starting a reader so costs a copy of a process that has loaded its libraries, not a
-// program's start. The home ends with the program; one that ended, or gave no answer by a read's
-// deadline, is collected and named by the read that met it, and the next read starts a new one.
+// program's start. The home ends with the program (and with the thread that started it, the system's
+// end with a parent being a thread's: the readers' pool's threads stay until the program ends); one
+// that ended, or gave no answer by a read's deadline, is collected and named by the read that met it,
+// and the next read starts a new one.
 namespace ReaderHome {
 
 // Starts a reader under the order's limits with the handles, from the home of the program (started
