@@ -14,7 +14,8 @@
 // scene shows, as the program did. Its figures: cpuMs, the processor time of the whole process and of
 // the readers it started (goal: through the readers within 1.3 times Arg 0); the wall time (goal: no
 // longer than Arg 0); and longestGapMs, the longest time the event loop went without giving a timer
-// of 10 ms its event from the start until every texture is shown (goal: at most 100 ms).
+// of 10 ms its event from the start until every texture is shown (goal: at most 100 ms). Of cpuMs,
+// readerCpuMs is the readers' own.
 
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanErrors.h"
@@ -299,6 +300,7 @@ void sceneOfManyTextures(benchmark::State &state)
     const bool inProcess = state.range(0) == 0;
     useReader(state);
     double cpuMs = 0;
+    double readersMs = 0;
     double shownMs = 0;
     double longestGapMs = 0;
     int textured = 0;
@@ -308,6 +310,7 @@ void sceneOfManyTextures(benchmark::State &state)
             touch(picture);
         state.ResumeTiming();
         const double cpuStart = processCpuMs();
+        const double readersStart = childrenCpuMs();
         RktConsRender scene;
         scene.setRocket(&design.rocket);
         longestGapMs = std::max(longestGapMs, longestTimerGapMs([&] {
@@ -327,10 +330,12 @@ void sceneOfManyTextures(benchmark::State &state)
             scene.awaitTextures();
         }));
         cpuMs += processCpuMs() - cpuStart;
+        readersMs += childrenCpuMs() - readersStart;
         textured = inProcess ? kTextures : texturedParts(scene);
     }
     PictureFile::setReader(&PictureProcess::read);
     state.counters["cpuMs"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["readerCpuMs"] = benchmark::Counter(readersMs, benchmark::Counter::kAvgIterations);
     state.counters["homeCpuMs"] = homeCpuMs();
     state.counters["shownMs"] = shownMs;
     state.counters["longestGapMs"] = longestGapMs;
