@@ -2,7 +2,9 @@
 
 #include "pictures/PictureMemory.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 
 #include <malloc.h>
@@ -28,15 +30,38 @@ bool arrangeHandles(const HomeWire::Handles &handles)
         && ::close_range(PictureMemory::ReaderHandle + 1, ~0U, 0) == 0;
 }
 
+// The heap's free blocks merged, its free pages given back, and what stays free taken for good: a
+// copy's allocations then come from pages it has alone, never from one it shares with the home, whose
+// first write would copy it (with a flush of the processors' address caches, dear on a virtual
+// machine).
+void settleHeap()
+{
+    constexpr size_t kTaken = 16;
+    constexpr size_t kFreeLeft = 256;
+    constexpr int kBetweenLooks = 1024;
+    // Kept where the compiler sees them kept, so that the allocations are made.
+    static std::atomic<void *> taken{nullptr};
+    ::malloc_trim(0);
+    size_t before = SIZE_MAX;
+    for (;;) {
+        const struct mallinfo2 heap = ::mallinfo2();
+        const size_t inBins = heap.fordblks - heap.keepcost;
+        // Done, or the allocations come from elsewhere (a sanitizer's allocator of its own).
+        if (inBins < kFreeLeft || inBins >= before)
+            return;
+        before = inBins;
+        for (int i = 0; i < kBetweenLooks; ++i)
+            taken.store(::malloc(kTaken), std::memory_order_relaxed);
+    }
+}
+
 } // namespace
 
 namespace HomeService {
 
 void serve(int control, Reader reader)
 {
-    // The heap's free blocks merged and its free pages given back: a copy that takes memory then
-    // writes into pages of its own, not into the home's, which it would copy first.
-    ::malloc_trim(0);
+    settleHeap();
     HomeWire::Order order;
     HomeWire::Handles handles;
     while (HomeWire::receiveOrder(control, order, handles)) {
