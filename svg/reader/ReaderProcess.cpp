@@ -181,17 +181,21 @@ void prepareHome()
 
 Size size()
 {
-    // Read without taking memory, so that the home's heap stays as its copies found it.
     Size size;
     char text[128] = {};
-    if (g_statm < 0 || ::pread(g_statm, text, sizeof text - 1, 0) <= 0)
+    const ssize_t got = g_statm < 0 ? -1 : ::pread(g_statm, text, sizeof text - 1, 0);
+    if (got <= 0)
         return size;
-    // "pages resident shared …", in pages.
-    char *end = nullptr;
-    const long long pages = std::strtoll(text, &end, 10);
-    char *residentEnd = nullptr;
-    const long long resident = std::strtoll(end, &residentEnd, 10);
-    if (end != text && residentEnd != end) {
+    // "pages resident shared …", in pages; read in place.
+    const QByteArray line = QByteArray::fromRawData(text, int(got));
+    const int pagesEnd = line.indexOf(' ');
+    const int residentEnd = line.indexOf(' ', pagesEnd + 1);
+    bool pagesRead = false;
+    bool residentRead = false;
+    const qint64 pages = QByteArray::fromRawData(text, std::max(pagesEnd, 0)).toLongLong(&pagesRead);
+    const qint64 resident = QByteArray::fromRawData(text + pagesEnd + 1, std::max(residentEnd - pagesEnd - 1, 0))
+                                .toLongLong(&residentRead);
+    if (pagesEnd > 0 && pagesRead && residentRead) {
         const qint64 pageBytes = ::sysconf(_SC_PAGESIZE);
         size.addressSpace = pages * pageBytes;
         size.resident = resident * pageBytes;
