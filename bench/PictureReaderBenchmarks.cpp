@@ -5,14 +5,17 @@
 // the reader's own reading, PictureReading), and through the readers (Arg 1). A PNG of 1 x 1 through
 // the reader costs one start of it. Each iteration reads the files anew: their times of change move
 // first, so that no kept picture serves. The counter readerCpuMs gives the processor time of the
-// readers the iteration started (their own work, which the column CPU leaves out).
+// readers the iteration started (their own work, which the column CPU leaves out). The readers are
+// copies of the reader home (pictures/ReaderHome.h), started once per program at the first read; its
+// own processor time so far, which no iteration counts, is the counter homeCpuMs.
 //
 // The scene of 50 textures (sceneOfManyTextures) asks for its textures without waiting and shows its
 // parts at once (shownMs); Arg 0 decodes every picture in this process one after another before the
 // scene shows, as the program did. Its figures: cpuMs, the processor time of the whole process and of
 // the readers it started (goal: through the readers within 1.3 times Arg 0); the wall time (goal: no
 // longer than Arg 0); and longestGapMs, the longest time the event loop went without giving a timer
-// of 10 ms its event from the start until every texture is shown (goal: at most 100 ms).
+// of 10 ms its event from the start until every texture is shown (goal: at most 100 ms). Of cpuMs,
+// readerCpuMs is the readers' own.
 
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanErrors.h"
@@ -45,6 +48,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,10 +98,26 @@ double childrenCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// The processor time of the readers started while the state ran, an average per iteration.
+// The processor time of the reader home so far, in milliseconds, from /proc/<id>/stat ("id (name)
+// state …", its user and system time the 12th and 13th fields after the name, in clock ticks); 0
+// where none runs.
+double homeCpuMs()
+{
+    const qint64 home = PictureProcess::homeProcessId();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(home));
+    if (home <= 0 || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+// The processor time of the readers started while the state ran, an average per iteration, and the
+// home's.
 void countReaderCpu(benchmark::State &state, double startMs)
 {
     state.counters["readerCpuMs"] = benchmark::Counter(childrenCpuMs() - startMs, benchmark::Counter::kAvgIterations);
+    state.counters["homeCpuMs"] = homeCpuMs();
 }
 
 // The reader of the benchmark's argument: in this process (0) or the picture reader's (1).
@@ -280,6 +300,7 @@ void sceneOfManyTextures(benchmark::State &state)
     const bool inProcess = state.range(0) == 0;
     useReader(state);
     double cpuMs = 0;
+    double readersMs = 0;
     double shownMs = 0;
     double longestGapMs = 0;
     int textured = 0;
@@ -289,6 +310,7 @@ void sceneOfManyTextures(benchmark::State &state)
             touch(picture);
         state.ResumeTiming();
         const double cpuStart = processCpuMs();
+        const double readersStart = childrenCpuMs();
         RktConsRender scene;
         scene.setRocket(&design.rocket);
         longestGapMs = std::max(longestGapMs, longestTimerGapMs([&] {
@@ -308,10 +330,13 @@ void sceneOfManyTextures(benchmark::State &state)
             scene.awaitTextures();
         }));
         cpuMs += processCpuMs() - cpuStart;
+        readersMs += childrenCpuMs() - readersStart;
         textured = inProcess ? kTextures : texturedParts(scene);
     }
     PictureFile::setReader(&PictureProcess::read);
     state.counters["cpuMs"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["readerCpuMs"] = benchmark::Counter(readersMs, benchmark::Counter::kAvgIterations);
+    state.counters["homeCpuMs"] = homeCpuMs();
     state.counters["shownMs"] = shownMs;
     state.counters["longestGapMs"] = longestGapMs;
     state.counters["textured"] = textured;

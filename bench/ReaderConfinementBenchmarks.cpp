@@ -1,8 +1,8 @@
 // Cost of the picture reader's confinement (svg/reader/ReaderConfinement.h): the reader's start and
-// reading of a small picture, as the program has it, by the reader as users get it (Arg 1: it loads
-// what reading needs, then confines itself) and by the same reader built without its confinement
-// (Arg 0: orvex-pictures-unconfined beside the benchmarks). A PNG of 1 x 1 (mostly the start) and an
-// SVG picture of one image beside it (the start of its application, its fonts and every decoder).
+// reading of a small picture, as the program has it, by the reader as users get it (Arg 1: a copy of
+// its home, which loaded what reading needs once, that confines itself) and by the same reader built
+// without its confinement (Arg 0: orvex-pictures-unconfined beside the benchmarks). A PNG of 1 x 1
+// (mostly the start) and an SVG picture of one image beside it.
 // Goal: the confined reader's processor time (readerCpuMs) no more than 1.1 times the unconfined
 // one's. Each iteration reads the file anew: its time of change moves first.
 

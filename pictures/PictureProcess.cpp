@@ -1,13 +1,14 @@
 #include "pictures/PictureProcess.h"
 
+#include "pictures/HandleWait.h"
 #include "pictures/PictureImages.h"
 #include "pictures/PictureLimits.h"
 #include "pictures/PictureMemory.h"
 #include "pictures/PictureWire.h"
+#include "pictures/ReaderHome.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -20,13 +21,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -34,9 +32,6 @@ QString processText(const char *text)
 {
     return QCoreApplication::translate("PictureProcess", text);
 }
-
-// The signals the reader starts with at their default action, whatever the program does with them.
-constexpr int kDefaultSignals[] = {SIGPIPE, SIGXCPU, SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGCHLD};
 
 // A started reader: its process and the program's end of the socket pair that is its input and output
 // (the picture's memory is its next handle).
@@ -61,85 +56,6 @@ QString program()
     return g_program.isEmpty() ? PictureProcess::programPath() : g_program;
 }
 
-bool start(const PictureLimits &limits, int pictureMemory, Reader &reader, QString &reason)
-{
-    const QByteArray program = QFile::encodeName(::program());
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
-        reason = processText("The picture reader cannot be started (%1).").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pair[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pictureMemory, PictureMemory::ReaderHandle);
-    posix_spawn_file_actions_addclosefrom_np(&actions, PictureMemory::ReaderHandle + 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : kDefaultSignals)
-        sigaddset(&defaults, signal);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    const QByteArray memory = QByteArray::number(limits.memoryBytes);
-    const QByteArray seconds = QByteArray::number(limits.processorSeconds);
-    const QByteArray parent = QByteArray::number(qint64(::getpid()));
-    char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>("--memory"),
-                         const_cast<char *>(memory.constData()),  const_cast<char *>("--cpu"),
-                         const_cast<char *>(seconds.constData()), const_cast<char *>("--parent"),
-                         const_cast<char *>(parent.constData()),  nullptr};
-    bool ended = false;
-    int started = 0;
-    {
-        const QMutexLocker lock(&g_readersMutex);
-        ended = g_readersEnded;
-        if (!ended) {
-            started = ::posix_spawn(&reader.pid, program.constData(), &actions, &attributes, arguments, environ);
-            if (started == 0)
-                g_readers.insert(reader.pid);
-        }
-    }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pair[1]);
-    if (ended) {
-        ::close(pair[0]);
-        reason = processText("No picture is read while the program ends.");
-        return false;
-    }
-    if (started != 0) {
-        ::close(pair[0]);
-        reason = processText("The picture reader %1 cannot be started (%2).")
-                     .arg(QString::fromLocal8Bit(program), QString::fromLocal8Bit(std::strerror(started)));
-        return false;
-    }
-    reader.socket = pair[0];
-    ::fcntl(reader.socket, F_SETFL, ::fcntl(reader.socket, F_GETFL) | O_NONBLOCK);
-    return true;
-}
-
-// Waits until the socket is ready for the events or the deadline passes; false at the deadline.
-bool await(int socket, short events, const QDeadlineTimer &deadline)
-{
-    for (;;) {
-        pollfd entry{socket, events, 0};
-        const qint64 left = deadline.remainingTime();
-        if (left == 0)
-            return false;
-        const int ready = ::poll(&entry, 1, int(std::min<qint64>(left, 1000 * 1000)));
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return false;
-    }
-}
-
 bool sendAll(int socket, const QByteArray &bytes, const QDeadlineTimer &deadline)
 {
     qint64 sent = 0;
@@ -149,7 +65,7 @@ bool sendAll(int socket, const QByteArray &bytes, const QDeadlineTimer &deadline
             sent += count;
         else if (count == 0 || (errno != EINTR && errno != EAGAIN))
             return false;
-        else if (errno == EAGAIN && !await(socket, POLLOUT, deadline))
+        else if (errno == EAGAIN && !awaitHandle(socket, POLLOUT, deadline))
             return false;
     }
     return true;
@@ -164,7 +80,7 @@ bool receiveExactly(int socket, char *data, qint64 count, const QDeadlineTimer &
             received += got;
         else if (got == 0 || (errno != EINTR && errno != EAGAIN))
             return false;
-        else if (errno == EAGAIN && !await(socket, POLLIN, deadline))
+        else if (errno == EAGAIN && !awaitHandle(socket, POLLIN, deadline))
             return false;
     }
     return true;
@@ -219,6 +135,44 @@ Ending finish(const Reader &reader)
     const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
     ending.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return ending;
+}
+
+// Starts a reader from the reader home, with its socket and the picture's memory.
+bool start(const PictureLimits &limits, int pictureMemory, const QDeadlineTimer &deadline, Reader &reader,
+           QString &reason)
+{
+    {
+        const QMutexLocker lock(&g_readersMutex);
+        if (g_readersEnded) {
+            reason = processText("No picture is read while the program ends.");
+            return false;
+        }
+    }
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        reason = processText("The picture reader cannot be started (%1).").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    const HomeWire::Order order{limits.memoryBytes, limits.processorSeconds};
+    const qint64 started = ReaderHome::startReader(program(), order, {pair[1], pictureMemory}, limits, deadline, reason);
+    ::close(pair[1]);
+    if (started <= 0) {
+        ::close(pair[0]);
+        return false;
+    }
+    reader.pid = pid_t(started);
+    reader.socket = pair[0];
+    {
+        const QMutexLocker lock(&g_readersMutex);
+        if (!g_readersEnded) {
+            g_readers.insert(reader.pid);
+            ::fcntl(reader.socket, F_SETFL, ::fcntl(reader.socket, F_GETFL) | O_NONBLOCK);
+            return true;
+        }
+    }
+    finish(reader);
+    reason = processText("No picture is read while the program ends.");
+    return false;
 }
 
 // The signals that end a process from outside; any other that ends the reader is its own fault.
@@ -283,10 +237,10 @@ PictureReply read(const PictureRequest &request, const PictureLimits &limits)
 {
     PictureReply reply;
     PictureMemory memory(request.maxPixels, reply.reason);
-    Reader reader;
-    if (memory.handle() < 0 || !start(limits, memory.handle(), reader, reply.reason))
-        return reply;
     const QDeadlineTimer deadline(qint64(limits.deadlineSeconds) * 1000);
+    Reader reader;
+    if (memory.handle() < 0 || !start(limits, memory.handle(), deadline, reader, reply.reason))
+        return reply;
     if (const StartWatch watch = g_startWatch.load())
         watch(reader.pid);
     const PictureWire::ReadExactly receive = [&](char *data, qint64 count) {
@@ -298,7 +252,7 @@ PictureReply read(const PictureRequest &request, const PictureLimits &limits)
         && receiveReply(reader.socket, request, receive, deadline, reply, shape);
     // A reader that replied ends by itself (its end of the socket closes); whatever still runs is ended.
     if (replied)
-        await(reader.socket, POLLIN, deadline);
+        awaitHandle(reader.socket, POLLIN, deadline);
     const Ending ending = finish(reader);
     if (!replied) {
         reply = PictureReply();
@@ -317,14 +271,22 @@ void setStartWatch(StartWatch watch)
     g_startWatch = watch;
 }
 
+qint64 homeProcessId()
+{
+    return ReaderHome::processId();
+}
+
 void endReaders()
 {
-    const QMutexLocker lock(&g_readersMutex);
-    g_readersEnded = true;
-    for (const pid_t reader : g_readers) {
-        ::kill(-reader, SIGKILL);
-        ::kill(reader, SIGKILL);
+    {
+        const QMutexLocker lock(&g_readersMutex);
+        g_readersEnded = true;
+        for (const pid_t reader : g_readers) {
+            ::kill(-reader, SIGKILL);
+            ::kill(reader, SIGKILL);
+        }
     }
+    ReaderHome::end();
 }
 
 } // namespace PictureProcess

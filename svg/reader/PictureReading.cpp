@@ -75,12 +75,8 @@ void loadDecoder(const QByteArray &format)
 
 namespace PictureReading {
 
-void prepare(const PictureRequest &request)
+void prepare()
 {
-    if (request.kind == PictureRequest::Kind::Raster) {
-        loadDecoder(request.decoder);
-        return;
-    }
     for (const QByteArray &decoder : pictureDecoders())
         loadDecoder(decoder);
     // The font database and the default font's face, whose files are read as text is first laid out.

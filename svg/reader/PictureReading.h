@@ -11,10 +11,10 @@
 // limits; the program itself asks the reader (PictureProcess::read).
 namespace PictureReading {
 
-// Loads what reading the request needs from files before the reader is confined: the decoder of a
-// raster picture's format (a plug-in), for an SVG picture the decoders of every format its images may
-// have and the fonts of its texts' default.
-void prepare(const PictureRequest &request);
+// Loads what reading any request needs from files before the reader is confined: the decoders of
+// every format a picture or an SVG picture's images may have (their plug-ins) and the fonts of an SVG
+// picture's texts' default.
+void prepare();
 
 // The request's picture within its pixel bound: decoded by the decoder of its format, which is asked
 // the size it reads first, or drawn by the program's own SVG reader and player, with the files its

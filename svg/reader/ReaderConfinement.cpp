@@ -2,12 +2,18 @@
 
 #include <cerrno>
 #include <csignal>
+#include <vector>
+
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <seccomp.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -115,6 +121,28 @@ const Rule kRules[] = {
     {SCMP_SYS(sysinfo), Verdict::Refuse},
 };
 
+// What the home makes besides, to take the program's orders and make its readers, which take their
+// limits and their own filter before they read.
+const Rule kHomeRules[] = {
+    // The program's orders and its answers, with the handles that come with an order.
+    {SCMP_SYS(recvmsg), Verdict::Allow},
+    {SCMP_SYS(sendmsg), Verdict::Allow},
+    // A copy of itself whose parent is the program, and no thread made so.
+    {SCMP_SYS(clone), Verdict::Allow, true, {0, CLONE_THREAD | CLONE_PARENT, CLONE_PARENT}},
+    // The copy's handles and process group.
+    {SCMP_SYS(dup2), Verdict::Allow},
+    {SCMP_SYS(dup3), Verdict::Allow},
+    {SCMP_SYS(close_range), Verdict::Allow},
+    {SCMP_SYS(setpgid), Verdict::Allow, true, {0, ~scmp_datum_t(0), 0}},
+    // Its end with the program, its limits (of itself alone) and its confinement.
+    {SCMP_SYS(getppid), Verdict::Allow},
+    {SCMP_SYS(prctl), Verdict::Allow, true, {0, ~scmp_datum_t(0), PR_SET_PDEATHSIG}},
+    {SCMP_SYS(prctl), Verdict::Allow, true, {0, ~scmp_datum_t(0), PR_SET_DUMPABLE}},
+    {SCMP_SYS(prctl), Verdict::Allow, true, {0, ~scmp_datum_t(0), PR_SET_NO_NEW_PRIVS}},
+    {SCMP_SYS(prlimit64), Verdict::Allow, true, {0, ~scmp_datum_t(0), 0}},
+    {SCMP_SYS(seccomp), Verdict::Allow},
+};
+
 // The handles it may make besides those it holds: the event handle each of its threads makes (Qt's
 // pool of eight, the sanitizer build's watch) and the pipes through which the sanitizers look at
 // their memory.
@@ -143,15 +171,51 @@ bool addRule(scmp_filter_ctx filter, const Rule &rule)
         == 0;
 }
 
-bool loadFilter()
+template <size_t Count>
+bool addRules(scmp_filter_ctx filter, const Rule (&rules)[Count])
+{
+    bool added = true;
+    for (const Rule &rule : rules)
+        added = added && addRule(filter, rule);
+    return added;
+}
+
+// The reader's filter as the kernel takes it, made once (by the home for all its readers, which so
+// load it without making it); empty when it cannot be made.
+const std::vector<sock_filter> &readerProgram()
+{
+    static const std::vector<sock_filter> program = [] {
+        std::vector<sock_filter> made;
+        const scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
+        const int exported = ::memfd_create("orvex-reader-filter", MFD_CLOEXEC);
+        if (filter && exported >= 0 && addRules(filter, kRules) && seccomp_export_bpf(filter, exported) == 0) {
+            const off_t bytes = ::lseek(exported, 0, SEEK_CUR);
+            made.resize(size_t(bytes) / sizeof(sock_filter));
+            if (bytes <= 0 || ::pread(exported, made.data(), size_t(bytes), 0) != bytes)
+                made.clear();
+        }
+        if (exported >= 0)
+            ::close(exported);
+        if (filter)
+            seccomp_release(filter);
+        return made;
+    }();
+    return program;
+}
+
+bool loadReaderProgram()
+{
+    const std::vector<sock_filter> &program = readerProgram();
+    sock_fprog loaded{static_cast<unsigned short>(program.size()), const_cast<sock_filter *>(program.data())};
+    return !program.empty() && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &loaded) == 0;
+}
+
+bool loadHomeFilter()
 {
     const scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
     if (!filter)
         return false;
-    bool added = true;
-    for (const Rule &rule : kRules)
-        added = added && addRule(filter, rule);
-    const bool loaded = added && seccomp_load(filter) == 0;
+    const bool loaded = addRules(filter, kRules) && addRules(filter, kHomeRules) && seccomp_load(filter) == 0;
     seccomp_release(filter);
     return loaded;
 }
@@ -178,12 +242,18 @@ namespace ReaderConfinement {
 
 bool confine(qint64 pictureMemoryBytes)
 {
+    const bool made = !readerProgram().empty();
     const rlim_t handles = lowestFreeHandle();
     // A write past the size (stderr among them) fails, and ends nothing.
     std::signal(SIGXFSZ, SIG_IGN);
-    return handles > 0 && pictureMemoryBytes >= 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+    return made && handles > 0 && pictureMemoryBytes >= 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
         && setLimit(RLIMIT_FSIZE, rlim_t(pictureMemoryBytes)) && setLimit(RLIMIT_NOFILE, handles + kHandlesBeside)
-        && loadFilter();
+        && loadReaderProgram();
+}
+
+bool confineHome()
+{
+    return !readerProgram().empty() && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && loadHomeFilter();
 }
 
 } // namespace ReaderConfinement

@@ -47,35 +47,8 @@ constexpr int kPoolStackBytes = 1024 * 1024;
 // What a thread takes beside its stack: its guard page and thread-local storage, with room to spare.
 constexpr qint64 kThreadBesidesStackBytes = 256 * 1024;
 
-// The sizes of /proc/self/statm, in bytes: the address space and the resident part; -1 unknown.
-struct ProcessSize
-{
-    qint64 addressSpace = -1;
-    qint64 resident = -1;
-};
-
-// Opened once, before the reader is confined, and read again where it starts.
-ProcessSize processSize()
-{
-    static const int statm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    ProcessSize size;
-    char text[128] = {};
-    const ssize_t got = statm < 0 ? -1 : ::pread(statm, text, sizeof text - 1, 0);
-    if (got <= 0)
-        return size;
-    // "pages resident shared …", in pages.
-    const QList<QByteArray> fields = QByteArray::fromRawData(text, int(got)).split(' ');
-    bool pagesRead = false;
-    bool residentRead = false;
-    const qint64 pages = fields.value(0).toLongLong(&pagesRead);
-    const qint64 resident = fields.value(1).toLongLong(&residentRead);
-    if (pagesRead && residentRead) {
-        const qint64 pageBytes = ::sysconf(_SC_PAGESIZE);
-        size.addressSpace = pages * pageBytes;
-        size.resident = resident * pageBytes;
-    }
-    return size;
-}
+// The home's sizes in /proc/self/statm, opened before it is confined.
+int g_statm = -1;
 
 [[noreturn]] void endOutOfMemory()
 {
@@ -100,11 +73,21 @@ ProcessSize processSize()
 // How often the watch looks at the resident size.
 constexpr auto kWatchInterval = std::chrono::milliseconds(20);
 
+// The largest resident size of the process so far, in bytes (a copy's counts from the size it was
+// copied at).
+qint64 largestResident()
+{
+    constexpr qint64 kKilobyte = 1024;
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * kKilobyte;
+}
+
 void watchResidentSize(qint64 mostResident)
 {
     std::thread([mostResident] {
         for (;;) {
-            if (processSize().resident > mostResident)
+            if (largestResident() > mostResident)
                 endOutOfMemory();
             std::this_thread::sleep_for(kWatchInterval);
         }
@@ -185,26 +168,68 @@ bool endWithParent(qint64 parent)
     return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && qint64(::getppid()) == parent;
 }
 
-bool takeLimits(qint64 memoryBytes, int processorSeconds)
+void prepareHome()
 {
-    // Every thread allocates from the process's one arena: an arena of a thread's own takes 64 MB of
-    // address space or more at once, which the limit would refuse, and the thread would never run.
     ::mallopt(M_ARENA_MAX, 1);
     QThreadPool *pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(kPoolThreads);
     pool->setStackSize(kPoolStackBytes);
-    const qint64 threads = kPoolThreads * (kPoolStackBytes + kThreadBesidesStackBytes);
-    const ProcessSize now = processSize();
-    const rlim_t seconds = usedSeconds() + rlim_t(processorSeconds);
-    // No core file, however the system collects them.
-    if (now.addressSpace < 0 || ::prctl(PR_SET_DUMPABLE, 0) != 0 || !setLimit(RLIMIT_CORE, 0, 0) || !setLimit(RLIMIT_CPU, seconds, seconds + 1)
-        || !setLimit(RLIMIT_AS, rlim_t(now.addressSpace + memoryBytes + threads),
-                     rlim_t(now.addressSpace + memoryBytes + threads)))
-        return false;
     std::set_new_handler(&endOutOfMemory);
     std::set_terminate(&endUncaught);
+    g_statm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+}
+
+Size size()
+{
+    Size size;
+    char text[128] = {};
+    const ssize_t got = g_statm < 0 ? -1 : ::pread(g_statm, text, sizeof text - 1, 0);
+    if (got <= 0)
+        return size;
+    // "pages resident shared …", in pages; read in place.
+    const QByteArray line = QByteArray::fromRawData(text, int(got));
+    const int pagesEnd = line.indexOf(' ');
+    const int residentEnd = line.indexOf(' ', pagesEnd + 1);
+    bool pagesRead = false;
+    bool residentRead = false;
+    const qint64 pages = QByteArray::fromRawData(text, std::max(pagesEnd, 0)).toLongLong(&pagesRead);
+    const qint64 resident = QByteArray::fromRawData(text + pagesEnd + 1, std::max(residentEnd - pagesEnd - 1, 0))
+                                .toLongLong(&residentRead);
+    if (pagesEnd > 0 && pagesRead && residentRead) {
+        const qint64 pageBytes = ::sysconf(_SC_PAGESIZE);
+        size.addressSpace = pages * pageBytes;
+        size.resident = resident * pageBytes;
+    }
+    return size;
+}
+
+int threadCount()
+{
+    const int stat = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    char text[1024] = {};
+    const ssize_t got = stat < 0 ? -1 : ::read(stat, text, sizeof text - 1);
+    if (stat >= 0)
+        ::close(stat);
+    // "id (name) state parent …": the thread count is the 18th field after the name.
+    const QByteArray line = QByteArray::fromRawData(text, int(std::max<ssize_t>(got, 0)));
+    const int nameEnd = line.lastIndexOf(')');
+    constexpr int kThreadsField = 17;
+    bool read = false;
+    const int threads = line.mid(nameEnd + 2).split(' ').value(kThreadsField).toInt(&read);
+    return nameEnd > 0 && read ? threads : -1;
+}
+
+bool takeLimits(qint64 memoryBytes, int processorSeconds, const Size &start)
+{
+    const qint64 threads = kPoolThreads * (kPoolStackBytes + kThreadBesidesStackBytes);
+    const rlim_t seconds = usedSeconds() + rlim_t(processorSeconds);
+    const rlim_t addressSpace = rlim_t(start.addressSpace + memoryBytes + threads);
+    // No core file, however the system collects them.
+    if (start.addressSpace < 0 || ::prctl(PR_SET_DUMPABLE, 0) != 0 || !setLimit(RLIMIT_CORE, 0, 0)
+        || !setLimit(RLIMIT_CPU, seconds, seconds + 1) || !setLimit(RLIMIT_AS, addressSpace, addressSpace))
+        return false;
 #ifdef ORVEX_READER_SANITIZED
-    watchResidentSize(now.resident + memoryBytes);
+    watchResidentSize(start.resident + memoryBytes);
 #endif
     return true;
 }

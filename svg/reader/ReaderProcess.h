@@ -11,17 +11,40 @@
 // raised meanwhile, which go with the reply.
 namespace ReaderProcess {
 
-// Ends the reader with its parent; false when the parent (of the process id) is gone already.
+// The exit status of a start that is not the program's, or of a reader that cannot take its limits.
+constexpr int MisusedStatus = 2;
+
+// Ends the process with its parent; false when the parent (of the process id) is gone already.
 bool endWithParent(qint64 parent);
 
-// Sets the limits: no core file (nor a dump of any kind), processorSeconds more of processor time (then SIGXCPU, and SIGKILL a
-// second later), memoryBytes more of address space than the process holds now, and the stacks of the
-// eight threads Qt's pool is given besides; every thread allocates from one arena. Under the address
-// sanitizer the process holds the sanitizer's shadow from its start, and its allocator hands out small
-// blocks from space it took then: there a watch of the resident size ends the process past memoryBytes
-// more than it holds now, with PictureLimit::MemoryExitStatus, which an allocation that fails gives
-// too. False when a limit cannot be set.
-bool takeLimits(qint64 memoryBytes, int processorSeconds);
+// Readies the reader home before its readers are copied from it: every thread allocates from one
+// arena (an arena of a thread's own takes 64 MB of address space or more at once, which a reader's
+// limit would refuse, and the thread would never run), Qt's pool is given eight threads on small
+// stacks, whose stacks a reader's limit allows beside its memory, an allocation that fails ends a
+// reader as its memory limit does, and the process's sizes are opened for size().
+void prepareHome();
+
+// The sizes of the process, in bytes: its address space and the resident part; -1 unknown.
+struct Size
+{
+    qint64 addressSpace = -1;
+    qint64 resident = -1;
+};
+// The sizes of the home as it is, which a reader copied from it starts with.
+Size size();
+
+// The threads the process holds; -1 unknown.
+int threadCount();
+
+// Sets the limits on a reader that started with the sizes given: no core file (nor a dump of any
+// kind), processorSeconds more of processor time (then SIGXCPU, and SIGKILL a second later),
+// memoryBytes more of address space than it started with, and the stacks of Qt's pool's threads
+// besides. Under the address sanitizer the process holds the sanitizer's shadow from its start, and
+// its allocator hands out small blocks from space it took then: there a watch of the largest resident
+// size ends the process past memoryBytes more than it started with, with
+// PictureLimit::MemoryExitStatus, which an allocation that fails gives too. False when a limit cannot
+// be set.
+bool takeLimits(qint64 memoryBytes, int processorSeconds, const Size &start);
 
 // The size of the program's memory the picture goes into (PictureMemory::ReaderHandle).
 qint64 pictureMemoryBytes();

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -140,11 +143,12 @@ PictureReply readStoppedPastADeadline(const PictureRequest &request)
 }
 
 // A reading that fails for want of the machine, not for the picture.
-enum class FailedReading { EndedFromOutside, PastTheDeadline, NotStarted };
+enum class FailedReading { EndedFromOutside, PastTheDeadline, NotStarted, HomeEndsAtOnce, HomeEnded };
 
-// The reader of the failure from now on: the tests' own, or the picture reader's program that is
-// not there.
-void failReadingsSo(FailedReading failure, const QString &missingProgram)
+// The reader of the failure from now on, in the folder: the tests' own, a picture reader's program that
+// is not there or one that ends at once, or the reader home ended from outside; the program started
+// as the reader from now on.
+QString failReadingsSo(FailedReading failure, const QString &folder)
 {
     switch (failure) {
     case FailedReading::EndedFromOutside:
@@ -153,10 +157,36 @@ void failReadingsSo(FailedReading failure, const QString &missingProgram)
     case FailedReading::PastTheDeadline:
         PictureFile::setReader(&readStoppedPastADeadline);
         break;
-    case FailedReading::NotStarted:
-        PictureProcess::setProgram(missingProgram);
+    case FailedReading::NotStarted: {
+        const QString missing = folder + QStringLiteral("/no-reader");
+        PictureProcess::setProgram(missing);
+        return missing;
+    }
+    case FailedReading::HomeEndsAtOnce: {
+        const QString ending = folder + QStringLiteral("/ending-reader");
+        putFileBytes(ending, "#!/bin/sh\nexit 3\n");
+        QFile::setPermissions(ending, QFile::ReadOwner | QFile::ExeOwner);
+        PictureProcess::setProgram(ending);
+        return ending;
+    }
+    case FailedReading::HomeEnded:
+        ::kill(pid_t(PictureProcess::homeProcessId()), SIGKILL);
         break;
     }
+    return PictureProcess::programPath();
+}
+
+// The readers started while the watch is set, each with its parent (from /proc/<id>/stat, "id (name)
+// state parent …").
+std::vector<std::pair<qint64, qint64>> g_readersStarted;
+
+void recordReader(qint64 reader)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(reader));
+    QByteArray line;
+    if (stat.open(QIODevice::ReadOnly))
+        line = stat.readAll();
+    g_readersStarted.emplace_back(reader, line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong());
 }
 
 void readAsUsersDo()
@@ -177,6 +207,42 @@ class TestPictureFile : public QObject
 {
     Q_OBJECT
 private slots:
+    // The reader home runs from the first read on, for the program's life: what a test finds left
+    // behind is its readers'.
+    void initTestCase()
+    {
+        QString reason;
+        const QImage first = readPictureBytes(savedAs(colouredPicture(4, 4, Qt::red), "PNG"), kMostPixels, reason);
+        QVERIFY2(!first.isNull(), qPrintable(reason));
+        QVERIFY(PictureProcess::homeProcessId() > 0);
+    }
+
+    // Every picture is read by a reader of its own, never the home: a process the home made as a child
+    // of the program, which collects it.
+    void eachPictureHasAReaderOfItsOwn()
+    {
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+        QTemporaryDir dir;
+        g_readersStarted.clear();
+        PictureProcess::setStartWatch(&recordReader);
+        for (const QColor &colour : colours) {
+            QString reason;
+            const QImage read = readPictureBytes(savedAs(colouredPicture(8, 8, colour), "PNG"), kMostPixels, reason);
+            QVERIFY2(!read.isNull(), qPrintable(reason));
+            QCOMPARE(read.pixelColor(4, 4), colour);
+        }
+        PictureProcess::setStartWatch(nullptr);
+        const qint64 home = PictureProcess::homeProcessId();
+        QCOMPARE(int(g_readersStarted.size()), 3);
+        QSet<qint64> readers;
+        for (const auto &[reader, parent] : g_readersStarted) {
+            QCOMPARE(parent, qint64(::getpid()));
+            QVERIFY(reader != home);
+            readers.insert(reader);
+        }
+        QCOMPARE(readers.size(), 3);
+    }
+
     // A picture whose headers hide a size past the bound is refused naming its size, in a heap of less
     // than one picture at the bound; an SVG picture draws, its image's file refused by the gate (the
     // pipe it names never opened).
@@ -295,6 +361,11 @@ private slots:
         QTest::newRow("a reader past its deadline") << FailedReading::PastTheDeadline << "The picture is not read within 1 s.";
         QTest::newRow("a reader that cannot start")
             << FailedReading::NotStarted << "The picture reader %1 cannot be started (No such file or directory).";
+        QTest::newRow("a reader home that ends at once")
+            << FailedReading::HomeEndsAtOnce
+            << "The picture reader %1 ended with status 3 before it started a reader for the picture.";
+        QTest::newRow("a reader home ended from outside")
+            << FailedReading::HomeEnded << "The picture reader %1 was ended by signal 9 before it started a reader for the picture.";
     }
     void aFailedReadingIsNamedAndTriedAgain()
     {
@@ -303,13 +374,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("texture.png"));
         QVERIFY(colouredPicture(64, 64, Qt::red).save(path));
-        const QString missing = dir.filePath(QStringLiteral("no-reader"));
-        failReadingsSo(failure, missing);
+        QVERIFY(PictureProcess::homeProcessId() > 0);
+        const QString program = failReadingsSo(failure, dir.path());
         QString reason;
         const QImage failed = readPictureFile(path, kMostPixels, reason);
         readAsUsersDo();
         QVERIFY(failed.isNull());
-        QCOMPARE(reason, refusal.contains(QLatin1String("%1")) ? refusal.arg(missing) : refusal);
+        QCOMPARE(reason, refusal.contains(QLatin1String("%1")) ? refusal.arg(program) : refusal);
         const QImage read = readPictureFile(path, kMostPixels, reason);
         QVERIFY2(!read.isNull(), qPrintable(reason));
         QCOMPARE(read.pixelColor(8, 8), QColor(Qt::red));

@@ -23,9 +23,9 @@ QString probeProgram()
 
 Q_DECLARE_METATYPE(Outcome)
 
-// The picture reader's confinement, which it takes before it reads: a file is looked at nowhere (the
-// call is refused), a socket, a process or a program started or a limit raised ends it by the kernel,
-// its threads run; and the program names such an ending.
+// The picture reader's confinement, which it takes before it reads, and its home's: a file is looked
+// at nowhere (the call is refused), a socket, a process or a program started or a limit raised ends it
+// by the kernel, its threads run; and the program names such an ending of a reader.
 class TestReaderConfinement : public QObject
 {
     Q_OBJECT
@@ -42,13 +42,19 @@ private slots:
         QTest::newRow("a program run") << "program" << Outcome::EndedByTheKernel;
         QTest::newRow("a limit raised") << "limit" << Outcome::EndedByTheKernel;
         QTest::newRow("a thread") << "thread" << Outcome::Made;
+        // The reader home, which makes the readers as children of the program, and nothing else.
+        QTest::newRow("the home: a file opened") << "--as-home open" << Outcome::Refused;
+        QTest::newRow("the home: a socket") << "--as-home socket" << Outcome::EndedByTheKernel;
+        QTest::newRow("the home: a process started") << "--as-home process" << Outcome::EndedByTheKernel;
+        QTest::newRow("the home: a program run") << "--as-home program" << Outcome::EndedByTheKernel;
+        QTest::newRow("the home: a thread") << "--as-home thread" << Outcome::Made;
     }
     void eachCallIsRefusedOrEndsTheReader()
     {
         QFETCH(QString, call);
         QFETCH(Outcome, outcome);
         QProcess probe;
-        probe.start(probeProgram(), {call});
+        probe.start(probeProgram(), call.split(QLatin1Char(' ')));
         QVERIFY2(probe.waitForFinished(-1), qPrintable(probe.errorString()));
         if (outcome == Outcome::EndedByTheKernel) {
             QCOMPARE(probe.exitStatus(), QProcess::CrashExit);

@@ -1,91 +1,85 @@
-// orvex-pictures: the picture reader. Started by the program for one picture (pictures/PictureProcess.h)
-// with its limits and the program's process id:
-//     orvex-pictures --memory <bytes> --cpu <seconds> --parent <process id>
-// it sets the limits on itself, reads the request on its input, loads what reading it needs, confines
-// itself (it opens no file from then on: the program reads the files an SVG picture's images name and
-// answers its asks), decodes or draws the picture, writes the reply on its output and ends.
+// orvex-pictures: the picture reader. Started once by the program as its reader home
+// (pictures/ReaderHome.h), with the program's process id:
+//     orvex-pictures --home --parent <process id>
+// it loads what reading needs from files (the offscreen platform, every decoder, the default font),
+// confines itself, and then, for each order of the program on its input, makes a copy of itself, a
+// child of the program, that reads one picture: it sets the order's limits on itself, confines itself
+// further (it opens no file: the program reads the files an SVG picture's images name and answers its
+// asks), reads the request on its input, decodes or draws the picture, writes the reply on its output
+// and ends. The home ends when the program is gone.
 
 #include "svg/PictureFile.h"
+#include "svg/reader/HomeService.h"
 #include "svg/reader/PictureReading.h"
 #include "svg/reader/ReaderConfinement.h"
 #include "svg/reader/ReaderProcess.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <cstring>
-#include <memory>
 
 #include <unistd.h>
 
 namespace {
 
-// The exit status of a start that is not the program's.
-constexpr int kMisusedStatus = 2;
+// The program's process id.
+qint64 g_parent = -1;
 
-struct Arguments
+bool parse(int argc, char **argv)
 {
-    qint64 memoryBytes = -1;
-    int processorSeconds = -1;
-    qint64 parent = -1;
-};
-
-bool parse(int argc, char **argv, Arguments &arguments)
-{
-    for (int i = 1; i + 1 < argc; i += 2) {
-        bool ok = false;
-        const QByteArray value(argv[i + 1]);
-        if (std::strcmp(argv[i], "--memory") == 0)
-            arguments.memoryBytes = value.toLongLong(&ok);
-        else if (std::strcmp(argv[i], "--cpu") == 0)
-            arguments.processorSeconds = value.toInt(&ok);
-        else if (std::strcmp(argv[i], "--parent") == 0)
-            arguments.parent = value.toLongLong(&ok);
-        if (!ok)
-            return false;
-    }
-    return arguments.memoryBytes > 0 && arguments.processorSeconds > 0 && arguments.parent > 0;
+    if (argc != 4 || std::strcmp(argv[1], "--home") != 0 || std::strcmp(argv[2], "--parent") != 0)
+        return false;
+    bool ok = false;
+    g_parent = QByteArray(argv[3]).toLongLong(&ok);
+    return ok && g_parent > 0;
 }
 
-// The application a picture needs: the fonts of a window system (off screen) for an SVG picture's
-// text, nothing but the image decoders for a raster picture.
-std::unique_ptr<QCoreApplication> applicationFor(const PictureRequest &request, char *program)
+// A copy of the home, for one picture.
+void readOnePicture(const HomeWire::Order &order, const ReaderProcess::Size &start)
 {
-    static int argc = 3;
-    static char platform[] = "-platform";
-    static char offscreen[] = "offscreen";
-    static char *argv[] = {program, platform, offscreen, nullptr};
-    if (request.kind == PictureRequest::Kind::Drawing)
-        return std::make_unique<QGuiApplication>(argc, argv);
-    argc = 1;
-    return std::make_unique<QCoreApplication>(argc, argv);
+    if (!ReaderProcess::endWithParent(g_parent)
+        || !ReaderProcess::takeLimits(order.memoryBytes, int(order.processorSeconds), start))
+        return;
+    ReaderProcess::keepMessages();
+    // Built without its confinement for the benchmark that weighs it (bench/CMakeLists.txt) alone.
+#ifndef ORVEX_READER_UNCONFINED
+    if (!ReaderConfinement::confine(ReaderProcess::pictureMemoryBytes()))
+        return;
+#endif
+    PictureRequest request;
+    if (!ReaderProcess::readRequest(order.memoryBytes, request))
+        return;
+    PictureReply reply = PictureReading::readInto(request, &ReaderProcess::pictureRoom);
+    reply.messages = ReaderProcess::keptMessages();
+    // The process ends with its reply: the system takes back whatever it holds.
+    ::_exit(ReaderProcess::writeReply(reply) ? 0 : ReaderProcess::MisusedStatus);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Arguments arguments;
-    if (!parse(argc, argv, arguments) || !ReaderProcess::endWithParent(arguments.parent)
-        || !ReaderProcess::takeLimits(arguments.memoryBytes, arguments.processorSeconds))
-        return kMisusedStatus;
-    PictureRequest request;
-    if (!ReaderProcess::readRequest(arguments.memoryBytes, request))
-        return kMisusedStatus;
-    ReaderProcess::keepMessages();
-    const std::unique_ptr<QCoreApplication> application = applicationFor(request, argv[0]);
+    if (!parse(argc, argv) || !ReaderProcess::endWithParent(g_parent))
+        return ReaderProcess::MisusedStatus;
+    ReaderProcess::prepareHome();
+    // The fonts of a window system (off screen) for an SVG picture's text.
+    static int applicationArgc = 3;
+    static char platform[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char *applicationArgv[] = {argv[0], platform, offscreen, nullptr};
+    QGuiApplication application(applicationArgc, applicationArgv);
     // The files an SVG picture's images name come from the program.
     PictureFile::setReader(&PictureReading::read);
     PictureFile::setFileSource(&ReaderProcess::askFile);
-    // Built without its confinement for the benchmark that weighs it (bench/CMakeLists.txt) alone.
+    PictureReading::prepare();
+    // A copy of the home holds only the thread that made it.
+    if (ReaderProcess::threadCount() != 1)
+        return ReaderProcess::MisusedStatus;
 #ifndef ORVEX_READER_UNCONFINED
-    PictureReading::prepare(request);
-    if (!ReaderConfinement::confine(ReaderProcess::pictureMemoryBytes()))
-        return kMisusedStatus;
+    if (!ReaderConfinement::confineHome())
+        return ReaderProcess::MisusedStatus;
 #endif
-    PictureReply reply = PictureReading::readInto(request, &ReaderProcess::pictureRoom);
-    reply.messages = ReaderProcess::keptMessages();
-    // The process ends with its reply: the system takes back whatever it holds.
-    ::_exit(ReaderProcess::writeReply(reply) ? 0 : kMisusedStatus);
+    HomeService::serve(STDIN_FILENO, &readOnePicture);
+    return 0;
 }

@@ -1,11 +1,13 @@
-// A program that confines itself as the picture reader does, then makes the call its argument names
-// (tests/svg/tst_ReaderConfinement.cpp):
-//     orvex-confinement-probe open|open-at|state|socket|process|program|limit|thread
+// A program that confines itself as the picture reader does, or as its home does (--as-home), then
+// makes the call its argument names (tests/svg/tst_ReaderConfinement.cpp):
+//     orvex-confinement-probe [--as-home] open|open-at|state|socket|process|program|limit|thread
 // It exits with 0 when the call was made, 1 when it was refused with EPERM, 2 when it failed otherwise
 // or the confinement could not be taken; the kernel ends it (SIGSYS) on a call the filter does not let
-// through. Started as the picture reader (with --memory and the reader's other arguments), it confines
-// itself and opens a socket, as a decoder gone astray would.
+// through. Started as the reader home (--home and the home's other arguments), it serves the
+// program's orders with readers that confine themselves and open a socket, as a decoder gone astray
+// would.
 
+#include "svg/reader/HomeService.h"
 #include "svg/reader/ReaderConfinement.h"
 
 #include <cerrno>
@@ -14,7 +16,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -37,13 +38,14 @@ int call(const char *name)
         struct stat status;
         return ::stat(kFile, &status);
     }
-    if (std::strcmp(name, "socket") == 0 || std::strcmp(name, "--memory") == 0)
+    if (std::strcmp(name, "socket") == 0)
         return ::socket(AF_UNIX, SOCK_STREAM, 0);
+    // Not waited for: the wait is a call of its own.
     if (std::strcmp(name, "process") == 0) {
         const pid_t child = ::fork();
         if (child == 0)
             ::_exit(0);
-        return child < 0 ? -1 : int(::waitpid(child, nullptr, 0));
+        return child;
     }
     if (std::strcmp(name, "program") == 0) {
         char *const arguments[] = {const_cast<char *>("true"), nullptr};
@@ -63,12 +65,24 @@ int call(const char *name)
 
 } // namespace
 
+// A reader of the home that strays.
+void strayingReader(const HomeWire::Order &, const ReaderProcess::Size &)
+{
+    if (ReaderConfinement::confine(0))
+        call("socket");
+}
+
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--home") == 0) {
+        HomeService::serve(STDIN_FILENO, &strayingReader);
+        ::_exit(kMade);
+    }
     // Ended at once: nothing runs at the exit (the sanitizer's leak check would start a process).
-    if (argc < 2 || !ReaderConfinement::confine(0))
+    const bool asHome = argc > 2 && std::strcmp(argv[1], "--as-home") == 0;
+    if (argc < 2 || !(asHome ? ReaderConfinement::confineHome() : ReaderConfinement::confine(0)))
         ::_exit(kFailed);
-    if (call(argv[1]) >= 0)
+    if (call(argv[asHome ? 2 : 1]) >= 0)
         ::_exit(kMade);
     ::_exit(errno == EPERM ? kRefused : kFailed);
 }

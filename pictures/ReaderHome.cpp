@@ -1,0 +1,206 @@
+#include "pictures/ReaderHome.h"
+
+#include "pictures/HandleWait.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+QString homeText(const char *text)
+{
+    return QCoreApplication::translate("ReaderHome", text);
+}
+
+// The signals the home starts with at their default action, whatever the program does with them; its
+// readers start with the home's.
+constexpr int kDefaultSignals[] = {SIGPIPE, SIGXCPU, SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGCHLD};
+
+// The home that runs: its process, the program's end of the socket of packets that is its input and
+// output, and the program it runs.
+struct Home
+{
+    pid_t pid = -1;
+    int control = -1;
+    QString program;
+};
+
+// Held while an order is given and answered; a read waits for it until its deadline.
+std::timed_mutex g_mutex;
+Home g_home;
+bool g_ended = false;
+
+// The program's environment, with every symbol of the home's libraries bound as it starts: the
+// copies then bind none of their own (which would write into pages they share with the home).
+std::vector<char *> homeEnvironment()
+{
+    static char bindNow[] = "LD_BIND_NOW=1";
+    std::vector<char *> environment;
+    for (char **entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "LD_BIND_NOW=", std::strlen("LD_BIND_NOW=")) != 0)
+            environment.push_back(*entry);
+    }
+    environment.push_back(bindNow);
+    environment.push_back(nullptr);
+    return environment;
+}
+
+bool spawn(const QString &program, Home &home, QString &reason)
+{
+    const QByteArray path = QFile::encodeName(program);
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
+        reason = homeText("The picture reader cannot be started (%1).").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : kDefaultSignals)
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    const QByteArray parent = QByteArray::number(qint64(::getpid()));
+    char *arguments[] = {const_cast<char *>(path.constData()), const_cast<char *>("--home"),
+                         const_cast<char *>("--parent"), const_cast<char *>(parent.constData()), nullptr};
+    const std::vector<char *> environment = homeEnvironment();
+    const int started =
+        ::posix_spawn(&home.pid, path.constData(), &actions, &attributes, arguments, environment.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pair[1]);
+    if (started != 0) {
+        ::close(pair[0]);
+        home = Home();
+        reason = homeText("The picture reader %1 cannot be started (%2).")
+                     .arg(program, QString::fromLocal8Bit(std::strerror(started)));
+        return false;
+    }
+    home.control = pair[0];
+    home.program = program;
+    return true;
+}
+
+// Ends the home, if it still runs, and collects it: its status, of its own end where it had ended.
+int collect(Home &home)
+{
+    ::kill(-home.pid, SIGKILL);
+    ::kill(home.pid, SIGKILL);
+    ::close(home.control);
+    int status = 0;
+    while (::waitpid(home.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    home = Home();
+    return status;
+}
+
+// Collects the home that is gone from its socket, and says how it ended.
+QString endedHome(Home &home)
+{
+    const QString program = home.program;
+    const int status = collect(home);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS)
+        return homeText("The picture reader %1 made a call it is not allowed, and the system ended it (signal %2) before "
+                        "it started a reader for the picture.")
+            .arg(program)
+            .arg(WTERMSIG(status));
+    if (WIFSIGNALED(status))
+        return homeText("The picture reader %1 was ended by signal %2 before it started a reader for the picture.")
+            .arg(program)
+            .arg(WTERMSIG(status));
+    return homeText("The picture reader %1 ended with status %2 before it started a reader for the picture.")
+        .arg(program)
+        .arg(WEXITSTATUS(status));
+}
+
+bool lockUntil(std::unique_lock<std::timed_mutex> &lock, const QDeadlineTimer &deadline)
+{
+    if (deadline.isForever()) {
+        lock.lock();
+        return true;
+    }
+    return lock.try_lock_for(std::chrono::milliseconds(deadline.remainingTime()));
+}
+
+} // namespace
+
+namespace ReaderHome {
+
+qint64 startReader(const QString &program, const HomeWire::Order &order, const HomeWire::Handles &handles,
+                   const PictureLimits &limits, const QDeadlineTimer &deadline, QString &reason)
+{
+    std::unique_lock<std::timed_mutex> lock(g_mutex, std::defer_lock);
+    if (!lockUntil(lock, deadline)) {
+        reason = PictureLimit::deadlineText(limits);
+        return -1;
+    }
+    if (g_ended) {
+        reason = homeText("No picture is read while the program ends.");
+        return -1;
+    }
+    if (g_home.pid > 0 && g_home.program != program)
+        collect(g_home);
+    if (g_home.pid < 0 && !spawn(program, g_home, reason))
+        return -1;
+    if (!HomeWire::sendOrder(g_home.control, order, handles)) {
+        reason = endedHome(g_home);
+        return -1;
+    }
+    if (!awaitHandle(g_home.control, POLLIN, deadline)) {
+        // A home that answers no order in time serves none any more.
+        collect(g_home);
+        reason = PictureLimit::deadlineText(limits);
+        return -1;
+    }
+    qint64 answer = 0;
+    if (!HomeWire::receiveAnswer(g_home.control, answer)) {
+        reason = endedHome(g_home);
+        return -1;
+    }
+    if (answer <= 0) {
+        reason = homeText("The picture reader cannot be started (%1).").arg(QString::fromLocal8Bit(std::strerror(int(-answer))));
+        return -1;
+    }
+    return answer;
+}
+
+qint64 processId()
+{
+    const std::lock_guard<std::timed_mutex> lock(g_mutex);
+    return g_home.pid;
+}
+
+void end()
+{
+    const std::lock_guard<std::timed_mutex> lock(g_mutex);
+    g_ended = true;
+    if (g_home.pid > 0)
+        collect(g_home);
+}
+
+} // namespace ReaderHome

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "pictures/HomeWire.h"
+#include "pictures/PictureLimits.h"
+
+#include <QDeadlineTimer>
+#include <QString>
+#include <QtGlobal>
+
+// The program's reader home: the picture reader's program started once, beside the running one
+// (--home), which loads what reading needs and then, ordered, starts a reader for one picture as a
+// child of the program itself (so the program collects it and sees its usage, as of a program it
+// started). Starting a reader so costs a copy of a process that has loaded its libraries, not a
+// program's start. The home ends with the program (and with the thread that started it, the system's
+// end with a parent being a thread's: the readers' pool's threads stay until the program ends); one
+// that ended, or gave no answer by a read's deadline, is collected and named by the read that met it,
+// and the next read starts a new one.
+namespace ReaderHome {
+
+// Starts a reader under the order's limits with the handles, from the home of the program (started
+// first where none runs, or where it was of another program); the reader's process id, or -1 and the
+// reason (the limits name a deadline passed).
+qint64 startReader(const QString &program, const HomeWire::Order &order, const HomeWire::Handles &handles,
+                   const PictureLimits &limits, const QDeadlineTimer &deadline, QString &reason);
+
+// The home's process id while one runs, else -1.
+qint64 processId();
+
+// Ends the home and starts none any more: the program ends.
+void end();
+
+} // namespace ReaderHome
