@@ -71,6 +71,11 @@ void QzanTexture::setFile(const QString &file)
 
 void QzanTexture::detectImageType()
 {
+    // Every part made or cloned resets its texture to no file.
+    if (m_file.isEmpty()) {
+        m_bmp = m_jpeg = m_png = false;
+        return;
+    }
     m_bmp = m_file.contains(QLatin1String(".bmp")) || m_file.contains(QLatin1String(".BMP"));
     m_jpeg = !m_bmp
         && (m_file.contains(QLatin1String(".jpg")) || m_file.contains(QLatin1String(".jpeg"))
