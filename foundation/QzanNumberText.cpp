@@ -1,11 +1,9 @@
 #include "foundation/QzanNumberText.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <clocale>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -28,16 +26,12 @@ int skipDigits(const QChar *text, int size, int &i)
     return i - start;
 }
 
-// Whether the text is [blanks][sign](digits[.digits]|.digits)[(e|E)[sign]digits][blanks]; null when
-// it holds a character outside ASCII, whose blanks the expression decides.
-std::optional<bool> matchesAsciiGrammar(const QString &text)
+// Whether the text is [blanks][sign](digits[.digits]|.digits)[(e|E)[sign]digits][blanks], the blanks
+// and digits those of ASCII.
+bool matchesGrammar(const QString &text)
 {
     const QChar *c = text.constData();
     const int size = text.size();
-    for (int i = 0; i < size; ++i) {
-        if (c[i].unicode() > 0x7f)
-            return std::nullopt;
-    }
     int i = 0;
     while (i < size && isAsciiSpace(c[i].unicode()))
         ++i;
@@ -60,15 +54,6 @@ std::optional<bool> matchesAsciiGrammar(const QString &text)
     while (i < size && isAsciiSpace(c[i].unicode()))
         ++i;
     return i == size;
-}
-
-bool matchesGrammar(const QString &text)
-{
-    if (const std::optional<bool> ascii = matchesAsciiGrammar(text))
-        return *ascii;
-    static const QRegularExpression grammar(
-        QStringLiteral("^\\s*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
-    return grammar.match(text).hasMatch();
 }
 
 } // namespace
