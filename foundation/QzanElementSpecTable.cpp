@@ -4,20 +4,19 @@ QzanElementSpecTable::QzanElementSpecTable(const QzanElementSpec *specs, int own
                                            const QzanElementSpecTable *base)
     : m_specs(specs), m_ownCount(ownCount), m_base(base), m_baseCount(base ? base->count() : 0)
 {
-    m_ownIndex.reserve(ownCount);
-    for (int i = ownCount - 1; i >= 0; --i)
-        m_ownIndex.insert(QByteArray(specs[i].name), i);
+    if (base)
+        m_index = base->m_index;
+    m_index.reserve(m_index.size() + ownCount);
+    for (int i = 0; i < ownCount; ++i) {
+        const QByteArray name(specs[i].name);
+        if (!m_index.contains(name))
+            m_index.insert(name, m_baseCount + i);
+    }
 }
 
 int QzanElementSpecTable::indexOf(const QByteArray &name) const
 {
-    if (m_base) {
-        const int index = m_base->indexOf(name);
-        if (index >= 0)
-            return index;
-    }
-    const int own = m_ownIndex.value(name, -1);
-    return own < 0 ? -1 : m_baseCount + own;
+    return m_index.value(name, -1);
 }
 
 const QzanElementSpec *QzanElementSpecTable::spec(int index) const

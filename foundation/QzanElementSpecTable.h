@@ -14,7 +14,8 @@ struct QzanElementSpec
 };
 
 // The element table of a class, continuing the table of its base class: indices below the base
-// count are the base's, the class's own rows follow. Names are found through a hash, base first.
+// count are the base's, the class's own rows follow. Names are found through one hash of the base's
+// rows and the own rows, a base's row first.
 // Keep one instance per class in a function-local static so that a base table exists before the
 // tables that continue it.
 class QzanElementSpecTable
@@ -47,5 +48,5 @@ private:
     int m_ownCount;
     const QzanElementSpecTable *m_base;
     int m_baseCount;
-    QHash<QByteArray, int> m_ownIndex;
+    QHash<QByteArray, int> m_index;
 };

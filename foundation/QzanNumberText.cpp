@@ -1,16 +1,66 @@
 #include "foundation/QzanNumberText.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <clocale>
 #include <cmath>
 
+namespace {
+
+bool isAsciiSpace(ushort c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isDigit(ushort c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The digits from i on; their count.
+int skipDigits(const QChar *text, int size, int &i)
+{
+    const int start = i;
+    while (i < size && isDigit(text[i].unicode()))
+        ++i;
+    return i - start;
+}
+
+// Whether the text is [blanks][sign](digits[.digits]|.digits)[(e|E)[sign]digits][blanks], the blanks
+// and digits those of ASCII.
+bool matchesGrammar(const QString &text)
+{
+    const QChar *c = text.constData();
+    const int size = text.size();
+    int i = 0;
+    while (i < size && isAsciiSpace(c[i].unicode()))
+        ++i;
+    if (i < size && (c[i] == QLatin1Char('+') || c[i] == QLatin1Char('-')))
+        ++i;
+    int digits = skipDigits(c, size, i);
+    if (i < size && c[i] == QLatin1Char('.')) {
+        ++i;
+        digits += skipDigits(c, size, i);
+    }
+    if (digits == 0)
+        return false;
+    if (i < size && (c[i] == QLatin1Char('e') || c[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < size && (c[i] == QLatin1Char('+') || c[i] == QLatin1Char('-')))
+            ++i;
+        if (skipDigits(c, size, i) == 0)
+            return false;
+    }
+    while (i < size && isAsciiSpace(c[i].unicode()))
+        ++i;
+    return i == size;
+}
+
+} // namespace
+
 bool parseNumberText(const QString &text, double &value)
 {
-    static const QRegularExpression grammar(
-        QStringLiteral("^\\s*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
-    if (!grammar.match(text).hasMatch())
+    if (!matchesGrammar(text))
         return false;
     bool ok = false;
     const double number = QLocale::c().toDouble(text.trimmed(), &ok);

@@ -23,15 +23,15 @@ QString singleText(const char *key, const QString &value)
     return QStringLiteral("%1=(%2)").arg(QLatin1String(key), value);
 }
 
-double numberOrZero(const QString &text)
+double numberOrZero(const QStringRef &text)
 {
     double value = 0;
-    return parseNumberText(text, value) ? value : 0.0;
+    return parseNumberText(text.toString(), value) ? value : 0.0;
 }
 
-bool flagValue(const QString &text)
+bool flagValue(const QStringRef &text)
 {
-    const QString lower = text.toLower();
+    const QString lower = text.toString().toLower();
     return lower == QLatin1String("1") || lower == QLatin1String("y") || lower == QLatin1String("on");
 }
 
@@ -71,6 +71,11 @@ void QzanTexture::setFile(const QString &file)
 
 void QzanTexture::detectImageType()
 {
+    // Every part made or cloned resets its texture to no file.
+    if (m_file.isEmpty()) {
+        m_bmp = m_jpeg = m_png = false;
+        return;
+    }
     m_bmp = m_file.contains(QLatin1String(".bmp")) || m_file.contains(QLatin1String(".BMP"));
     m_jpeg = !m_bmp
         && (m_file.contains(QLatin1String(".jpg")) || m_file.contains(QLatin1String(".jpeg"))
@@ -117,19 +122,20 @@ int32_t QzanTexture::fromString(const QString &text)
     const Flag flags[] = {{"repeat", &repeat},  {"interpolate", &interpolate}, {"flipr", &flipr},
                           {"flips", &flips},    {"flipt", &flipt},             {"preventseam", &preventseam}};
 
-    for (const QString &part : text.split(QLatin1Char('|'))) {
+    // Pieces of the text, not copies: a design reads a texture for each of its parts.
+    for (const QStringRef &part : text.splitRef(QLatin1Char('|'))) {
         const int equals = part.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
-        const QString key = part.left(equals).toLower();
-        const QString raw = part.mid(equals + 1);
-        const QString value = raw.size() >= 2 ? raw.mid(1, raw.size() - 2) : QString();
+        const QString key = part.left(equals).toString().toLower();
+        const QStringRef raw = part.mid(equals + 1);
+        const QStringRef value = raw.size() >= 2 ? raw.mid(1, raw.size() - 2) : raw.left(0);
         // The whole value: a file name may hold commas.
         if (key == QLatin1String("file")) {
-            setFile(value);
+            setFile(raw.size() >= 2 ? value.toString() : QString());
             continue;
         }
-        const QStringList values = value.split(QLatin1Char(','));
+        const QVector<QStringRef> values = value.split(QLatin1Char(','));
         for (const Triple &triple : triples) {
             if (key == QLatin1String(triple.key) && values.size() == 3) {
                 for (int i = 0; i < 3; ++i)

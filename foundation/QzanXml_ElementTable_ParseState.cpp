@@ -16,8 +16,12 @@ QzanXml_ElementTable_ParseState::QzanXml_ElementTable_ParseState(const QString &
 
 int QzanXml_ElementTable_ParseState::elementIndexOf(const QString &name) const
 {
-    // The names of a table are ASCII.
-    return m_object->elementIndex(name.toLatin1());
+    if (name != m_lastName) {
+        // The names of a table are ASCII.
+        m_lastIndex = m_object->elementIndex(name.toLatin1());
+        m_lastName = name;
+    }
+    return m_lastIndex;
 }
 
 bool QzanXml_ElementTable_ParseState::isValueElement(const QString &name)

@@ -40,6 +40,10 @@ private:
     // The object's raw-text element, found on the first text of its own element (the white space
     // between its children is such text); -2 until then.
     int m_rawTextIndex = -2;
+    // The name looked up last and its index: a value element's name is looked up at its start tag
+    // and again for its text.
+    mutable QString m_lastName;
+    mutable int m_lastIndex = -1;
 };
 
 // The reader of a child list: every child element is an object that createChildState makes,

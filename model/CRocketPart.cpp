@@ -338,15 +338,18 @@ void CRocketPart::resetToDefaults(bool)
     m_specularPower = 1.0;
     m_ambient = 0;
     m_diffuse = 1.0;
-    m_ambientColor = QzanColor(QStringLiteral("blue"));
-    m_diffuseColor = QzanColor(QStringLiteral("blue"));
-    m_specularColor = QzanColor(QStringLiteral("white"));
+    // Read once: every part made or cloned resets.
+    static const QzanColor kBlue(QStringLiteral("blue"));
+    static const QzanColor kWhite(QStringLiteral("white"));
+    m_ambientColor = kBlue;
+    m_diffuseColor = kBlue;
+    m_specularColor = kWhite;
     m_useSingleColor = true;
     m_serialNo = 0;
     m_displayFlags = 0;
     m_metricsFlags = 0;
     m_locationMode = LocationMode::FromParentFront;
-    m_color = QzanColor(QStringLiteral("blue"));
+    m_color = kBlue;
     m_barrowmanCNa = 0;
     m_barrowmanXN = 0;
     m_orvexCNa = 0;

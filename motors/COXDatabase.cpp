@@ -280,12 +280,29 @@ void COXDatabase::copyFieldsFrom(const COXDatabase &other)
 
 int COXDatabase::findRecord(int field, const QString &text)
 {
+    // No data record in the index (not built yet), or none to read in append mode.
+    if (m_recordCount < 2 || m_appendMode || !open(true))
+        return -1;
+    // A design looks up the same few materials for thousands of parts: one pass over the file per field.
+    const int n = valueIndex(field).value(text.toCaseFolded(), -1);
+    return n > 0 && ReadRecord(n, true) ? n : -1;
+}
+
+const QHash<QString, int> &COXDatabase::valueIndex(int field)
+{
+    auto found = m_valueIndex.constFind(field);
+    if (found != m_valueIndex.constEnd())
+        return *found;
+    QHash<QString, int> index;
     QString value;
     for (int n = 1; n < m_recordCount; ++n) {
-        if (ReadRecord(n, true) && fieldText(field, value) && value.compare(text, Qt::CaseInsensitive) == 0)
-            return n;
+        if (!ReadRecord(n, true) || !fieldText(field, value))
+            continue;
+        const QString key = value.toCaseFolded();
+        if (!index.contains(key))
+            index.insert(key, n);
     }
-    return -1;
+    return *m_valueIndex.insert(field, index);
 }
 
 int COXDatabase::findMatchingRecord(const COXDatabase &other, int keyCount, int &record)
@@ -553,6 +570,7 @@ bool COXDatabase::open(bool forReading)
     if (!forReading) {
         m_indexValid = false;
         m_lineOffsets.clear();
+        m_valueIndex.clear();
         m_recordCount = 0;
         m_appendMode = true;
         return true;
@@ -612,6 +630,7 @@ bool COXDatabase::create()
     }
     m_indexValid = false;
     m_lineOffsets.clear();
+    m_valueIndex.clear();
     m_recordCount = 0;
     return true;
 }
@@ -1010,6 +1029,7 @@ bool COXDatabase::replaceWithTemp(const QString &backupName, const QString &temp
 bool COXDatabase::buildIndex()
 {
     m_lineOffsets.clear();
+    m_valueIndex.clear();
     m_recordCount = 0;
     m_separator = QLatin1String(kCommaSeparator);
     // The whole file in one read: a read per line costs a buffer of the device's chunk size each.
@@ -1058,6 +1078,7 @@ void COXDatabase::reset()
     m_latin1 = false;
     m_parentWidget = nullptr;
     m_lineOffsets.clear();
+    m_valueIndex.clear();
     m_cachedSize = 0;
     m_cachedModified = QDateTime();
     m_separator = QLatin1String(kCommaSeparator);
@@ -1107,6 +1128,7 @@ bool COXDatabase::openMissingFile()
     m_openFailures = 0;
     m_indexValid = false;
     m_lineOffsets.clear();
+    m_valueIndex.clear();
     m_recordCount = 0;
     m_currentRecord = 0;
     m_separator = QLatin1String(kCommaSeparator);

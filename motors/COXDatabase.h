@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -223,6 +224,8 @@ private:
     // Cuts the open file back to its last line feed; false when it holds none or cannot be cut.
     bool cutPartialRecord();
     bool readLineAt(int n, QByteArray &line);
+    // The first data record of each value of the field, case folded (m_valueIndex).
+    const QHash<QString, int> &valueIndex(int field);
     bool seekLine(int n);
     void repairClosingQuotes() const;
     bool densityUnitOfKind(int field, int wantedKind, int &unit, const char *unknownText);
@@ -254,6 +257,9 @@ private:
     qint64 m_cachedSize = 0;
     QDateTime m_cachedModified;
     QVector<qint64> m_lineOffsets;
+    // Per field looked up by findRecord: the first data record of each value, case folded. Built on
+    // the first look-up and dropped with the line index.
+    QHash<int, QHash<QString, int>> m_valueIndex;
     QStringList m_fields;
     QStringList m_writeFields;
     bool m_open = false;

@@ -30,6 +30,18 @@ private slots:
         QTest::newRow("overflow") << "1e400" << 1021 << 7.0;
         QTest::newRow("exponent without digits") << "1e" << 1021 << 7.0;
         QTest::newRow("decimal comma") << "3,5" << 1021 << 7.0;
+        QTest::newRow("tabs and line ends around") << "\t\v7\r\n" << 0 << 7.0;
+        QTest::newRow("no-break spaces around") << QString::fromUtf8("\xC2\xA0" "8\xC2\xA0") << 1021 << 7.0;
+        QTest::newRow("trailing point, exponent") << "5.e2" << 0 << 500.0;
+        QTest::newRow("plus sign") << "+.25" << 0 << 0.25;
+        QTest::newRow("point alone") << "." << 1021 << 7.0;
+        QTest::newRow("sign alone") << "-" << 1021 << 7.0;
+        QTest::newRow("point and exponent") << ".e5" << 1021 << 7.0;
+        QTest::newRow("two signs") << "+-1" << 1021 << 7.0;
+        QTest::newRow("signed exponent without digits") << "1e+" << 1021 << 7.0;
+        QTest::newRow("two points") << "1.2.3" << 1021 << 7.0;
+        QTest::newRow("blank inside") << "1 2" << 1021 << 7.0;
+        QTest::newRow("digit outside ASCII") << QString::fromUtf8("\xD9\xA3") << 1021 << 7.0;
     }
     void parse()
     {

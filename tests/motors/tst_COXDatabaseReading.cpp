@@ -384,6 +384,32 @@ private slots:
         QVERIFY(!db.containsValue(5, "kraft"));
     }
 
+    // A look-up gives the first record of the value, whatever the case of its letters (outside ASCII
+    // too), and follows the file through a rewrite, a deletion and an append: record numbers move.
+    void findsRecordsAfterTheFileChanged()
+    {
+        COXDatabase db(databaseWith("Name,Kind\nBalsa,wood\n\xC3\x84lu,metal\nKRAFT,paper\nkraft,card\n"));
+        QVERIFY(db.open(true));
+        QCOMPARE(db.findRecord(0, "kraft"), 3);
+        QCOMPARE(db.findRecord(1, "card"), 4);
+        QCOMPARE(db.findRecord(0, QString::fromUtf8("\xC3\xA4LU")), 2);
+        db.setFieldText(0, "Aspen");
+        QVERIFY(db.WriteRecord(1, false));
+        QVERIFY(db.open(true));
+        QCOMPARE(db.findRecord(0, "kraft"), 4);
+        QCOMPARE(db.findRecord(0, "aspen"), 1);
+        QCOMPARE(db.findRecord(1, "card"), 5);
+        QVERIFY(db.deleteRecord(4));
+        QVERIFY(db.open(true));
+        QCOMPARE(db.findRecord(0, "kraft"), 4);
+        QCOMPARE(db.recordFields().value(1), QString("card"));
+        db.setFieldText(0, "Oak");
+        QVERIFY(db.appendRecord());
+        QVERIFY(db.close());
+        QVERIFY(db.open(true));
+        QCOMPARE(db.findRecord(0, "oak"), 5);
+    }
+
     void matchesRecordsOfAnotherDatabase_data()
     {
         QTest::addColumn<QByteArray>("other");
