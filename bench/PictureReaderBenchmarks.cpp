@@ -17,6 +17,7 @@
 // of 10 ms its event from the start until every texture is shown (goal: at most 100 ms). Of cpuMs,
 // readerCpuMs is the readers' own.
 
+#include "PictureReads.h"
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanTexture.h"
@@ -52,6 +53,8 @@
 
 namespace {
 
+using namespace picturereads;
+
 constexpr int kSide = 4096;
 constexpr qint64 kBound = qint64(kSide) * kSide;
 
@@ -81,21 +84,6 @@ QString pictureFile(int side)
     if (!QFile::exists(path))
         detailedPicture(side).save(path, "PNG");
     return path;
-}
-
-// Moves the file's time of change, so that it is read anew.
-void touch(const QString &path)
-{
-    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0);
-}
-
-// Processor time of the ended child processes, in milliseconds.
-double childrenCpuMs()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    const auto ms = [](const timeval &time) { return double(time.tv_sec) * 1000.0 + double(time.tv_usec) / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // The processor time of the reader home so far, in milliseconds, from /proc/<id>/stat ("id (name)
@@ -133,18 +121,7 @@ void readPicture(benchmark::State &state, int side)
     const QString path = pictureFile(side);
     useReader(state);
     const double startMs = childrenCpuMs();
-    for (auto _ : state) {
-        state.PauseTiming();
-        touch(path);
-        state.ResumeTiming();
-        QString reason;
-        const QImage picture = readPictureFile(path, kBound, reason);
-        if (picture.isNull()) {
-            state.SkipWithError(qPrintable(reason));
-            break;
-        }
-        benchmark::DoNotOptimize(picture.constBits());
-    }
+    readAnewEachIteration(state, path, kBound);
     countReaderCpu(state, startMs);
     PictureFile::setReader(&PictureProcess::read);
 }

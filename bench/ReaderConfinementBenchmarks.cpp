@@ -6,6 +6,7 @@
 // Goal: the confined reader's processor time (readerCpuMs) no more than 1.1 times the unconfined
 // one's. Each iteration reads the file anew: its time of change moves first.
 
+#include "PictureReads.h"
 #include "pictures/PictureProcess.h"
 #include "svg/PictureFile.h"
 
@@ -21,6 +22,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+using namespace picturereads;
 
 constexpr qint64 kBound = qint64(256) * 256;
 
@@ -48,14 +51,6 @@ QString smallPicture(bool drawing)
     return drawing ? svg : png;
 }
 
-double childrenCpuMs()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    const auto ms = [](const timeval &time) { return double(time.tv_sec) * 1000.0 + double(time.tv_usec) / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 void readConfinedOrNot(benchmark::State &state, bool drawing)
 {
     const QString path = smallPicture(drawing);
@@ -63,18 +58,7 @@ void readConfinedOrNot(benchmark::State &state, bool drawing)
                                    ? QCoreApplication::applicationDirPath() + QStringLiteral("/orvex-pictures-unconfined")
                                    : QString());
     const double startMs = childrenCpuMs();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0);
-        state.ResumeTiming();
-        QString reason;
-        const QImage picture = readPictureFile(path, kBound, reason);
-        if (picture.isNull()) {
-            state.SkipWithError(qPrintable(reason));
-            break;
-        }
-        benchmark::DoNotOptimize(picture.constBits());
-    }
+    readAnewEachIteration(state, path, kBound);
     state.counters["readerCpuMs"] = benchmark::Counter(childrenCpuMs() - startMs, benchmark::Counter::kAvgIterations);
     PictureProcess::setProgram(QString());
 }
