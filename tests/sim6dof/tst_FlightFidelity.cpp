@@ -249,6 +249,20 @@ void fliesAsTheFinestStep(const QString &design, double canopyMm = 0)
                             .arg(finest.timeToLandingS)));
 }
 
+// The rows of the three fins at one cant under a canopy: the adaptive step, 1 and 1,000 samples a second.
+void addCanopyRows(double cantDeg)
+{
+    QTest::addColumn<double>("cantDeg");
+    QTest::addColumn<double>("samplesPerSecond");
+    for (const double samplesPerSecond : {0.0, 1.0, 1000.0})
+        QTest::addRow("%g degrees, %g samples/s", cantDeg, samplesPerSecond) << cantDeg << samplesPerSecond;
+}
+
+void fliesUnderACanopyAsTheFinestStep()
+{
+    fliesAsTheFinestStep(QStringLiteral("single_stage_three_fins.rkt"), 1200);
+}
+
 } // namespace
 
 class TestFlightFidelity : public QObject
@@ -489,22 +503,14 @@ private slots:
     void freeFormCantedFinsFlyAsTheFinestStep_data() { addCantsAndSteps(); }
     void freeFormCantedFinsFlyAsTheFinestStep() { fliesAsTheFinestStep(QStringLiteral("custom_fins_tab.rkt")); }
 
-    void cantedFinsUnderACanopyFlyAsTheFinestStep_data()
-    {
-        QTest::addColumn<double>("cantDeg");
-        QTest::addColumn<double>("samplesPerSecond");
-        for (const double cantDeg : {15.0, 16.0})
-            for (const double samplesPerSecond : {0.0, 1.0, 1000.0})
-                QTest::addRow("%g degrees, %g samples/s", cantDeg, samplesPerSecond) << cantDeg << samplesPerSecond;
-    }
     // The three fins under a canopy of 1,200 mm: the deployment due after the top sets other steps
     // near the top than the folded canopy's, and at 15 and 16 degrees the adaptive step meets the
     // spin there with a long step. The canopy lands the rocket slowly, so the finest flights of
-    // these rows are the longest of the file: two cants only.
-    void cantedFinsUnderACanopyFlyAsTheFinestStep()
-    {
-        fliesAsTheFinestStep(QStringLiteral("single_stage_three_fins.rkt"), 1200);
-    }
+    // these rows are the longest of the file: two cants only, a function each.
+    void fifteenDegreeFinsUnderACanopyFlyAsTheFinestStep_data() { addCanopyRows(15.0); }
+    void fifteenDegreeFinsUnderACanopyFlyAsTheFinestStep() { fliesUnderACanopyAsTheFinestStep(); }
+    void sixteenDegreeFinsUnderACanopyFlyAsTheFinestStep_data() { addCanopyRows(16.0); }
+    void sixteenDegreeFinsUnderACanopyFlyAsTheFinestStep() { fliesUnderACanopyAsTheFinestStep(); }
 
     void theGuideToTheStableSpeedIsTheFinestSteps_data()
     {
