@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -269,7 +270,7 @@ int texturedParts(const RktConsRender &scene)
 
 // The 3-D scene of the design of 50 distinct textures until every texture is shown: through the
 // readers (Arg 1), or, as the program did, every picture decoded in this process and painted one after
-// another before the scene shows (Arg 0).
+// another before the scene shows, each canvas held as the scene holds it (Arg 0).
 void sceneOfManyTextures(benchmark::State &state)
 {
     COrvexGlobal global;
@@ -290,12 +291,15 @@ void sceneOfManyTextures(benchmark::State &state)
         const double readersStart = childrenCpuMs();
         RktConsRender scene;
         scene.setRocket(&design.rocket);
+        // The canvases decoded here are held through the iteration, as the scene holds its own.
+        std::vector<PartTexture::SharedCanvas> canvases;
         longestGapMs = std::max(longestGapMs, longestTimerGapMs([&] {
             if (inProcess) {
                 for (const QString &path : design.pictures) {
                     QString reason;
                     const QImage picture = readPictureFile(path, PartTexture::MostPixels, reason);
-                    PartTexture::newImport(PartTexture::paintCanvas(picture, 0, Qt::white))->Delete();
+                    canvases.emplace_back(PartTexture::newImport(PartTexture::paintCanvas(picture, 0, Qt::white)),
+                                          [](vtkImageImport *canvas) { canvas->Delete(); });
                 }
             }
             // The scene of the pictures decoded here shows them without them (they are not all kept).

@@ -12,6 +12,7 @@
 #include <QTransform>
 
 #include <vtkImageImport.h>
+#include <vtkObjectFactory.h>
 #include <vtkTexture.h>
 #include <vtkTextureMapToCylinder.h>
 #include <vtkTransformTextureCoords.h>
@@ -119,6 +120,24 @@ Canvases &canvases()
 
 thread_local int t_paintedHere = 0;
 
+// An import of a canvas's pixels that holds the canvas while it lives: the pixels are not copied.
+class CanvasImport : public vtkImageImport
+{
+public:
+    static CanvasImport *New();
+    vtkTypeMacro(CanvasImport, vtkImageImport);
+
+    void hold(const QImage &canvas)
+    {
+        m_canvas = canvas;
+        SetImportVoidPointer(const_cast<uchar *>(m_canvas.constBits()), 1);
+    }
+
+private:
+    QImage m_canvas;
+};
+vtkStandardNewMacro(CanvasImport);
+
 } // namespace
 
 namespace PartTexture {
@@ -190,14 +209,14 @@ QImage paintFinCanvas(const QImage &image, double rotateDegrees, const QColor &b
 
 vtkImageImport *newImport(const QImage &canvas)
 {
-    vtkImageImport *import = vtkImageImport::New();
+    vtkImageImport *import = CanvasImport::New();
     import->SetDataSpacing(1, 1, 1);
     import->SetDataOrigin(0, 0, 0);
     import->SetWholeExtent(0, canvas.width() - 1, 0, canvas.height() - 1, 0, 0);
     import->SetDataExtentToWholeExtent();
     import->SetDataScalarTypeToUnsignedChar();
     import->SetNumberOfScalarComponents(4);
-    import->CopyImportVoidPointer(const_cast<uchar *>(canvas.constBits()), canvas.sizeInBytes());
+    static_cast<CanvasImport *>(import)->hold(canvas);
     import->Update();
     return import;
 }

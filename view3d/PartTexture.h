@@ -19,8 +19,8 @@ class vtkTransformTextureCoords;
 // Painting a part's texture image over its colour, and the VTK side of part textures.
 namespace PartTexture {
 
-// The largest texture image that is read, 4096 x 4096 pixels: its canvas and its copy for the 3-D
-// toolkit take 64 MB each. A larger picture is refused by the size its header gives, before it is
+// The largest texture image that is read, 4096 x 4096 pixels: its canvas, which the 3-D toolkit
+// reads in place, takes 64 MB. A larger picture is refused by the size its header gives, before it is
 // decoded.
 constexpr qint64 MostPixels = qint64(4096) * 4096;
 
@@ -66,7 +66,8 @@ QImage paintFinCanvas(const QImage &image, double rotateDegrees, const QColor &b
 // The canvases painted on the calling thread so far.
 int canvasesPaintedHere();
 
-// The canvas as VTK image data: rows in canvas order, RGBA bytes. The caller takes over the reference.
+// The canvas as VTK image data: rows in canvas order, RGBA bytes, read in place (the import holds the
+// canvas). The caller takes over the reference.
 vtkImageImport *newImport(const QImage &canvas);
 
 // The canvas of the image painted so, where a part holds it; else null.

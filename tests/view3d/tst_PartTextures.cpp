@@ -29,6 +29,7 @@
 #include <vtkActor.h>
 #include <vtkAssembly.h>
 #include <vtkImageData.h>
+#include <vtkImageImport.h>
 #include <vtkMapper.h>
 #include <vtkNew.h>
 #include <vtkProperty.h>
@@ -245,6 +246,26 @@ private slots:
         const double *colour = t.actor->actor()->GetProperty()->GetDiffuseColor();
         QCOMPARE(colour[0], 1.0);
         QCOMPARE(colour[2], 1.0);
+    }
+
+    // The texture reads the canvas's own pixels, and they stay while the texture does, after the
+    // painter's image and the caller's reference to the import have gone.
+    void aTextureReadsItsCanvasInPlaceWhileItLives()
+    {
+        QImage canvas(3, 2, QImage::Format_RGBA8888);
+        canvas.fill(kBlue);
+        canvas.setPixelColor(2, 1, kYellow);
+        vtkImageImport *import = PartTexture::newImport(canvas);
+        vtkImageData *image = import->GetOutput();
+        QCOMPARE(static_cast<const void *>(image->GetScalarPointer()), static_cast<const void *>(canvas.constBits()));
+        canvas = QImage();
+        vtkTexture *texture = PartTexture::sharedTexture(import, {false, false, true});
+        import->Delete();
+        texture->Update();
+        const auto *rgba = static_cast<const unsigned char *>(
+            vtkImageData::SafeDownCast(texture->GetInput())->GetScalarPointer(2, 1, 0));
+        QCOMPARE(QColor(rgba[0], rgba[1], rgba[2], rgba[3]), kYellow);
+        texture->Delete();
     }
 
     // Turned clockwise by 90 degrees the picture stands 2 wide and 4 high, scales into 1 × 2 and is
