@@ -29,10 +29,34 @@ double numberOrZero(const QStringRef &text)
     return parseNumberText(text.toString(), value) ? value : 0.0;
 }
 
+// Whether the text in lower case is the lower-case ASCII key: an ASCII text is lowered a character
+// at a time, any other as QString::toLower lowers it.
+bool keyIs(const QStringRef &text, const char *key)
+{
+    int at = 0;
+    for (; at < text.size() && key[at]; ++at) {
+        const ushort c = text.at(at).unicode();
+        if (c >= 0x80)
+            return text.toString().toLower() == QLatin1String(key);
+        if ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != uchar(key[at]))
+            return false;
+    }
+    return at == text.size() && !key[at];
+}
+
 bool flagValue(const QStringRef &text)
 {
-    const QString lower = text.toString().toLower();
-    return lower == QLatin1String("1") || lower == QLatin1String("y") || lower == QLatin1String("on");
+    return keyIs(text, "1") || keyIs(text, "y") || keyIs(text, "on");
+}
+
+// The three numbers of a value with two commas.
+void readTriple(const QStringRef &value, double *values)
+{
+    const int first = value.indexOf(QLatin1Char(','));
+    const int second = value.indexOf(QLatin1Char(','), first + 1);
+    values[0] = numberOrZero(value.left(first));
+    values[1] = numberOrZero(value.mid(first + 1, second - first - 1));
+    values[2] = numberOrZero(value.mid(second + 1));
 }
 
 bool triplesEqual(const double (&a)[3], const double (&b)[3])
@@ -127,27 +151,28 @@ int32_t QzanTexture::fromString(const QString &text)
         const int equals = part.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
-        const QString key = part.left(equals).toString().toLower();
+        const QStringRef key = part.left(equals);
         const QStringRef raw = part.mid(equals + 1);
         const QStringRef value = raw.size() >= 2 ? raw.mid(1, raw.size() - 2) : raw.left(0);
         // The whole value: a file name may hold commas.
-        if (key == QLatin1String("file")) {
+        if (keyIs(key, "file")) {
             setFile(raw.size() >= 2 ? value.toString() : QString());
             continue;
         }
-        const QVector<QStringRef> values = value.split(QLatin1Char(','));
-        for (const Triple &triple : triples) {
-            if (key == QLatin1String(triple.key) && values.size() == 3) {
-                for (int i = 0; i < 3; ++i)
-                    triple.values[i] = numberOrZero(values[i]);
-            }
+        const int commas = int(value.count(QLatin1Char(',')));
+        if (commas == 2) {
+            const auto found = std::find_if(std::begin(triples), std::end(triples),
+                                            [&key](const Triple &triple) { return keyIs(key, triple.key); });
+            if (found != std::end(triples))
+                readTriple(value, found->values);
+        } else if (commas == 0) {
+            const auto found = std::find_if(std::begin(flags), std::end(flags),
+                                            [&key](const Flag &flag) { return keyIs(key, flag.key); });
+            if (found != std::end(flags))
+                *found->value = flagValue(value) ? 1 : 0;
+            else if (keyIs(key, "rotate"))
+                rotate = numberOrZero(value);
         }
-        for (const Flag &flag : flags) {
-            if (key == QLatin1String(flag.key) && values.size() == 1)
-                *flag.value = flagValue(values[0]) ? 1 : 0;
-        }
-        if (key == QLatin1String("rotate") && values.size() == 1)
-            rotate = numberOrZero(values[0]);
     }
     return 0;
 }
