@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 QzanXml_ElementTable_ParseState::QzanXml_ElementTable_ParseState(const QString &elementName,
                                                                  QzanXml_ParseManager_Base *manager,
                                                                  QzanElementTable *object, const QString &xmlName,
@@ -17,8 +19,12 @@ QzanXml_ElementTable_ParseState::QzanXml_ElementTable_ParseState(const QString &
 int QzanXml_ElementTable_ParseState::elementIndexOf(const QString &name) const
 {
     if (name != m_lastName) {
-        // The names of a table are ASCII.
-        m_lastIndex = m_object->elementIndex(name.toLatin1());
+        // The names of a table are ASCII: the name's Latin-1 bytes, a character beyond Latin-1 as "?"
+        // as QString::toLatin1 gives it, are looked up in one buffer kept for the names.
+        m_latin1Name.resize(name.size());
+        std::transform(name.begin(), name.end(), m_latin1Name.data(),
+                       [](QChar c) { return c.unicode() < 0x100 ? char(c.unicode()) : '?'; });
+        m_lastIndex = m_object->elementIndex(m_latin1Name);
         m_lastName = name;
     }
     return m_lastIndex;

@@ -3,6 +3,7 @@
 #include "foundation/QzanXml_ParseManager_Base.h"
 #include "foundation/QzanXml_ParseState_Base.h"
 
+#include <QByteArray>
 #include <QList>
 
 class QzanElementTable;
@@ -44,6 +45,7 @@ private:
     // and again for its text.
     mutable QString m_lastName;
     mutable int m_lastIndex = -1;
+    mutable QByteArray m_latin1Name;
 };
 
 // The reader of a child list: every child element is an object that createChildState makes,
