@@ -23,6 +23,10 @@ private slots:
         QTest::newRow("keys in any case") << "ROTATE=(45)|Position=(0,7.5,0)" << 45.0 << 1 << 7.5;
         QTest::newRow("parts without = and unknown keys are skipped")
             << "nonsense|colour=(1)|rotate=(12.5)" << 12.5 << 1 << 0.0;
+        QTest::newRow("a key is the whole name") << "rotated=(9)|rot=(8)|Positions=(0,3,0)" << 0.0 << 1 << 0.0;
+        QTest::newRow("four position values are ignored") << "position=(1,2,3,4)" << 0.0 << 1 << 0.0;
+        QTest::newRow("a flag of two values is ignored") << "repeat=(0,0)|rotate=(1,2)" << 0.0 << 1 << 0.0;
+        QTest::newRow("a letter beyond ASCII names no key") << QString::fromUtf8("rotat\u00e9=(9)|\u0130=(1)") << 0.0 << 1 << 0.0;
     }
     void parsingTakesOnlyWhatTheTextNames()
     {
