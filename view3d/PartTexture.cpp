@@ -209,14 +209,14 @@ QImage paintFinCanvas(const QImage &image, double rotateDegrees, const QColor &b
 
 vtkImageImport *newImport(const QImage &canvas)
 {
-    vtkImageImport *import = CanvasImport::New();
+    CanvasImport *import = CanvasImport::New();
     import->SetDataSpacing(1, 1, 1);
     import->SetDataOrigin(0, 0, 0);
     import->SetWholeExtent(0, canvas.width() - 1, 0, canvas.height() - 1, 0, 0);
     import->SetDataExtentToWholeExtent();
     import->SetDataScalarTypeToUnsignedChar();
     import->SetNumberOfScalarComponents(4);
-    static_cast<CanvasImport *>(import)->hold(canvas);
+    import->hold(canvas);
     import->Update();
     return import;
 }
