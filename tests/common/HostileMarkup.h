@@ -58,6 +58,10 @@ inline QList<Shape> shapes()
         {"a list in a list", QStringLiteral("<ul><li>Kestrel<ul><li>") + item + QStringLiteral("</li></ul></li></ul>"),
          QStringLiteral("Kestrel\n") + item},
         {"100,000 breaks", item + QStringLiteral("<br>").repeated(100000) + item, item},
+        {"a link left open before 2,000 paragraphs",
+         QStringLiteral("<a href='https://updates.invalid/") + QString(4000, QLatin1Char('k')) + QStringLiteral("'>") + item
+             + (QStringLiteral("<p>") + item).repeated(2000),
+         item + QLatin1Char('\n') + item},
         {"100,000 paragraphs", item + QStringLiteral("<p>").repeated(100000) + item, item},
         {"100,000 rules", item + QStringLiteral("<hr>").repeated(100000) + item, item},
         {"a word of 1,000,000 letters", QStringLiteral("<p>") + QString(1000000, QLatin1Char('w')), QStringLiteral("www")},

@@ -25,11 +25,15 @@ struct Work
     int characters = 0;
     int blocks = 0;
     QString shown; // what the widget reads: the text, or the plain text of its document
+    int lines = 0; // the blocks and the line breaks within them
 };
 
 inline Work ofDocument(const QTextDocument &document)
 {
-    return {document.characterCount(), document.blockCount(), document.toPlainText()};
+    int breaks = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        breaks += int(block.text().count(QChar::LineSeparator));
+    return {document.characterCount(), document.blockCount(), document.toPlainText(), document.blockCount() + breaks};
 }
 
 // How deep a document's tables nest and its blocks are indented (levels of a list in a list, of a
@@ -65,8 +69,10 @@ inline Nesting nestingOf(QTextDocument &document)
 // A text as a widget in the format lays it out (Qt::AutoText: as Qt guesses).
 inline Work of(const QString &text, Qt::TextFormat format)
 {
-    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
-        return {int(text.size()), int(text.count(QLatin1Char('\n'))) + 1, text};
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text))) {
+        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+        return {int(text.size()), lines, text, lines};
+    }
     QzanNoResourceDocument document;
     document.setHtml(text);
     return ofDocument(document);

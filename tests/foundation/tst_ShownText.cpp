@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
@@ -173,6 +174,31 @@ private slots:
         QVERIFY(!markuptexts::watchedPictureOpened());
     }
 
+    // A link's address reaches Qt as the address it is, whatever quotes and brackets it holds: the
+    // link's text is an anchor to it, in no other format than the link's.
+    void aLinksAddressReachesQtWhole_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::newRow("a double quote and a style") << "https://updates.invalid/x\" style=\"font-size:900px";
+        QTest::newRow("a bracket") << "https://updates.invalid/<b>notes</b>";
+        QTest::newRow("an ampersand") << "https://updates.invalid/notes?a=1&b=2";
+    }
+    void aLinksAddressReachesQtWhole()
+    {
+        QFETCH(QString, href);
+        const QString html = "<a href='" + QString(href).replace("&", "&amp;") + "'>notes</a>";
+        QzanNoResourceDocument document;
+        document.setHtml(shownText(html, TextKind::Markup, ShownLength::Document));
+        QCOMPARE(document.toPlainText(), QStringLiteral("notes"));
+        const QTextBlock block = document.begin();
+        QVERIFY(block.begin() != block.end());
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        QVERIFY(format.isAnchor());
+        QCOMPARE(QUrl::fromPercentEncoding(format.anchorHref().toUtf8()), href);
+        QVERIFY2(!format.hasProperty(QTextFormat::FontPixelSize) && !format.hasProperty(QTextFormat::FontPointSize),
+                 qPrintable(document.toHtml()));
+    }
+
     // A text longer than its bound keeps its start and says how long the whole was; a written text
     // that begins with markup is still shown as written. Within the bound it stays as it is.
     void aLongTextIsCut_data()
@@ -310,6 +336,9 @@ private slots:
                                             << "Vi" + dotBelow + acute + "t";
         QTest::newRow("999,000 on one letter") << int(TextKind::Plain) << "a" + acute.repeated(999000) + "b" << 8
                                                << "a" + acute.repeated(8) + "b";
+        const QString softHyphen(QChar(0x00AD));
+        QTest::newRow("5,000 soft hyphens on one letter") << int(TextKind::Plain) << "a" + softHyphen.repeated(5000) + "b" << 8
+                                                          << "a" + softHyphen.repeated(8) + "b";
         QTest::newRow("each letter afresh") << int(TextKind::Plain) << "a" + acute.repeated(5) + "e" + acute.repeated(5)
                                             << 3 << "a" + acute.repeated(3) + "e" + acute.repeated(3);
         QTest::newRow("joiners between marks") << int(TextKind::Plain) << "a" + (acute + joiner).repeated(10) << 4
@@ -493,6 +522,9 @@ private slots:
                  within("characters laid out", shape.laidOut.characters, plain.laidOut.characters).constData());
         const int kept = std::min(int(html.size()), bound.characters);
         QVERIFY2(shape.laidOut.blocks <= kept / 20 + 1, within("blocks", shape.laidOut.blocks, kept / 20 + 1).constData());
+        // A break is a line as a paragraph is: the note's paragraph is the one line past the bound.
+        QVERIFY2(shape.laidOut.lines <= kept / 20 + 1,
+                 qPrintable(QStringLiteral("%1 lines, the bound %2").arg(shape.laidOut.lines).arg(kept / 20 + 1)));
         QVERIFY2(shape.shaped <= 1.2 * plain.shaped, within("characters shaped", shape.shaped, plain.shaped).constData());
         QVERIFY2(shape.nesting.tables == 0 && shape.nesting.indents <= 8,
                  qPrintable(QStringLiteral("tables %1 deep, indented %2 levels").arg(shape.nesting.tables).arg(shape.nesting.indents)));
