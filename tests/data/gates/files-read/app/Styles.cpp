@@ -10,3 +10,10 @@ void styles(QWidget *widget, QApplication *application, const QString &file, con
     widget->setStyleSheet(QStringLiteral("* { fill: url(#gradient); }"));
     widget->setToolTip(address.url());
 }
+
+// A page of a file in a text browser, whose pictures it loads: the page set through the virtual
+// setSource must be named.
+void page(QTextBrowser *browser, const QString &file)
+{
+    browser->setSource(QUrl::fromLocalFile(file));
+}
