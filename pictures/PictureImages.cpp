@@ -28,7 +28,7 @@ QByteArray fileVersionOf(const struct stat &status)
     return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
 }
 
-PictureImages::PictureImages(const QString &folder, qint64 maxPixels, qint64 mostBytes)
+PictureImages::PictureImages(const FolderHandle &folder, qint64 maxPixels, qint64 mostBytes)
     : m_folder(folder), m_maxPixels(maxPixels), m_bytesLeft(mostBytes)
 {
 }
@@ -44,7 +44,7 @@ PictureAnswer PictureImages::answer(const PictureAsk &ask)
     RegularFile file;
     const FolderFileOpening opened =
         openRegularFileIn(file, m_folder, ask.name, std::min(imageBytes, std::max<qint64>(m_bytesLeft, 0)), answer.reason);
-    const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + ask.name);
+    const QString path = QDir::cleanPath(m_folder.name() + QLatin1Char('/') + ask.name);
     if (opened == FolderFileOpening::NotThere) {
         answer.outcome = PictureAnswer::Outcome::NotThere;
         // Drawn again once a file of the name comes.

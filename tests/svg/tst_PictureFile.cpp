@@ -21,10 +21,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -193,6 +195,46 @@ void readAsUsersDo()
 {
     PictureFile::setReader(&PictureProcess::read);
     PictureProcess::setProgram(QString());
+}
+
+// A folder's link, turned from one folder to another by an atomic rename of a new link over it.
+class TurnedLink
+{
+public:
+    explicit TurnedLink(const QString &link) : m_link(QFile::encodeName(link)) {}
+
+    bool turnTo(const QString &folder) const
+    {
+        const QByteArray next = m_link + ".next";
+        ::unlink(next.constData());
+        return ::symlink(QFile::encodeName(folder).constData(), next.constData()) == 0
+            && ::rename(next.constData(), m_link.constData()) == 0;
+    }
+
+private:
+    QByteArray m_link;
+};
+
+// The link the start watch turns to the private folder as each reader starts: after the SVG
+// picture was read, before the reader asks for its image.
+const TurnedLink *g_turnedAtStart = nullptr;
+QString g_turnedTo;
+
+void turnAtStart(qint64)
+{
+    g_turnedAtStart->turnTo(g_turnedTo);
+}
+
+// Whether any pixel of the picture has the colour.
+bool holdsColour(const QImage &picture, const QColor &colour)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -530,6 +572,64 @@ private slots:
                 QVERIFY2(picture.pixelColor(x, y) != privateColour, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
         }
         QCOMPARE(picture.pixelColor(8, 8), drawn.isValid() ? drawn : QColor(Qt::green));
+    }
+
+    // An SVG picture's images are read in the folder the picture was read from, whatever its name
+    // leads to by the time the reader asks: a link to a public folder (its SVG pictures name
+    // secret.png, which it does not hold) turned to a private folder (whose secret.png is red) as the
+    // reader starts, or over and over while the pictures are read, never draws a private pixel.
+    void anSvgPicturesImagesComeFromTheFolderItWasReadFrom_data()
+    {
+        QTest::addColumn<bool>("raced");
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("the link turned as each reader starts") << false << 3;
+        QTest::newRow("the link turned over and over by a thread") << true << 600;
+    }
+    void anSvgPicturesImagesComeFromTheFolderItWasReadFrom()
+    {
+        QFETCH(bool, raced);
+        QFETCH(int, pictures);
+        const QColor privateColour(Qt::red);
+        QTemporaryDir root;
+        const QString open = root.filePath(QStringLiteral("pub"));
+        const QString closed = root.filePath(QStringLiteral("priv"));
+        QVERIFY(QDir().mkpath(open) && QDir().mkpath(closed));
+        QVERIFY(colouredPicture(16, 16, privateColour).save(closed + QStringLiteral("/secret.png")));
+        for (int i = 0; i < pictures; ++i)
+            QVERIFY(putFileBytes(open + QStringLiteral("/race%1.svg").arg(i), svgNaming(QStringLiteral("secret.png"))));
+        const TurnedLink link(root.filePath(QStringLiteral("L")));
+        QVERIFY(link.turnTo(open));
+        std::atomic<bool> racing{true};
+        std::thread turner;
+        if (raced) {
+            turner = std::thread([&] {
+                for (bool toClosed = true; racing; toClosed = !toClosed)
+                    link.turnTo(toClosed ? closed : open);
+            });
+        } else {
+            g_turnedAtStart = &link;
+            g_turnedTo = closed;
+            PictureProcess::setStartWatch(&turnAtStart);
+        }
+        int drawn = 0;
+        int leaked = -1;
+        for (int i = 0; i < pictures && leaked < 0; ++i) {
+            if (!raced)
+                link.turnTo(open);
+            QString reason;
+            const QImage picture = readPictureFile(root.filePath(QStringLiteral("L/race%1.svg").arg(i)), kMostPixels, reason);
+            if (holdsColour(picture, privateColour))
+                leaked = i;
+            drawn += picture.isNull() ? 0 : 1;
+        }
+        racing = false;
+        if (turner.joinable())
+            turner.join();
+        PictureProcess::setStartWatch(nullptr);
+        QVERIFY2(leaked < 0, qPrintable(QStringLiteral("race%1.svg drew the private picture").arg(leaked)));
+        QVERIFY(drawn > 0);
+        if (!raced)
+            QCOMPARE(drawn, pictures);
     }
 
     // The program reads at most 256 files for an SVG picture's images: the 256th named is drawn, the
