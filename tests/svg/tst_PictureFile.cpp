@@ -11,6 +11,7 @@
 #include "svg/PictureFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,14 @@ PictureReply readEndedFromOutside(const PictureRequest &request)
     const PictureReply reply = PictureProcess::read(request);
     PictureProcess::setStartWatch(nullptr);
     return reply;
+}
+
+// The picture reader given a deadline a day away.
+PictureReply readWithADeadlineADayAway(const PictureRequest &request)
+{
+    PictureLimits limits = PictureLimit::of(request.maxPixels, request.bytes.size());
+    limits.deadlineSeconds = 24 * 3600;
+    return PictureProcess::read(request, limits);
 }
 
 PictureReply readStoppedPastADeadline(const PictureRequest &request)
@@ -446,6 +455,31 @@ private slots:
         QCOMPARE(after.children, before.children);
         QCOMPARE(after.handles, before.handles);
         QCOMPARE(after.memoryFileMaps, before.memoryFileMaps);
+    }
+
+    // A reader that has replied whole is ended at once, not waited for: one that gives its picture and
+    // stays, its socket open, is ended and collected as the read returns with its picture, though the
+    // deadline is a day away.
+    void aReaderThatRepliedIsEndedAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texture.png"));
+        QVERIFY(colouredPicture(64, 64, Qt::red).save(path));
+        PictureProcess::setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/orvex-staying-reader"));
+        PictureFile::setReader(&readWithADeadlineADayAway);
+        const ProcessTraces before = processTraces();
+        g_readersStarted.clear();
+        PictureProcess::setStartWatch(&recordReader);
+        QString reason;
+        const QImage read = readPictureFile(path, kMostPixels, reason);
+        PictureProcess::setStartWatch(nullptr);
+        readAsUsersDo();
+        QVERIFY2(!read.isNull(), qPrintable(reason));
+        QCOMPARE(read.size(), QSize(4, 4));
+        QCOMPARE(read.pixelColor(2, 2), QColor(Qt::cyan));
+        QCOMPARE(int(g_readersStarted.size()), 1);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(g_readersStarted.front().first)));
+        QCOMPARE(processTraces().children, before.children);
     }
 
     // A refusal at a small bound stands for that bound alone: the picture reads at a larger one, and
