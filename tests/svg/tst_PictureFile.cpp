@@ -3,6 +3,7 @@
 #include "common/HeapPeak.h"
 #include "common/PictureSamples.h"
 #include "common/ProcessTraces.h"
+#include "common/RaisedWarnings.h"
 #include "common/TestMain.h"
 #include "common/UnhurriedReader.h"
 #include "common/WriteFailure.h"
@@ -651,7 +652,8 @@ private slots:
             if (!raced)
                 link.turnTo(open);
             QString reason;
-            const QImage picture = readPictureFile(root.filePath(QStringLiteral("L/race%1.svg").arg(i)), kMostPixels, reason);
+            const QString path = root.filePath(QStringLiteral("L/race%1.svg").arg(i));
+            const QImage picture = readPictureFile(path, kMostPixels, reason);
             if (holdsColour(picture, privateColour))
                 leaked = i;
             drawn += picture.isNull() ? 0 : 1;
@@ -664,6 +666,56 @@ private slots:
         QVERIFY(drawn > 0);
         if (!raced)
             QCOMPARE(drawn, pictures);
+    }
+
+    // An image whose name is written as a URL (a scheme, an escape) and leads to no file is left out,
+    // named in the warnings, and what the URL would name is nowhere in the pixels; a plain name of no
+    // file is left out without a word, and a file whose name only looks like an escape is read.
+    void anImageOfAUrlIsLeftOutNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QColor>("drawn");
+        const QColor none;
+        // "{private}" stands for the private picture's absolute name.
+        QTest::newRow("file: of an absolute name") << "file://{private}" << true << none;
+        QTest::newRow("file: of a name beside") << "file:beside.png" << true << none;
+        QTest::newRow("%2e%2e") << "%2e%2e/%2e%2e/private/secret.png" << true << none;
+        QTest::newRow("%2E%2E%2F") << "%2E%2E%2F%2E%2E%2Fprivate%2Fsecret.png" << true << none;
+        QTest::newRow("a plain name of no file") << "missing.png" << false << none;
+        QTest::newRow("a file whose name holds %41") << "100%41.png" << false << QColor(Qt::red);
+    }
+    void anImageOfAUrlIsLeftOutNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, named);
+        QFETCH(QColor, drawn);
+        const QColor privateColour(Qt::magenta);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("private")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("top/design")));
+        const QString secret = root.filePath(QStringLiteral("private/secret.png"));
+        const QString design = root.filePath(QStringLiteral("top/design"));
+        QVERIFY(colouredPicture(16, 16, privateColour).save(secret));
+        QVERIFY(colouredPicture(16, 16, Qt::red).save(design + QStringLiteral("/beside.png"), "PNG"));
+        QVERIFY(colouredPicture(16, 16, Qt::red).save(design + QStringLiteral("/100%41.png"), "PNG"));
+        name.replace(QStringLiteral("{private}"), secret);
+        const QString path = design + QStringLiteral("/picture.svg");
+        QVERIFY(putFileBytes(path, svgNaming(name)));
+        QImage picture;
+        const QStringList warnings = warningsOf([&] {
+            QString reason;
+            picture = readPictureFile(path, kMostPixels, reason);
+        });
+        const QString leftOut = QStringLiteral("The picture %1 of the drawing cannot be read (There is no file of the name in "
+                                               "the folder of the picture; a name is read as a file's name, not as a URL.); "
+                                               "it is left out.")
+                                    .arg(name);
+        const QStringList expected = named ? QStringList{leftOut} : QStringList();
+        QCOMPARE(warnings, expected);
+        QCOMPARE(picture.size(), QSize(16, 16));
+        QVERIFY(!holdsColour(picture, privateColour));
+        QCOMPARE(picture.pixelColor(8, 8), drawn.isValid() ? drawn : QColor(Qt::green));
     }
 
     // The program reads at most 256 files for an SVG picture's images: the 256th named is drawn, the
