@@ -184,7 +184,8 @@ bool openRegularFileWithFolder(RegularFile &file, qint64 maxBytes, FolderHandle 
     const QString path = file.fileName();
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folderName = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
-    const QString lastName = slash == path.size() - 1 ? QStringLiteral(".") : path.mid(slash + 1);
+    // A name that ends in a slash names the folder itself.
+    const QString lastName = slash >= 0 && slash == path.size() - 1 ? QStringLiteral(".") : path.mid(slash + 1);
     const int folderHandle = ::open(QFile::encodeName(folderName).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderHandle < 0) {
         reason = qt_error_string(errno);

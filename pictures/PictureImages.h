@@ -17,9 +17,8 @@ QByteArray fileVersionOf(const struct stat &status);
 // opens no file: only beneath the folder the picture was read from, through openRegularFileIn (no
 // absolute name, no ".." or link that leads out, nothing of /proc), at most MostImages of them, each
 // within the byte bound of its pixel bound (no more than the picture's own) and all of them within
-// mostBytes. A name
-// that leads to no file is left out without a word, unless it is written as a URL ("file:...",
-// "%2e%2e/..."), which is not read as one: it is refused, so that the warnings name it.
+// mostBytes. A name that leads to no file is left out without a word, unless it is written as a URL
+// ("file:...", "%2e%2e/..."), which is not read as one: it is refused, so that the warnings name it.
 class PictureImages
 {
 public:
