@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 using namespace orvextest;
@@ -207,32 +209,53 @@ void readAsUsersDo()
     PictureProcess::setProgram(QString());
 }
 
-// A folder's link, turned from one folder to another by an atomic rename of a new link over it.
-class TurnedLink
+// The way a folder's name is turned from a public folder to a private one while pictures of the
+// public folder are read: a link to it replaced by a link to the other (an atomic rename of a new
+// link over it) as each reader starts, or over and over by a thread; or the two folders exchanged
+// (renameat2) as each reader starts.
+enum class FolderTurn { LinkAtStart, LinkOverAndOver, FoldersExchangedAtStart };
+
+// The public folder pub and the private folder priv of the root, and the name L or pub the pictures
+// are read through, turned to the private folder and back.
+class TurnedFolder
 {
 public:
-    explicit TurnedLink(const QString &link) : m_link(QFile::encodeName(link)) {}
+    TurnedFolder(const QString &root, FolderTurn turn) : m_root(root), m_turn(turn) {}
 
-    bool turnTo(const QString &folder) const
+    QString readThrough() const { return m_root + (m_turn == FolderTurn::FoldersExchangedAtStart ? "/pub" : "/L"); }
+
+    bool turn(bool toPrivate)
     {
-        const QByteArray next = m_link + ".next";
+        if (m_turn == FolderTurn::FoldersExchangedAtStart) {
+            if (toPrivate == m_exchanged)
+                return true;
+            m_exchanged = toPrivate;
+            return ::renameat2(AT_FDCWD, name("/pub").constData(), AT_FDCWD, name("/priv").constData(),
+                               RENAME_EXCHANGE)
+                == 0;
+        }
+        const QByteArray link = name("/L");
+        const QByteArray next = link + ".next";
         ::unlink(next.constData());
-        return ::symlink(QFile::encodeName(folder).constData(), next.constData()) == 0
-            && ::rename(next.constData(), m_link.constData()) == 0;
+        return ::symlink(toPrivate ? "priv" : "pub", next.constData()) == 0
+            && ::rename(next.constData(), link.constData()) == 0;
     }
 
 private:
-    QByteArray m_link;
+    QByteArray name(const char *last) const { return QFile::encodeName(m_root + QLatin1String(last)); }
+
+    QString m_root;
+    FolderTurn m_turn;
+    bool m_exchanged = false;
 };
 
-// The link the start watch turns to the private folder as each reader starts: after the SVG
-// picture was read, before the reader asks for its image.
-const TurnedLink *g_turnedAtStart = nullptr;
-QString g_turnedTo;
+// The folder the start watch turns to the private one as each reader starts: after the SVG picture
+// was read, before the reader asks for its image.
+TurnedFolder *g_turnedAtStart = nullptr;
 
 void turnAtStart(qint64)
 {
-    g_turnedAtStart->turnTo(g_turnedTo);
+    g_turnedAtStart->turn(true);
 }
 
 // Whether any pixel of the picture has the colour.
@@ -251,6 +274,7 @@ bool holdsColour(const QImage &picture, const QColor &colour)
 
 Q_DECLARE_METATYPE(PictureBytes)
 Q_DECLARE_METATYPE(FailedReading)
+Q_DECLARE_METATYPE(FolderTurn)
 
 // The gate of every picture read: a picture is decoded only where its decoded size is known from its
 // own headers before it is decoded and within the bound, whatever the format and the file's name, and
@@ -610,19 +634,20 @@ private slots:
     }
 
     // An SVG picture's images are read in the folder the picture was read from, whatever its name
-    // leads to by the time the reader asks: a link to a public folder (its SVG pictures name
+    // leads to by the time the reader asks: the name of a public folder (its SVG pictures name
     // secret.png, which it does not hold) turned to a private folder (whose secret.png is red) as the
     // reader starts, or over and over while the pictures are read, never draws a private pixel.
     void anSvgPicturesImagesComeFromTheFolderItWasReadFrom_data()
     {
-        QTest::addColumn<bool>("raced");
+        QTest::addColumn<FolderTurn>("turn");
         QTest::addColumn<int>("pictures");
-        QTest::newRow("the link turned as each reader starts") << false << 3;
-        QTest::newRow("the link turned over and over by a thread") << true << 600;
+        QTest::newRow("a link turned as each reader starts") << FolderTurn::LinkAtStart << 3;
+        QTest::newRow("the folders exchanged as each reader starts") << FolderTurn::FoldersExchangedAtStart << 3;
+        QTest::newRow("a link turned over and over by a thread") << FolderTurn::LinkOverAndOver << 600;
     }
     void anSvgPicturesImagesComeFromTheFolderItWasReadFrom()
     {
-        QFETCH(bool, raced);
+        QFETCH(FolderTurn, turn);
         QFETCH(int, pictures);
         const QColor privateColour(Qt::red);
         QTemporaryDir root;
@@ -632,27 +657,27 @@ private slots:
         QVERIFY(colouredPicture(16, 16, privateColour).save(closed + QStringLiteral("/secret.png")));
         for (int i = 0; i < pictures; ++i)
             QVERIFY(putFileBytes(open + QStringLiteral("/race%1.svg").arg(i), svgNaming(QStringLiteral("secret.png"))));
-        const TurnedLink link(root.filePath(QStringLiteral("L")));
-        QVERIFY(link.turnTo(open));
+        TurnedFolder folder(root.path(), turn);
+        QVERIFY(folder.turn(false));
+        const bool raced = turn == FolderTurn::LinkOverAndOver;
         std::atomic<bool> racing{true};
         std::thread turner;
         if (raced) {
             turner = std::thread([&] {
-                for (bool toClosed = true; racing; toClosed = !toClosed)
-                    link.turnTo(toClosed ? closed : open);
+                for (bool toPrivate = true; racing; toPrivate = !toPrivate)
+                    folder.turn(toPrivate);
             });
         } else {
-            g_turnedAtStart = &link;
-            g_turnedTo = closed;
+            g_turnedAtStart = &folder;
             PictureProcess::setStartWatch(&turnAtStart);
         }
         int drawn = 0;
         int leaked = -1;
         for (int i = 0; i < pictures && leaked < 0; ++i) {
             if (!raced)
-                link.turnTo(open);
+                folder.turn(false);
             QString reason;
-            const QString path = root.filePath(QStringLiteral("L/race%1.svg").arg(i));
+            const QString path = folder.readThrough() + QStringLiteral("/race%1.svg").arg(i);
             const QImage picture = readPictureFile(path, kMostPixels, reason);
             if (holdsColour(picture, privateColour))
                 leaked = i;
