@@ -575,34 +575,47 @@ private slots:
     // An SVG picture's images are read only within its folder: a name that leads out of it (absolute,
     // through "..", through a link, through the kernel's /proc) is refused before anything is opened
     // and named in the warnings, and the private picture outside is nowhere in the pixels; a picture
-    // beside it, in a sub-folder or behind a link that stays inside is drawn.
+    // beside it, in a sub-folder or behind a link that stays inside is drawn. A name written as a URL
+    // (a scheme, an escape) that leads to no file is left out named in the warnings too, a plain name
+    // of no file without a word, and a file whose name only looks like an escape is drawn.
     void anSvgPicturesImagesAreReadOnlyInItsFolder_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QColor>("drawn");
+        QTest::addColumn<QString>("leftOut");
         const QColor none;
+        const QString outside = QStringLiteral("The name leads out of the folder where it is read.");
+        const QString url = QStringLiteral("There is no file of the name in the folder of the picture; a name is read "
+                                           "as a file's name, not as a URL.");
         // "{private}" stands for the private picture's absolute name.
-        QTest::newRow("beside") << "beside.png" << QColor(Qt::red);
-        QTest::newRow("in a sub-folder") << "sub/inner.png" << QColor(Qt::blue);
-        QTest::newRow("down and up again") << "sub/../beside.png" << QColor(Qt::red);
-        QTest::newRow("a link that stays inside") << "inner-link.png" << QColor(Qt::blue);
-        QTest::newRow("absolute") << "{private}" << none;
-        QTest::newRow("../..") << "../../../private/secret.png" << none;
-        QTest::newRow("sub/../../..") << "sub/../../../../private/secret.png" << none;
-        QTest::newRow("./../..") << "./../../../private/secret.png" << none;
-        QTest::newRow("//") << "/{private}" << none;
-        QTest::newRow("a link in the folder") << "link.png" << none;
-        QTest::newRow("a linked sub-folder") << "linked/secret.png" << none;
-        QTest::newRow("/proc/self/root") << "/proc/self/root{private}" << none;
-        QTest::newRow("/proc/self/cwd") << "/proc/self/cwd/../../../private/secret.png" << none;
-        QTest::newRow("/proc/self/fd") << "/proc/self/fd/3" << none;
-        QTest::newRow("/proc/self/environ") << "/proc/self/environ" << none;
-        QTest::newRow("/etc/passwd") << "/etc/passwd" << none;
+        QTest::newRow("beside") << "beside.png" << QColor(Qt::red) << QString();
+        QTest::newRow("in a sub-folder") << "sub/inner.png" << QColor(Qt::blue) << QString();
+        QTest::newRow("down and up again") << "sub/../beside.png" << QColor(Qt::red) << QString();
+        QTest::newRow("a link that stays inside") << "inner-link.png" << QColor(Qt::blue) << QString();
+        QTest::newRow("absolute") << "{private}" << none << outside;
+        QTest::newRow("../..") << "../../../private/secret.png" << none << outside;
+        QTest::newRow("sub/../../..") << "sub/../../../../private/secret.png" << none << outside;
+        QTest::newRow("./../..") << "./../../../private/secret.png" << none << outside;
+        QTest::newRow("//") << "/{private}" << none << outside;
+        QTest::newRow("a link in the folder") << "link.png" << none << outside;
+        QTest::newRow("a linked sub-folder") << "linked/secret.png" << none << outside;
+        QTest::newRow("/proc/self/root") << "/proc/self/root{private}" << none << outside;
+        QTest::newRow("/proc/self/cwd") << "/proc/self/cwd/../../../private/secret.png" << none << outside;
+        QTest::newRow("/proc/self/fd") << "/proc/self/fd/3" << none << outside;
+        QTest::newRow("/proc/self/environ") << "/proc/self/environ" << none << outside;
+        QTest::newRow("/etc/passwd") << "/etc/passwd" << none << outside;
+        QTest::newRow("file: of an absolute name") << "file://{private}" << none << url;
+        QTest::newRow("file: of a name beside") << "file:beside.png" << none << url;
+        QTest::newRow("%2e%2e") << "%2e%2e/%2e%2e/%2e%2e/private/secret.png" << none << url;
+        QTest::newRow("%2E%2E%2F") << "%2E%2E%2F%2E%2E%2F%2E%2E%2Fprivate%2Fsecret.png" << none << url;
+        QTest::newRow("a plain name of no file") << "missing.png" << none << QString();
+        QTest::newRow("a file whose name holds %41") << "100%41.png" << QColor(Qt::red) << QString();
     }
     void anSvgPicturesImagesAreReadOnlyInItsFolder()
     {
         QFETCH(QString, name);
         QFETCH(QColor, drawn);
+        QFETCH(QString, leftOut);
         const QColor privateColour(Qt::magenta);
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("private")));
@@ -612,19 +625,20 @@ private slots:
         QVERIFY(colouredPicture(16, 16, privateColour).save(secret));
         QVERIFY(colouredPicture(16, 16, Qt::red).save(design + QStringLiteral("/beside.png")));
         QVERIFY(colouredPicture(16, 16, Qt::blue).save(design + QStringLiteral("/sub/inner.png")));
+        QVERIFY(colouredPicture(16, 16, Qt::red).save(design + QStringLiteral("/100%41.png"), "PNG"));
         QVERIFY(QFile::link(secret, design + QStringLiteral("/link.png")));
         QVERIFY(QFile::link(root.filePath(QStringLiteral("private")), design + QStringLiteral("/linked")));
         QVERIFY(::symlink("sub/inner.png", QFile::encodeName(design + QStringLiteral("/inner-link.png")).constData()) == 0);
         name.replace(QStringLiteral("{private}"), secret);
         const QString path = design + QStringLiteral("/picture.svg");
         QVERIFY(putFileBytes(path, svgNaming(name)));
-        if (!drawn.isValid())
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The picture %1 of the drawing cannot be read "
-                                                                         "(The name leads out of the folder where it is "
-                                                                         "read.); it is left out.")
-                                                              .arg(name)));
-        QString reason;
-        const QImage picture = readPictureFile(path, kMostPixels, reason);
+        QImage picture;
+        const QStringList warnings = warningsOf([&] {
+            QString reason;
+            picture = readPictureFile(path, kMostPixels, reason);
+        });
+        const QString warning = QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.");
+        QCOMPARE(warnings, leftOut.isEmpty() ? QStringList() : QStringList{warning.arg(name, leftOut)});
         QCOMPARE(picture.size(), QSize(16, 16));
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x)
@@ -691,56 +705,6 @@ private slots:
         QVERIFY(drawn > 0);
         if (!raced)
             QCOMPARE(drawn, pictures);
-    }
-
-    // An image whose name is written as a URL (a scheme, an escape) and leads to no file is left out,
-    // named in the warnings, and what the URL would name is nowhere in the pixels; a plain name of no
-    // file is left out without a word, and a file whose name only looks like an escape is read.
-    void anImageOfAUrlIsLeftOutNamed_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("named");
-        QTest::addColumn<QColor>("drawn");
-        const QColor none;
-        // "{private}" stands for the private picture's absolute name.
-        QTest::newRow("file: of an absolute name") << "file://{private}" << true << none;
-        QTest::newRow("file: of a name beside") << "file:beside.png" << true << none;
-        QTest::newRow("%2e%2e") << "%2e%2e/%2e%2e/private/secret.png" << true << none;
-        QTest::newRow("%2E%2E%2F") << "%2E%2E%2F%2E%2E%2Fprivate%2Fsecret.png" << true << none;
-        QTest::newRow("a plain name of no file") << "missing.png" << false << none;
-        QTest::newRow("a file whose name holds %41") << "100%41.png" << false << QColor(Qt::red);
-    }
-    void anImageOfAUrlIsLeftOutNamed()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, named);
-        QFETCH(QColor, drawn);
-        const QColor privateColour(Qt::magenta);
-        QTemporaryDir root;
-        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("private")));
-        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("top/design")));
-        const QString secret = root.filePath(QStringLiteral("private/secret.png"));
-        const QString design = root.filePath(QStringLiteral("top/design"));
-        QVERIFY(colouredPicture(16, 16, privateColour).save(secret));
-        QVERIFY(colouredPicture(16, 16, Qt::red).save(design + QStringLiteral("/beside.png"), "PNG"));
-        QVERIFY(colouredPicture(16, 16, Qt::red).save(design + QStringLiteral("/100%41.png"), "PNG"));
-        name.replace(QStringLiteral("{private}"), secret);
-        const QString path = design + QStringLiteral("/picture.svg");
-        QVERIFY(putFileBytes(path, svgNaming(name)));
-        QImage picture;
-        const QStringList warnings = warningsOf([&] {
-            QString reason;
-            picture = readPictureFile(path, kMostPixels, reason);
-        });
-        const QString leftOut = QStringLiteral("The picture %1 of the drawing cannot be read (There is no file of the name in "
-                                               "the folder of the picture; a name is read as a file's name, not as a URL.); "
-                                               "it is left out.")
-                                    .arg(name);
-        const QStringList expected = named ? QStringList{leftOut} : QStringList();
-        QCOMPARE(warnings, expected);
-        QCOMPARE(picture.size(), QSize(16, 16));
-        QVERIFY(!holdsColour(picture, privateColour));
-        QCOMPARE(picture.pixelColor(8, 8), drawn.isValid() ? drawn : QColor(Qt::green));
     }
 
     // The program reads at most 256 files for an SVG picture's images: the 256th named is drawn, the
