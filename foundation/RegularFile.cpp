@@ -1,6 +1,7 @@
 #include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -43,6 +44,16 @@ QString byteCountText(qint64 bytes)
 QString fileTooLargeText(qint64 maxBytes)
 {
     return tr("The file is larger than %1, the most that is read.").arg(byteCountText(maxBytes));
+}
+
+FolderHandle::FolderHandle(int handle, const QString &name)
+    : m_handle(new int(handle),
+               [](const int *opened) {
+                   ::close(*opened);
+                   delete opened;
+               }),
+      m_name(name)
+{
 }
 
 RegularFile::RegularFile(const QString &name)
@@ -166,37 +177,62 @@ QString outsideFolderText()
     return tr("The name leads out of the folder where it is read.");
 }
 
-FolderFileOpening openRegularFileIn(RegularFile &file, const QString &folder, const QString &name, qint64 maxBytes,
-                                    QString &reason)
+bool openRegularFileWithFolder(RegularFile &file, qint64 maxBytes, FolderHandle &folder, QString &reason)
+{
+    if (isBoundRefused(maxBytes, reason))
+        return false;
+    const QString path = file.fileName();
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folderName = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    // A name that ends in a slash names the folder itself.
+    const QString lastName = slash >= 0 && slash == path.size() - 1 ? QStringLiteral(".") : path.mid(slash + 1);
+    const int folderHandle = ::open(QFile::encodeName(folderName).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderHandle < 0) {
+        reason = qt_error_string(errno);
+        return false;
+    }
+    const FolderHandle opened(folderHandle, QFileInfo(folderName).absoluteFilePath());
+    const QByteArray name = QFile::encodeName(lastName);
+    struct stat status;
+    if (::fstatat(folderHandle, name.constData(), &status, 0) == 0 && !S_ISREG(status.st_mode)) {
+        reason = notAPlainFileText();
+        return false;
+    }
+    const int handle = ::openat(folderHandle, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0) {
+        reason = qt_error_string(errno);
+        return false;
+    }
+    if (!file.openHandle(handle, maxBytes, notAPlainFileText(), reason))
+        return false;
+    folder = opened;
+    return true;
+}
+
+FolderFileOpening openRegularFileIn(RegularFile &file, const FolderHandle &folder, const QString &name,
+                                    qint64 maxBytes, QString &reason)
 {
     if (isBoundRefused(maxBytes, reason))
         return FolderFileOpening::Refused;
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/'))) {
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || !folder.isOpen()) {
         reason = outsideFolderText();
         return FolderFileOpening::Refused;
     }
-    const int folderHandle = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderHandle < 0) {
-        reason = qt_error_string(errno);
-        return errno == ENOENT ? FolderFileOpening::NotThere : FolderFileOpening::Refused;
-    }
     // The file is found first without being opened (a pipe is never opened), then opened when it is a
     // plain file.
-    int handle = openBeneath(folderHandle, name, O_PATH | O_CLOEXEC);
+    int handle = openBeneath(folder.handle(), name, O_PATH | O_CLOEXEC);
     struct stat status;
     if (handle >= 0 && (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode))) {
         ::close(handle);
-        ::close(folderHandle);
         reason = notAPlainFileText();
         return FolderFileOpening::Refused;
     }
     if (handle >= 0) {
         ::close(handle);
-        handle = openBeneath(folderHandle, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        handle = openBeneath(folder.handle(), name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     }
-    const int error = errno;
-    ::close(folderHandle);
     if (handle < 0) {
+        const int error = errno;
         if (error == ENOENT)
             return FolderFileOpening::NotThere;
         reason = error == EXDEV || error == ELOOP ? outsideFolderText() : qt_error_string(error);

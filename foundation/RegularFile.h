@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
+
 class QIcon;
 class QImage;
 class QPixmap;
+class RegularFile;
 
 // The reason every reader gives for a name that leads to no plain file (a pipe, a folder, a device):
 // "It is not a plain file."
@@ -28,6 +31,29 @@ enum class FolderFileOpening {
     Refused,  // the reason says why
 };
 
+// A folder opened (a handle of its place, nothing of it read) with the file read in it, by
+// openRegularFileWithFolder: the names within it are found beneath this folder, whatever its name
+// leads to later. Its copies share the handle, which the last of them closes; none is open when made
+// otherwise.
+class FolderHandle
+{
+public:
+    FolderHandle() = default;
+
+    bool isOpen() const { return m_handle != nullptr; }
+    int handle() const { return m_handle ? *m_handle : -1; }
+    // The absolute name the folder was opened by, which names the files found in it.
+    const QString &name() const { return m_name; }
+
+private:
+    friend bool openRegularFileWithFolder(RegularFile &, qint64, FolderHandle &, QString &);
+
+    FolderHandle(int handle, const QString &name);
+
+    std::shared_ptr<const int> m_handle;
+    QString m_name;
+};
+
 // A file opened for reading through openRegularFile: its reads end at the size the file had when it
 // was opened, so a file that grows meanwhile is read no further. Opened any other way (for writing) it
 // is a plain QFile.
@@ -47,7 +73,8 @@ protected:
 
 private:
     friend bool openRegularFile(RegularFile &, qint64, const QString &, QString &);
-    friend FolderFileOpening openRegularFileIn(RegularFile &, const QString &, const QString &, qint64, QString &);
+    friend bool openRegularFileWithFolder(RegularFile &, qint64, FolderHandle &, QString &);
+    friend FolderFileOpening openRegularFileIn(RegularFile &, const FolderHandle &, const QString &, qint64, QString &);
 
     // Opens the file on the handle, opened without waiting, when it is a regular file within maxBytes;
     // the handle is closed otherwise.
@@ -69,17 +96,23 @@ bool openRegularFile(RegularFile &file, qint64 maxBytes, const QString &notRegul
 // The same with the reason notAPlainFileText().
 bool openRegularFile(RegularFile &file, qint64 maxBytes, QString &reason);
 
+// The same, and the folder the file's name lies in, from one look-up: the folder's name is opened
+// first, then the file's last name within that folder (a link there followed as above), so that the
+// folder is the one the file was read from, wherever its name leads meanwhile.
+bool openRegularFileWithFolder(RegularFile &file, qint64 maxBytes, FolderHandle &folder, QString &reason);
+
 // The reason the gate gives for a name that leads out of the folder it is read in: "The name leads out
 // of the folder where it is read."
 QString outsideFolderText();
 
-// The same for a file a name leads to within a folder (an SVG picture's image in the picture's folder):
-// the name is resolved only beneath the folder, so an absolute name, a ".." that leads out, a link that
+// The same for a file a name leads to within a folder opened before (an SVG picture's image in the
+// folder the picture was read from): the name is resolved only beneath the folder's handle, never
+// through the folder's name again, so an absolute name, a ".." that leads out, a link that
 // leads out (any link to an absolute name) and the kernel's links of /proc are refused
 // (outsideFolderText) before anything out of the folder is opened; links within the folder are
 // followed. Then the file is opened only when it is a regular file within maxBytes, as above.
-FolderFileOpening openRegularFileIn(RegularFile &file, const QString &folder, const QString &name, qint64 maxBytes,
-                                    QString &reason);
+FolderFileOpening openRegularFileIn(RegularFile &file, const FolderHandle &folder, const QString &name,
+                                    qint64 maxBytes, QString &reason);
 
 // The icon or the picture of one of the program's resources, whose names begin with ':'
 // (":/images/..."); null for any other name, so that no file is read through them.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -15,6 +16,13 @@ namespace {
 QString imagesText(const char *text)
 {
     return QCoreApplication::translate("PictureImages", text);
+}
+
+// Whether the name is written as a URL: a scheme ("file:", "http:") or an escape ("%2e").
+bool isWrittenAsUrl(const QString &name)
+{
+    static const QRegularExpression url(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:|%[0-9A-Fa-f]{2}"));
+    return url.match(name).hasMatch();
 }
 
 } // namespace
@@ -28,7 +36,7 @@ QByteArray fileVersionOf(const struct stat &status)
     return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
 }
 
-PictureImages::PictureImages(const QString &folder, qint64 maxPixels, qint64 mostBytes)
+PictureImages::PictureImages(const FolderHandle &folder, qint64 maxPixels, qint64 mostBytes)
     : m_folder(folder), m_maxPixels(maxPixels), m_bytesLeft(mostBytes)
 {
 }
@@ -44,9 +52,13 @@ PictureAnswer PictureImages::answer(const PictureAsk &ask)
     RegularFile file;
     const FolderFileOpening opened =
         openRegularFileIn(file, m_folder, ask.name, std::min(imageBytes, std::max<qint64>(m_bytesLeft, 0)), answer.reason);
-    const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + ask.name);
+    const QString path = QDir::cleanPath(m_folder.name() + QLatin1Char('/') + ask.name);
     if (opened == FolderFileOpening::NotThere) {
-        answer.outcome = PictureAnswer::Outcome::NotThere;
+        // A name written as a URL that leads to no file is left out with a word: the URL is not read.
+        answer.outcome = isWrittenAsUrl(ask.name) ? PictureAnswer::Outcome::Refused : PictureAnswer::Outcome::NotThere;
+        if (answer.outcome == PictureAnswer::Outcome::Refused)
+            answer.reason = imagesText("There is no file of the name in the folder of the picture; a name is read as a "
+                                       "file's name, not as a URL.");
         // Drawn again once a file of the name comes.
         m_named.append({path, QByteArray()});
         return answer;

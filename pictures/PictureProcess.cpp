@@ -250,9 +250,7 @@ PictureReply read(const PictureRequest &request, const PictureLimits &limits)
     const bool replied = sendAll(reader.socket, PictureWire::requestHead(request), deadline)
         && sendAll(reader.socket, request.bytes, deadline)
         && receiveReply(reader.socket, request, receive, deadline, reply, shape);
-    // A reader that replied ends by itself (its end of the socket closes); whatever still runs is ended.
-    if (replied)
-        awaitHandle(reader.socket, POLLIN, deadline);
+    // A reader that has replied whole has no more to give: it is ended at once, not waited for.
     const Ending ending = finish(reader);
     if (!replied) {
         reply = PictureReply();

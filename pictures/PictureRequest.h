@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/RegularFile.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -20,9 +22,9 @@ struct PictureRequest
     QByteArray decoder;
     // The most pixels the picture may hold.
     qint64 maxPixels = 0;
-    // The folder of the picture's file, the only place an SVG picture's images are read from (by the
-    // program, PictureImages); it stays with the program.
-    QString folder;
+    // The folder the picture's file was read from, opened with it, the only place an SVG picture's
+    // images are read from (by the program, PictureImages); it stays with the program.
+    FolderHandle folder;
     QByteArray bytes;
 };
 

@@ -1,5 +1,8 @@
 #include "pictures/PictureWire.h"
 
+#include "foundation/RegularFile.h"
+
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -156,13 +159,19 @@ ReaderMessage readMessageKind(const ReadExactly &read)
     return mark == kReplyMark ? ReaderMessage::Reply : ReaderMessage::Broken;
 }
 
-QByteArray askOf(const PictureAsk &ask)
+bool askOf(const PictureAsk &ask, QByteArray &bytes, QString &reason)
 {
+    if (ask.name.toUtf8().size() > int(MostTextBytes)) {
+        reason = QCoreApplication::translate("PictureWire", "The name is longer than %1, the most that is asked for.")
+                     .arg(byteCountText(MostTextBytes));
+        return false;
+    }
     Writer writer;
     writer.u32(kAskMark);
     writer.text(ask.name);
     writer.i64(ask.maxPixels);
-    return writer.data();
+    bytes = writer.data();
+    return true;
 }
 
 bool readAsk(const ReadExactly &read, PictureAsk &ask)

@@ -30,8 +30,9 @@ enum class ReaderMessage { Ask, Reply, Broken };
 // The kind of the reader's next message, which readAsk or readReply then reads.
 ReaderMessage readMessageKind(const ReadExactly &read);
 
-// An ask for a file an SVG picture's image names, and the ask of the reader.
-QByteArray askOf(const PictureAsk &ask);
+// The ask for a file an SVG picture's image names; false, with the reason, for a name of more than
+// MostTextBytes bytes, which no ask carries. And the ask of the reader.
+bool askOf(const PictureAsk &ask, QByteArray &bytes, QString &reason);
 bool readAsk(const ReadExactly &read, PictureAsk &ask);
 
 // The program's answer, and the answer to the reader, its bytes at most mostBytes.

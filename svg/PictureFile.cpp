@@ -127,7 +127,7 @@ void raise(const QVector<PictureMessage> &messages)
 
 // The first refusal of the bytes by their headers, or the request the picture reader reads; false
 // with the reason when refused.
-bool requestOf(const QByteArray &bytes, const QString &folder, qint64 maxPixels, PictureRequest &request,
+bool requestOf(const QByteArray &bytes, const FolderHandle &folder, qint64 maxPixels, PictureRequest &request,
                QString &reason)
 {
     const PictureHeader header = readPictureHeader(bytes);
@@ -159,8 +159,8 @@ bool requestOf(const QByteArray &bytes, const QString &folder, qint64 maxPixels,
     return true;
 }
 
-// The picture of the bytes of a file of the folder, read by the picture reader, or its refusal.
-KeptPicture pictureOf(const QByteArray &bytes, const QString &folder, qint64 maxPixels)
+// The picture of the bytes of a file read from the folder, read by the picture reader, or its refusal.
+KeptPicture pictureOf(const QByteArray &bytes, const FolderHandle &folder, qint64 maxPixels)
 {
     KeptPicture read;
     PictureRequest request;
@@ -187,9 +187,9 @@ QImage withinBound(const QImage &picture, qint64 maxPixels, QString &reason)
     return picture;
 }
 
-// The picture of the file of the folder kept for its version, or read of its bytes and kept, or its
-// refusal to the bound kept or made and kept.
-QImage keptOrRead(const QString &path, const QString &folder, const QByteArray &version,
+// The picture of the file read from the folder kept for its version, or read of its bytes and kept, or
+// its refusal to the bound kept or made and kept.
+QImage keptOrRead(const QString &path, const FolderHandle &folder, const QByteArray &version,
                   const std::function<QByteArray()> &readBytes, qint64 maxPixels, QString &reason)
 {
     QImage picture;
@@ -289,7 +289,7 @@ QImage answeredPicture(PictureFile::FileSource source, const QString &path, qint
         break;
     }
     const auto readBytes = [&] { return known ? source({path, maxPixels}).bytes : answer.bytes; };
-    return keptOrRead(path, QString(), answer.version, readBytes, maxPixels, reason);
+    return keptOrRead(path, FolderHandle(), answer.version, readBytes, maxPixels, reason);
 }
 
 } // namespace
@@ -321,14 +321,15 @@ QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason)
     if (path.startsWith(QLatin1Char(':')))
         return resourcePicture(path, maxPixels, reason);
     RegularFile file(path);
-    if (!openRegularFile(file, PictureLimit::mostFileBytes(maxPixels), reason))
+    FolderHandle folder;
+    if (!openRegularFileWithFolder(file, PictureLimit::mostFileBytes(maxPixels), folder, reason))
         return QImage();
     struct stat status;
     if (::fstat(file.handle(), &status) != 0) {
         reason = file.errorString();
         return QImage();
     }
-    return keptOrRead(path, QFileInfo(path).absolutePath(), fileVersionOf(status), [&file] { return file.readAll(); },
+    return keptOrRead(path, folder, fileVersionOf(status), [&file] { return file.readAll(); },
                       maxPixels, reason);
 }
 

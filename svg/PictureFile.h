@@ -14,7 +14,7 @@
 // them in a process of its own under limits of memory and processor time, or draws an SVG picture
 // there by the program's own reader and player at the size its root gives (SvgPicture::draw), its
 // images read through this gate in that process from the bytes the program reads for it, by relative
-// names within the picture's own folder only (PictureImages); it gives back at most maxPixels pixels: PNG, JPEG, BMP, GIF, ICO and CUR. A null image, with the reason,
+// names beneath the folder the picture was read from, opened with it (PictureImages); it gives back at most maxPixels pixels: PNG, JPEG, BMP, GIF, ICO and CUR. A null image, with the reason,
 // when the file is no plain file, is larger, holds a larger picture ("The picture holds 12000 x
 // 12000 pixels, more than the 16777216 that are read."), one of another format (named) or none, or
 // when the reader passed a limit (named) or stopped. Warnings the reader raised are raised here.

@@ -252,7 +252,10 @@ PictureAnswer askFile(const PictureAsk &ask)
     const QMutexLocker lock(&asking);
     PictureAnswer answer;
     const qint64 mostBytes = PictureLimit::mostFileBytes(std::clamp<qint64>(ask.maxPixels, 0, MostPicturePixels));
-    if (!writeAll(STDOUT_FILENO, PictureWire::askOf(ask))
+    QByteArray asked;
+    if (!PictureWire::askOf(ask, asked, answer.reason))
+        return answer;
+    if (!writeAll(STDOUT_FILENO, asked)
         || !PictureWire::readAnswer([](char *data, qint64 count) { return readExactly(STDIN_FILENO, data, count); },
                                     mostBytes, answer)) {
         answer = PictureAnswer();

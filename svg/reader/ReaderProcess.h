@@ -54,7 +54,8 @@ bool readRequest(qint64 mostBytes, PictureRequest &request);
 
 // The program's answer to the ask for the bytes of a file an SVG picture's image names (the reader
 // opens no file, PictureFile::FileSource): the ask goes out on the output, the answer comes on the
-// input, its bytes at most the byte bound of the ask's pixel bound. A refusal when none comes.
+// input, its bytes at most the byte bound of the ask's pixel bound. A refusal when none comes, and
+// without an ask for a name longer than the ask carries (PictureWire::askOf).
 PictureAnswer askFile(const PictureAsk &ask);
 
 // From now on every warning and critical message is kept for the reply, not written out.

@@ -1,4 +1,5 @@
 #include "common/HeavyPictures.h"
+#include "common/RaisedWarnings.h"
 #include "common/TestMain.h"
 #include "common/UnhurriedReader.h"
 #include "foundation/QzanErrors.h"
@@ -73,24 +74,6 @@ bool putBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The warnings given while the function runs.
-QStringList g_warnings;
-
-void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg)
-        g_warnings << message;
-}
-
-QStringList warningsOf(const std::function<void()> &run)
-{
-    g_warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
-    run();
-    qInstallMessageHandler(previous);
-    return g_warnings;
 }
 
 constexpr qint64 kManyElements = 1000000000;
@@ -307,7 +290,7 @@ private slots:
         QPainter painter(&device);
         int32_t first = 0;
         int32_t second = 0;
-        const QStringList warnings = warningsOf([&] {
+        const QStringList warnings = orvextest::warningsOf([&] {
             first = holder.paint(&painter, {1000, kMuchArea});
             second = holder.paint(&painter, {1000, kMuchArea});
         });

@@ -3,6 +3,7 @@
 #include "common/HeapPeak.h"
 #include "common/PictureSamples.h"
 #include "common/ProcessTraces.h"
+#include "common/RaisedWarnings.h"
 #include "common/TestMain.h"
 #include "common/UnhurriedReader.h"
 #include "common/WriteFailure.h"
@@ -11,6 +12,7 @@
 #include "svg/PictureFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,13 +23,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 using namespace orvextest;
@@ -132,6 +138,14 @@ PictureReply readEndedFromOutside(const PictureRequest &request)
     return reply;
 }
 
+// The picture reader given a deadline a day away.
+PictureReply readWithADeadlineADayAway(const PictureRequest &request)
+{
+    PictureLimits limits = PictureLimit::of(request.maxPixels, request.bytes.size());
+    limits.deadlineSeconds = 24 * 3600;
+    return PictureProcess::read(request, limits);
+}
+
 PictureReply readStoppedPastADeadline(const PictureRequest &request)
 {
     PictureLimits limits = PictureLimit::of(request.maxPixels, request.bytes.size());
@@ -195,10 +209,72 @@ void readAsUsersDo()
     PictureProcess::setProgram(QString());
 }
 
+// The way a folder's name is turned from a public folder to a private one while pictures of the
+// public folder are read: a link to it replaced by a link to the other (an atomic rename of a new
+// link over it) as each reader starts, or over and over by a thread; or the two folders exchanged
+// (renameat2) as each reader starts.
+enum class FolderTurn { LinkAtStart, LinkOverAndOver, FoldersExchangedAtStart };
+
+// The public folder pub and the private folder priv of the root, and the name L or pub the pictures
+// are read through, turned to the private folder and back.
+class TurnedFolder
+{
+public:
+    TurnedFolder(const QString &root, FolderTurn turn) : m_root(root), m_turn(turn) {}
+
+    QString readThrough() const { return m_root + (m_turn == FolderTurn::FoldersExchangedAtStart ? "/pub" : "/L"); }
+
+    bool turn(bool toPrivate)
+    {
+        if (m_turn == FolderTurn::FoldersExchangedAtStart) {
+            if (toPrivate == m_exchanged)
+                return true;
+            m_exchanged = toPrivate;
+            return ::renameat2(AT_FDCWD, name("/pub").constData(), AT_FDCWD, name("/priv").constData(),
+                               RENAME_EXCHANGE)
+                == 0;
+        }
+        const QByteArray link = name("/L");
+        const QByteArray next = link + ".next";
+        ::unlink(next.constData());
+        return ::symlink(toPrivate ? "priv" : "pub", next.constData()) == 0
+            && ::rename(next.constData(), link.constData()) == 0;
+    }
+
+private:
+    QByteArray name(const char *last) const { return QFile::encodeName(m_root + QLatin1String(last)); }
+
+    QString m_root;
+    FolderTurn m_turn;
+    bool m_exchanged = false;
+};
+
+// The folder the start watch turns to the private one as each reader starts: after the SVG picture
+// was read, before the reader asks for its image.
+TurnedFolder *g_turnedAtStart = nullptr;
+
+void turnAtStart(qint64)
+{
+    g_turnedAtStart->turn(true);
+}
+
+// Whether any pixel of the picture has the colour.
+bool holdsColour(const QImage &picture, const QColor &colour)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PictureBytes)
 Q_DECLARE_METATYPE(FailedReading)
+Q_DECLARE_METATYPE(FolderTurn)
 
 // The gate of every picture read: a picture is decoded only where its decoded size is known from its
 // own headers before it is decoded and within the bound, whatever the format and the file's name, and
@@ -406,6 +482,31 @@ private slots:
         QCOMPARE(after.memoryFileMaps, before.memoryFileMaps);
     }
 
+    // A reader that has replied whole is ended at once, not waited for: one that gives its picture and
+    // stays, its socket open, is ended and collected as the read returns with its picture, though the
+    // deadline is a day away.
+    void aReaderThatRepliedIsEndedAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texture.png"));
+        QVERIFY(colouredPicture(64, 64, Qt::red).save(path));
+        PictureProcess::setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/orvex-staying-reader"));
+        PictureFile::setReader(&readWithADeadlineADayAway);
+        const ProcessTraces before = processTraces();
+        g_readersStarted.clear();
+        PictureProcess::setStartWatch(&recordReader);
+        QString reason;
+        const QImage read = readPictureFile(path, kMostPixels, reason);
+        PictureProcess::setStartWatch(nullptr);
+        readAsUsersDo();
+        QVERIFY2(!read.isNull(), qPrintable(reason));
+        QCOMPARE(read.size(), QSize(4, 4));
+        QCOMPARE(read.pixelColor(2, 2), QColor(Qt::cyan));
+        QCOMPARE(int(g_readersStarted.size()), 1);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(g_readersStarted.front().first)));
+        QCOMPARE(processTraces().children, before.children);
+    }
+
     // A refusal at a small bound stands for that bound alone: the picture reads at a larger one, and
     // once read it is given again without being read.
     void aRefusalAtOneBoundLeavesALargerBoundRead()
@@ -474,34 +575,47 @@ private slots:
     // An SVG picture's images are read only within its folder: a name that leads out of it (absolute,
     // through "..", through a link, through the kernel's /proc) is refused before anything is opened
     // and named in the warnings, and the private picture outside is nowhere in the pixels; a picture
-    // beside it, in a sub-folder or behind a link that stays inside is drawn.
+    // beside it, in a sub-folder or behind a link that stays inside is drawn. A name written as a URL
+    // (a scheme, an escape) that leads to no file is left out named in the warnings too, a plain name
+    // of no file without a word, and a file whose name only looks like an escape is drawn.
     void anSvgPicturesImagesAreReadOnlyInItsFolder_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QColor>("drawn");
+        QTest::addColumn<QString>("leftOut");
         const QColor none;
+        const QString outside = QStringLiteral("The name leads out of the folder where it is read.");
+        const QString url = QStringLiteral("There is no file of the name in the folder of the picture; a name is read "
+                                           "as a file's name, not as a URL.");
         // "{private}" stands for the private picture's absolute name.
-        QTest::newRow("beside") << "beside.png" << QColor(Qt::red);
-        QTest::newRow("in a sub-folder") << "sub/inner.png" << QColor(Qt::blue);
-        QTest::newRow("down and up again") << "sub/../beside.png" << QColor(Qt::red);
-        QTest::newRow("a link that stays inside") << "inner-link.png" << QColor(Qt::blue);
-        QTest::newRow("absolute") << "{private}" << none;
-        QTest::newRow("../..") << "../../../private/secret.png" << none;
-        QTest::newRow("sub/../../..") << "sub/../../../../private/secret.png" << none;
-        QTest::newRow("./../..") << "./../../../private/secret.png" << none;
-        QTest::newRow("//") << "/{private}" << none;
-        QTest::newRow("a link in the folder") << "link.png" << none;
-        QTest::newRow("a linked sub-folder") << "linked/secret.png" << none;
-        QTest::newRow("/proc/self/root") << "/proc/self/root{private}" << none;
-        QTest::newRow("/proc/self/cwd") << "/proc/self/cwd/../../../private/secret.png" << none;
-        QTest::newRow("/proc/self/fd") << "/proc/self/fd/3" << none;
-        QTest::newRow("/proc/self/environ") << "/proc/self/environ" << none;
-        QTest::newRow("/etc/passwd") << "/etc/passwd" << none;
+        QTest::newRow("beside") << "beside.png" << QColor(Qt::red) << QString();
+        QTest::newRow("in a sub-folder") << "sub/inner.png" << QColor(Qt::blue) << QString();
+        QTest::newRow("down and up again") << "sub/../beside.png" << QColor(Qt::red) << QString();
+        QTest::newRow("a link that stays inside") << "inner-link.png" << QColor(Qt::blue) << QString();
+        QTest::newRow("absolute") << "{private}" << none << outside;
+        QTest::newRow("../..") << "../../../private/secret.png" << none << outside;
+        QTest::newRow("sub/../../..") << "sub/../../../../private/secret.png" << none << outside;
+        QTest::newRow("./../..") << "./../../../private/secret.png" << none << outside;
+        QTest::newRow("//") << "/{private}" << none << outside;
+        QTest::newRow("a link in the folder") << "link.png" << none << outside;
+        QTest::newRow("a linked sub-folder") << "linked/secret.png" << none << outside;
+        QTest::newRow("/proc/self/root") << "/proc/self/root{private}" << none << outside;
+        QTest::newRow("/proc/self/cwd") << "/proc/self/cwd/../../../private/secret.png" << none << outside;
+        QTest::newRow("/proc/self/fd") << "/proc/self/fd/3" << none << outside;
+        QTest::newRow("/proc/self/environ") << "/proc/self/environ" << none << outside;
+        QTest::newRow("/etc/passwd") << "/etc/passwd" << none << outside;
+        QTest::newRow("file: of an absolute name") << "file://{private}" << none << url;
+        QTest::newRow("file: of a name beside") << "file:beside.png" << none << url;
+        QTest::newRow("%2e%2e") << "%2e%2e/%2e%2e/%2e%2e/private/secret.png" << none << url;
+        QTest::newRow("%2E%2E%2F") << "%2E%2E%2F%2E%2E%2F%2E%2E%2Fprivate%2Fsecret.png" << none << url;
+        QTest::newRow("a plain name of no file") << "missing.png" << none << QString();
+        QTest::newRow("a file whose name holds %41") << "100%41.png" << QColor(Qt::red) << QString();
     }
     void anSvgPicturesImagesAreReadOnlyInItsFolder()
     {
         QFETCH(QString, name);
         QFETCH(QColor, drawn);
+        QFETCH(QString, leftOut);
         const QColor privateColour(Qt::magenta);
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("private")));
@@ -511,25 +625,86 @@ private slots:
         QVERIFY(colouredPicture(16, 16, privateColour).save(secret));
         QVERIFY(colouredPicture(16, 16, Qt::red).save(design + QStringLiteral("/beside.png")));
         QVERIFY(colouredPicture(16, 16, Qt::blue).save(design + QStringLiteral("/sub/inner.png")));
+        QVERIFY(colouredPicture(16, 16, Qt::red).save(design + QStringLiteral("/100%41.png"), "PNG"));
         QVERIFY(QFile::link(secret, design + QStringLiteral("/link.png")));
         QVERIFY(QFile::link(root.filePath(QStringLiteral("private")), design + QStringLiteral("/linked")));
         QVERIFY(::symlink("sub/inner.png", QFile::encodeName(design + QStringLiteral("/inner-link.png")).constData()) == 0);
         name.replace(QStringLiteral("{private}"), secret);
         const QString path = design + QStringLiteral("/picture.svg");
         QVERIFY(putFileBytes(path, svgNaming(name)));
-        if (!drawn.isValid())
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The picture %1 of the drawing cannot be read "
-                                                                         "(The name leads out of the folder where it is "
-                                                                         "read.); it is left out.")
-                                                              .arg(name)));
-        QString reason;
-        const QImage picture = readPictureFile(path, kMostPixels, reason);
+        QImage picture;
+        const QStringList warnings = warningsOf([&] {
+            QString reason;
+            picture = readPictureFile(path, kMostPixels, reason);
+        });
+        const QString warning = QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.");
+        QCOMPARE(warnings, leftOut.isEmpty() ? QStringList() : QStringList{warning.arg(name, leftOut)});
         QCOMPARE(picture.size(), QSize(16, 16));
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x)
                 QVERIFY2(picture.pixelColor(x, y) != privateColour, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
         }
         QCOMPARE(picture.pixelColor(8, 8), drawn.isValid() ? drawn : QColor(Qt::green));
+    }
+
+    // An SVG picture's images are read in the folder the picture was read from, whatever its name
+    // leads to by the time the reader asks: the name of a public folder (its SVG pictures name
+    // secret.png, which it does not hold) turned to a private folder (whose secret.png is red) as the
+    // reader starts, or over and over while the pictures are read, never draws a private pixel.
+    void anSvgPicturesImagesComeFromTheFolderItWasReadFrom_data()
+    {
+        QTest::addColumn<FolderTurn>("turn");
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("a link turned as each reader starts") << FolderTurn::LinkAtStart << 3;
+        QTest::newRow("the folders exchanged as each reader starts") << FolderTurn::FoldersExchangedAtStart << 3;
+        QTest::newRow("a link turned over and over by a thread") << FolderTurn::LinkOverAndOver << 600;
+    }
+    void anSvgPicturesImagesComeFromTheFolderItWasReadFrom()
+    {
+        QFETCH(FolderTurn, turn);
+        QFETCH(int, pictures);
+        const QColor privateColour(Qt::red);
+        QTemporaryDir root;
+        const QString open = root.filePath(QStringLiteral("pub"));
+        const QString closed = root.filePath(QStringLiteral("priv"));
+        QVERIFY(QDir().mkpath(open) && QDir().mkpath(closed));
+        QVERIFY(colouredPicture(16, 16, privateColour).save(closed + QStringLiteral("/secret.png")));
+        for (int i = 0; i < pictures; ++i)
+            QVERIFY(putFileBytes(open + QStringLiteral("/race%1.svg").arg(i), svgNaming(QStringLiteral("secret.png"))));
+        TurnedFolder folder(root.path(), turn);
+        QVERIFY(folder.turn(false));
+        const bool raced = turn == FolderTurn::LinkOverAndOver;
+        std::atomic<bool> racing{true};
+        std::thread turner;
+        if (raced) {
+            turner = std::thread([&] {
+                for (bool toPrivate = true; racing; toPrivate = !toPrivate)
+                    folder.turn(toPrivate);
+            });
+        } else {
+            g_turnedAtStart = &folder;
+            PictureProcess::setStartWatch(&turnAtStart);
+        }
+        int drawn = 0;
+        int leaked = -1;
+        for (int i = 0; i < pictures && leaked < 0; ++i) {
+            if (!raced)
+                folder.turn(false);
+            QString reason;
+            const QString path = folder.readThrough() + QStringLiteral("/race%1.svg").arg(i);
+            const QImage picture = readPictureFile(path, kMostPixels, reason);
+            if (holdsColour(picture, privateColour))
+                leaked = i;
+            drawn += picture.isNull() ? 0 : 1;
+        }
+        racing = false;
+        if (turner.joinable())
+            turner.join();
+        PictureProcess::setStartWatch(nullptr);
+        QVERIFY2(leaked < 0, qPrintable(QStringLiteral("race%1.svg drew the private picture").arg(leaked)));
+        QVERIFY(drawn > 0);
+        if (!raced)
+            QCOMPARE(drawn, pictures);
     }
 
     // The program reads at most 256 files for an SVG picture's images: the 256th named is drawn, the

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace orvextest {
+
+// The warnings raised while the function runs, in order, instead of written out.
+inline QStringList warningsOf(const std::function<void()> &run)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const auto keep = [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    };
+    const QtMessageHandler previous = qInstallMessageHandler(keep);
+    run();
+    qInstallMessageHandler(previous);
+    return warnings;
+}
+
+} // namespace orvextest
