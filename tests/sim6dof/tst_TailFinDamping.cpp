@@ -1,6 +1,5 @@
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
-#include "sim6dof/FlightBinder.h"
 #include "sim6dof/KernelMoments.h"
 #include "sim6dof/KernelWind.h"
 #include "tests/sim6dof/DesignFlight.h"
@@ -92,14 +91,9 @@ private slots:
         CRocket &rocket = flight.document.rocket();
         rocket.setProCalculateCD(true);
         rocket.setProCalculateCN(true);
-        CSimulation &simulation = *flight.simulation;
-        QCOMPARE(simulation.prepare(flight.context()), 0);
-        simulation.setCurStage(2);
-        const auto binding = std::make_unique<FlightBinding>();
-        std::vector<ThrustCurve> curves;
-        QList<CEngineSet *> loadouts[kMaxFlightBodies];
-        FlightBinder(simulation).bind(*binding, curves, loadouts);
-        FlightBody body = binding->bodies[0].body;
+        const BoundSimulation bound = flight.bind();
+        QCOMPARE(bound.prepared, 0);
+        FlightBody body = bound.binding->bodies[0].body;
         const CFinSet *fins = finsOf(rocket);
         // The set's slope at 0 degrees is that of two of its fins, the two across the flow.
         QVERIFY(std::fabs(fins->orvexCNa() - 2 * fins->orvexCNaPerFin()) <= 1e-12 * fins->orvexCNa());

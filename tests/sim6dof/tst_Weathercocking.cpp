@@ -1,6 +1,5 @@
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
-#include "sim6dof/FlightBinder.h"
 #include "sim6dof/KernelAerodynamics.h"
 #include "tests/sim6dof/DesignFlight.h"
 
@@ -158,15 +157,11 @@ private slots:
         QFETCH(double, angleDeg);
         const std::unique_ptr<DesignFlight> flight = weightedTwoStage(0);
         QVERIFY(flight->loaded);
-        CSimulation &simulation = *flight->simulation;
-        QCOMPARE(simulation.prepare(flight->context()), 0);
-        const auto binding = std::make_unique<FlightBinding>();
-        std::vector<ThrustCurve> curves;
-        QList<CEngineSet *> loadouts[kMaxFlightBodies];
-        FlightBinder(simulation).bind(*binding, curves, loadouts);
+        const BoundSimulation bound = flight->bind();
+        QCOMPARE(bound.prepared, 0);
         const FlightBody *body = nullptr;
-        for (int k = 0; k < binding->bodyCount; ++k)
-            body = binding->bodies[k].stageIndex == stageIndex ? &binding->bodies[k].body : body;
+        for (int k = 0; k < bound.binding->bodyCount; ++k)
+            body = bound.binding->bodies[k].stageIndex == stageIndex ? &bound.binding->bodies[k].body : body;
         QVERIFY(body);
 
         const int stages = stageIndex == 1 ? 2 : 1;
