@@ -39,8 +39,9 @@ const FinAngles &anglesOf(const FinSet &set)
 // One fin's normal force for a flow over the fin point with the components along and normal to
 // the fin's chord (in the fin's plane; the spanwise flow does not count): along the fin's lift
 // direction with the sign of the normal component, from the fin table at the angle between chord
-// and flow.
-double finForceN(const FlightBodyState &s, const FinSet &set, double finAreaM2, double alongChordMs,
+// and flow. The table's coefficient is given on the body's reference area, as for the normal force
+// and the cant forcing.
+double finForceN(const FlightBodyState &s, const FinSet &set, double referenceAreaM2, double alongChordMs,
                  double normalMs)
 {
     const double speedSquared = alongChordMs * alongChordMs + normalMs * normalMs;
@@ -49,7 +50,8 @@ double finForceN(const FlightBodyState &s, const FinSet &set, double finAreaM2, 
     const double mach = s.speedOfSoundMs > 0 ? std::sqrt(speedSquared) / s.speedOfSoundMs : 0;
     // The angle folded into 0 … π/2 (a flow from behind the fin meets it as one from ahead).
     const double angleRad = std::atan(std::fabs(normalMs) / std::fabs(alongChordMs));
-    const double forceN = lookupQuadratic(set.finTable, mach, angleRad) * s.airDensityKgM3 * 0.5 * speedSquared * finAreaM2;
+    const double forceN =
+        lookupQuadratic(set.finTable, mach, angleRad) * s.airDensityKgM3 * 0.5 * speedSquared * referenceAreaM2;
     return normalMs > 0 ? forceN : -forceN;
 }
 
@@ -77,7 +79,6 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
         if (!isPresent(set))
             continue;
         const FinAngles &angles = anglesOf(set);
-        const double finAreaM2 = set.areaRatio * body.referenceAreaM2;
         const double radiusM = set.radialStationCal * d;
         const Vector3 back = axes.x * ((set.stationCal - cg) * d);
         // The first fin's span along the normal axis, its chord the axis canted toward the lateral
@@ -91,11 +92,12 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
             const Vector3 finPoint = span * radiusM - back;
             // The moment of a unit force along the fin's lift direction.
             const Vector3 arm = vectorCross(finPoint, vectorCross(span, axes.x));
-            const double forceU = finForceN(s, set, finAreaM2, vectorDot(airVelocityMs, chord),
+            const double forceU = finForceN(s, set, body.referenceAreaM2, vectorDot(airVelocityMs, chord),
                                             vectorDot(airVelocityMs, normal));
             for (int k = 0; k < count; ++k) {
                 const Vector3 w = airVelocityMs + vectorCross(finPoint, omegas[k]);
-                const double forceW = finForceN(s, set, finAreaM2, vectorDot(w, chord), vectorDot(w, normal));
+                const double forceW =
+                    finForceN(s, set, body.referenceAreaM2, vectorDot(w, chord), vectorDot(w, normal));
                 moments[k] += arm * (forceW - forceU);
             }
             const double nextCos = turnCos * angles.spacingCos - turnSin * angles.spacingSin;

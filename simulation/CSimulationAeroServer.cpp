@@ -414,18 +414,18 @@ void CSimulationAeroServer::fillCenterOfPressureTable(int combo, CPolynomialData
     setStage(combo);
     const int stages = m_stageCombo + 1;
     double own = 0;
-    double cutout = 0;
+    double slope = 0;
     if (m_refLength != 0) {
         const double ownCalibres = m_rocket->orvexXN(stages) / m_refLength;
         const double cutoutCalibres = m_rocket->cutoutCPLocation(stages) / m_refLength;
         own = roundToThousandth(ownCalibres);
-        cutout = roundToThousandth(cutoutCalibres / QzanConst::halfPi);
-        if (ownCalibres > cutoutCalibres)
-            cutout = -cutout;
+        // Per radian of angle of attack: the CP moves from the own-method CP at 0 to the side
+        // profile's centroid at 90 degrees (negative when the centroid lies ahead).
+        slope = roundToThousandth((cutoutCalibres - ownCalibres) / QzanConst::halfPi);
     } else {
         qWarning("Coefficient server: the design has no reference length; its CP table holds 0.");
     }
     own = finiteOrZero(own, "the design's centre of pressure");
-    cutout = finiteOrZero(cutout, "the design's cut-out centre of pressure");
-    fillTableOfConstants(table, own, cutout, 0);
+    slope = finiteOrZero(slope, "the design's cut-out centre of pressure");
+    fillTableOfConstants(table, own, slope, 0);
 }

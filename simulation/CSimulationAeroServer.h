@@ -102,8 +102,9 @@ public:
     // B the design's own-method CNa of the combination; A and C 0. With recalculateDesign the
     // design is recalculated first.
     void fillNormalForceTable(int combo, CPolynomialData *table, bool recalculateDesign) override;
-    // A the own-method CP and B the cut-out CP over π/2, both in calibres rounded to 0.001, B
-    // negative when the own-method CP lies behind the cut-out CP; C 0.
+    // A the own-method CP and B its way to the cut-out CP (the side profile's centroid) over π/2,
+    // both in calibres rounded to 0.001: A + B·α is the CP at the angle of attack α (rad), the
+    // cut-out CP at 90 degrees. B is negative when the own-method CP lies behind the cut-out CP; C 0.
     void fillCenterOfPressureTable(int combo, CPolynomialData *table) override;
 
     const QVector<double> &machGrid() const { return m_machGrid; }

@@ -9,6 +9,7 @@
 #include "model/COrvexDoc.h"
 #include "model/PartTreeWalk.h"
 #include "motors/CEngineDatabase.h"
+#include "sim6dof/FlightBinder.h"
 #include "sim6dof/ox6dof_Controller.h"
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationDefaults.h"
@@ -211,6 +212,16 @@ inline void setSamplesPerSecond(SimulationDefinition &d, double samplesPerSecond
         d.samplesPerSecond = samplesPerSecond;
 }
 
+// A simulation bound as the engine binds it before a flight, with the thrust curves and the
+// loadouts its motors point into; prepared is the simulation's preparation's result.
+struct BoundSimulation
+{
+    int prepared = -1;
+    std::unique_ptr<FlightBinding> binding = std::make_unique<FlightBinding>();
+    std::vector<ThrustCurve> curves;
+    QList<CEngineSet *> loadouts[kMaxFlightBodies];
+};
+
 // A design of the reference folder (or at a path) with motors of reference_motors.eng (or of
 // another motor file), its simulation set for a day with a light westerly breeze, flown by this
 // library's engine.
@@ -263,6 +274,19 @@ struct DesignFlight
     }
 
     SimulationRunContext context() { return {simulation.get(), &document.rocket(), design.engineDatabase()}; }
+
+    // The simulation prepared and bound from its whole stack (the stage of the lowest of its stages);
+    // unbound when it cannot be prepared.
+    BoundSimulation bind()
+    {
+        BoundSimulation bound;
+        bound.prepared = simulation->prepare(context());
+        if (bound.prepared != 0)
+            return bound;
+        simulation->setCurStage(3 - document.rocket().stageCount());
+        FlightBinder(*simulation).bind(*bound.binding, bound.curves, bound.loadouts);
+        return bound;
+    }
 
     // What the simulation says of a run's result, and of its failed flights.
     QString resultText(int result) const

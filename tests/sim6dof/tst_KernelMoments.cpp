@@ -99,13 +99,13 @@ private slots:
         const Vector3 bodyOnly = dampingMoment(bare, calm);
         const Vector3 fins = total - bodyOnly;
 
-        // Two of the four fins see the plunge of the tail, qL, at the flight speed V.
+        // Two of the four fins see the plunge of the tail, qL, at the flight speed V; the fin
+        // table's coefficient is given on the reference area.
         const double rho = 1.225;
         const double V = 100;
         const double L = 6 * 0.05;
-        const double finArea = 2 * body.referenceAreaM2;
         const double alpha = std::atan2(q * L, V);
-        const double finMoment = 2 * (2 * alpha) * 0.5 * rho * (V * V + q * L * q * L) * finArea * L;
+        const double finMoment = 2 * (2 * alpha) * 0.5 * rho * (V * V + q * L * q * L) * body.referenceAreaM2 * L;
         QVERIFY_RELATIVE(vectorDot(fins, body.state.lateralAxis), -finMoment, 1e-6);
         QVERIFY(vectorLength(fins - body.state.lateralAxis * vectorDot(fins, body.state.lateralAxis))
                 < 1e-9 * finMoment);

@@ -10,6 +10,7 @@ using namespace designflight;
 // Three stages with the design's own aerodynamics, the middle one carrying a pod whose motor burns
 // beside the axis: the pod's thrust turns the middle stage over, and the sustainer lights at the
 // middle stage's burnout while the stack tumbles, so the roll sets where every thrust points. The
+// stack tops out some 60 m up; the sustainer, lit pointing down, drives it into the ground. The
 // apogee at the adaptive step and at every usual fixed step lies within 1 % of the one at 10,000
 // samples a second.
 namespace {
@@ -49,7 +50,7 @@ private slots:
     void initTestCase()
     {
         m_convergedM = apogeeAt(10000);
-        QVERIFY2(m_convergedM > 100, qPrintable(QString::number(m_convergedM)));
+        QVERIFY2(m_convergedM > 50, qPrintable(QString::number(m_convergedM)));
     }
 
     void theTumblingStackFliesAsAtAFineStep_data()

@@ -290,7 +290,10 @@ private slots:
         const double reference = rocket.staticMarginReferenceDiameter(LengthUnit::Millimeter);
         const double own = rocket.orvexXN(combo + 1) / reference;
         const double cutout = rocket.cutoutCPLocation(combo + 1) / reference;
-        const double expectedB = (own > cutout ? -1 : 1) * thousandth(cutout / kHalfPi);
+        // From the own-method CP at 0 to the cut-out CP at 90 degrees: negative when the cut-out
+        // CP lies ahead.
+        const double expectedB = thousandth((cutout - own) / kHalfPi);
+        QCOMPARE(expectedB < 0, own > cutout);
         for (int row = 0; row < 19; ++row) {
             double x = 0;
             double a = 0;
