@@ -147,6 +147,16 @@ void CEngineSet::clear(int)
     m_engineDia = 0;
 }
 
+void CEngineSet::unload()
+{
+    m_engine.reset();
+    m_engineCode.clear();
+    m_engineMfg.clear();
+    m_ejectionDelay = 0;
+    m_exitAreaMm2 = 0;
+    m_propellantMassKg = 0;
+}
+
 CEngineSet *CEngineSet::clone(CEngineSet *target) const
 {
     if (!target)

@@ -54,6 +54,9 @@ public:
     // No motor (the looked-up one forgotten too), mount 0, overhang 12.7 mm, no mount description;
     // the runtime values are untouched.
     void clear(int unused = 0);
+    // No motor: code, maker, the looked-up motor and the motor's ejection delay forgotten; the mount's
+    // own values (mount, count, overhang, ignition delay, turns) and the runtime values are kept.
+    void unload();
     // The twelve elements into target, or into a new loadout; not the motor, not the runtime values.
     CEngineSet *clone(CEngineSet *target = nullptr) const;
     // The twelve elements, reals within 0.000001; not the motor, not the runtime values.

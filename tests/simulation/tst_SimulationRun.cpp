@@ -725,6 +725,35 @@ private slots:
         QCOMPARE(seen, (QSet<int>{0, 1, 2}));
     }
 
+    // A stage of one motor beside a mount emptied as the set-up's Clear selected does, every motor
+    // sure to misfire and to light late: the emptied mount draws neither, and the one motor that
+    // misfired is every motor of the simulation.
+    void anEmptiedMountDrawsNoMisfire()
+    {
+        FlightFixture flight(1);
+        CBodyTube *extra = flightdesigns::addMount(flight.rocket, 2, 18);
+        CEngineSet second(flightdesigns::loadout(flightdesigns::kSmall, 6));
+        second.setMountSerialNo(extra->serialNo());
+        second.setEngineManufacturer(QString());
+        second.setEngineCode(QString());
+        flight.simulation->addEngineSet(2, second);
+        SimulationDefinition &definition = flight.simulation->definition();
+        definition.launchUseRandomConditions = true;
+        definition.launchEngineMisfirePreset = 0;
+        definition.launchEngineMisfirePercent = 1;
+        definition.launchVariableIgnitionDelay = true;
+        definition.launchVariableIgnitionDelaySec = 0.5;
+        QCOMPARE(flight.prepare(), 0);
+        const CEngineSetList &flown = flight.block(2).motors();
+        QCOMPARE(flown.size(), 2);
+        QVERIFY(flown[0]->misfires());
+        QVERIFY(flown[1]->isEmpty());
+        QVERIFY(!flown[1]->misfires());
+        QCOMPARE(flown[1]->ignitionJitter(), 0.0);
+        QCOMPARE(flight.simulation->compStateMask(),
+                 int(CSimulation::SomeMotorMisfires | CSimulation::EveryMotorMisfires));
+    }
+
     void aRunWithRandomConditionsLeavesTheSavedDesignAsItWas()
     {
         FlightFixture flight(2);
