@@ -263,7 +263,12 @@ bool CEngineSet::findEngine(CEngineDatabase &database)
         return true;
     }
     if (!database.findEngine(m_engineCode, m_engineMfg, m_engine)) {
+        // A motor held for another code or maker (the one before the code changed) is not this
+        // loadout's: it neither flies nor weighs.
+        if (!m_engine.codeMatches(m_engineCode) || m_engine.manufacturer() != m_engineMfg)
+            m_engine.reset();
         m_exitAreaMm2 = 0;
+        m_propellantMassKg = 0;
         return false;
     }
     m_exitAreaMm2 = circleArea(m_engine.exitDiameterIn());

@@ -105,7 +105,8 @@ public:
     // holds one motor.
     void copyFrom(const CEngineSet &other);
     // Copies the motor of this code and manufacturer from the collection; true for an empty
-    // loadout, which then holds no motor, false when the collection has no such motor.
+    // loadout, which then holds no motor, false when the collection has no such motor: a motor
+    // record of this code and manufacturer that came with the loadout is kept, any other forgotten.
     bool findEngine(CEngineDatabase &database);
     // Appends the motor's short description ("TLW TW-C6R-5"), or "empty".
     void describe(QString &text, bool withManufacturer) const;

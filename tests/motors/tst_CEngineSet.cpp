@@ -188,7 +188,45 @@ private slots:
         engineSet.setEngineManufacturer("Q");
         QVERIFY(!engineSet.findEngine(collection));
         QCOMPARE(engineSet.exitAreaMm2(), 0.0);
-        QCOMPARE(engineSet.propellantMassKg(), 0.01);
+        QCOMPARE(engineSet.propellantMassKg(), 0.0);
+    }
+
+    void aFailedLookUpKeepsNoOtherMotor_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<bool>("recordBrought");
+        QTest::newRow("a code the collection lacks") << "QX-H40W" << "TLW" << false;
+        QTest::newRow("a maker the collection lacks") << "TW-C6R" << "Quenby" << false;
+        QTest::newRow("the record brought with the loadout") << "QX-H40W" << "TLW" << true;
+    }
+    // A loadout that held the collection's TW-C6R, its code or maker then changed to one the
+    // collection lacks: the look-up fails and the loadout holds no motor, no mass and no
+    // propellant, unless the loadout brought a record of that very motor, which it keeps.
+    void aFailedLookUpKeepsNoOtherMotor()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, maker);
+        QFETCH(bool, recordBrought);
+        CEngineDatabase collection;
+        collection.addEngineCopy(triangleMotor());
+        CEngineSet engineSet = loadout("TW-C6R", 5);
+        QVERIFY(engineSet.findEngine(collection));
+        QCOMPARE(engineSet.engine().initialMassIn(MassUnit::Gram), 20.0);
+        engineSet.setEngineCode(code);
+        engineSet.setEngineManufacturer(maker);
+        CEngine brought;
+        fillMotor(brought, {{0, 0}, {0.5, 80}, {1, 0}}, 30, 70);
+        brought.setCode(code);
+        brought.setManufacturer(maker);
+        if (recordBrought)
+            engineSet.engine().copyFrom(brought);
+        QVERIFY(!engineSet.findEngine(collection));
+        const double expectedG = recordBrought ? 70 : 0;
+        QCOMPARE(engineSet.engine().initialMassIn(MassUnit::Gram), expectedG);
+        QCOMPARE(engineSet.massAt(0), expectedG / 1000);
+        QCOMPARE(engineSet.engine().points().isEmpty(), !recordBrought);
+        QCOMPARE(engineSet.propellantMassKg(), 0.0);
     }
 
     void flightClock_data()
