@@ -91,7 +91,7 @@ public:
     // The motor the loadout flies, weighs and shows: the one looked up for its code; none (no
     // curve, no mass, no size) while the loadout is empty, whatever it held before it was emptied.
     // Every reader of a loadout's motor goes through these.
-    const CEngine &engine() const { return isEmpty() ? noEngine() : m_engine; }
+    const CEngine &engine() const { return isEmpty() ? noEngine() : m_lookedUpMotor; }
     // The same, to change it; an empty loadout's motor is forgotten first.
     CEngine &engine();
 
@@ -162,7 +162,7 @@ private:
     double m_rotateEngineAxisAboutX = 0;
     QString m_mountDescription;
     double m_engineDia = 0;
-    CEngine m_engine;
+    CEngine m_lookedUpMotor;
     double m_engineLengthM = 0;
     double m_engineCGStationM = 0;
     double m_engineOffsetMm = 0;

@@ -174,6 +174,63 @@ private slots:
         QCOMPARE(engineSet.propellantMassKg(), 0.0);
     }
 
+    void everyReaderForgetsAnEmptiedLoadoutsMotor_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::newRow("cleared") << 0;
+        QTest::newRow("copied") << 1;
+        QTest::newRow("taken over by another loadout") << 2;
+        QTest::newRow("looked up") << 3;
+        QTest::newRow("its motor asked for to change it") << 4;
+        QTest::newRow("unloaded") << 5;
+    }
+    // The motor a loadout held stays out of sight while the loadout is empty, so that each way of
+    // passing an emptied loadout on must leave its motor behind: once the result is given a new
+    // code as a design file gives it (through its element, with no look-up yet), it holds no motor
+    // at all, not the TW-C6R of before.
+    void everyReaderForgetsAnEmptiedLoadoutsMotor()
+    {
+        QFETCH(int, reader);
+        CEngineDatabase collection;
+        collection.addEngineCopy(triangleMotor());
+        CEngineSet held = loadout("TW-C6R", 5);
+        QVERIFY(held.findEngine(collection));
+        QVERIFY(!held.engine().points().isEmpty());
+        // Emptied as the set-up's older code did: code and maker only.
+        if (reader != 0 && reader != 5) {
+            held.setEngineManufacturer(QString());
+            held.setEngineCode(QString());
+        }
+        CEngineSet result;
+        switch (reader) {
+        case 0:
+            held.clear();
+            break;
+        case 5:
+            held.unload();
+            break;
+        case 3:
+            QVERIFY(held.findEngine(collection));
+            break;
+        case 4:
+            held.engine().ignite();
+            break;
+        default:
+            break;
+        }
+        CEngineSet copied(held);
+        if (reader == 2)
+            result.copyFrom(held);
+        CEngineSet &given = reader == 1 ? copied : reader == 2 ? result : held;
+        QCOMPARE(given.setElementTextByName("EngineCode", "TW-D12R"), int32_t(QzanResult::Ok));
+        QCOMPARE(given.setElementTextByName("EngineMfg", "TLW"), int32_t(QzanResult::Ok));
+        QVERIFY(given.hasEngine());
+        QVERIFY2(given.engine().points().isEmpty(), "the emptied loadout's motor came back");
+        QCOMPARE(given.engine().initialMassIn(MassUnit::Kilogram), 0.0);
+        QCOMPARE(given.thrustAt(1), 0.0);
+        QCOMPARE(given.massAt(0), 0.0);
+    }
+
     void findsItsMotorInTheCollection()
     {
         CEngineDatabase collection;
