@@ -189,6 +189,8 @@ bool CFinSet::validate()
                    0);
     checkCondition(m_semiSpan > 0, QStringLiteral("SemiSpan"), tr("The fin span must be greater than zero."), 0);
     checkCondition(m_thickness > 0, QStringLiteral("Thickness"), tr("The thickness must be greater than zero."), 0);
+    checkCondition(std::fabs(m_cantAngle) <= MostCantRad, QStringLiteral("CantAngle"),
+                   tr("The fin cant angle must lie between -89.99 and 89.99 degrees."), 0);
     if (m_tipShapeCode == FinEdge::Airfoil)
         checkCondition(m_locMaxThick > kLocMaxThickLow && m_locMaxThick <= kLocMaxThickHigh,
                        QStringLiteral("locMaxThick"),

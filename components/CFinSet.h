@@ -24,6 +24,9 @@ public:
     static const QzanElementSpecTable &specTable();
     // The outline and the tab polygon hold at most this many points each.
     static constexpr int MaxOutlinePoints = 8192;
+    // The largest cant a fin can have either way, just short of 90 degrees where it would stand
+    // across the flow (rad, 89.99 degrees).
+    static constexpr double MostCantRad = 1.57062183707;
 
     CFinSet();
     explicit CFinSet(CRocket *rocket);

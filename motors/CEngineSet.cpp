@@ -70,7 +70,7 @@ CEngineSet::CEngineSet(const CEngineSet &other)
       m_rotateEngineAxisAboutX(other.m_rotateEngineAxisAboutX),
       m_mountDescription(other.m_mountDescription),
       m_engineDia(other.m_engineDia),
-      m_engine(other.engine()),
+      m_lookedUpMotor(other.engine()),
       m_engineLengthM(other.m_engineLengthM),
       m_engineCGStationM(other.m_engineCGStationM),
       m_engineOffsetMm(other.m_engineOffsetMm),
@@ -126,13 +126,13 @@ const CEngine &CEngineSet::noEngine()
 CEngine &CEngineSet::engine()
 {
     if (isEmpty())
-        m_engine.reset();
-    return m_engine;
+        m_lookedUpMotor.reset();
+    return m_lookedUpMotor;
 }
 
 void CEngineSet::clear(int)
 {
-    m_engine.reset();
+    m_lookedUpMotor.reset();
     m_engineCount = 1;
     m_engineCode.clear();
     m_ignitionDelay = 0;
@@ -145,6 +145,16 @@ void CEngineSet::clear(int)
     m_rotateEngineAxisAboutX = 0;
     m_mountDescription.clear();
     m_engineDia = 0;
+}
+
+void CEngineSet::unload()
+{
+    m_lookedUpMotor.reset();
+    m_engineCode.clear();
+    m_engineMfg.clear();
+    m_ejectionDelay = 0;
+    m_exitAreaMm2 = 0;
+    m_propellantMassKg = 0;
 }
 
 CEngineSet *CEngineSet::clone(CEngineSet *target) const
@@ -233,7 +243,7 @@ void CEngineSet::copyFrom(const CEngineSet &other)
 {
     if (&other == this)
         return;
-    m_engine.copyFrom(other.engine());
+    m_lookedUpMotor.copyFrom(other.engine());
     other.clone(this);
     m_engineCount = 1;
     m_engineLengthM = other.m_engineLengthM;
@@ -247,17 +257,22 @@ void CEngineSet::copyFrom(const CEngineSet &other)
 bool CEngineSet::findEngine(CEngineDatabase &database)
 {
     if (isEmpty()) {
-        m_engine.reset();
+        m_lookedUpMotor.reset();
         m_exitAreaMm2 = 0;
         m_propellantMassKg = 0;
         return true;
     }
-    if (!database.findEngine(m_engineCode, m_engineMfg, m_engine)) {
+    if (!database.findEngine(m_engineCode, m_engineMfg, m_lookedUpMotor)) {
+        // A motor held for another code or maker (the one before the code changed) is not this
+        // loadout's: it neither flies nor weighs.
+        if (!m_lookedUpMotor.codeMatches(m_engineCode) || m_lookedUpMotor.manufacturer() != m_engineMfg)
+            m_lookedUpMotor.reset();
         m_exitAreaMm2 = 0;
+        m_propellantMassKg = 0;
         return false;
     }
-    m_exitAreaMm2 = circleArea(m_engine.exitDiameterIn());
-    m_propellantMassKg = m_engine.propellantMassIn(MassUnit::Kilogram);
+    m_exitAreaMm2 = circleArea(m_lookedUpMotor.exitDiameterIn());
+    m_propellantMassKg = m_lookedUpMotor.propellantMassIn(MassUnit::Kilogram);
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     // No motor (the looked-up one forgotten too), mount 0, overhang 12.7 mm, no mount description;
     // the runtime values are untouched.
     void clear(int unused = 0);
+    // No motor: code, maker, the looked-up motor and the motor's ejection delay forgotten; the mount's
+    // own values (mount, count, overhang, ignition delay, turns) and the runtime values are kept.
+    void unload();
     // The twelve elements into target, or into a new loadout; not the motor, not the runtime values.
     CEngineSet *clone(CEngineSet *target = nullptr) const;
     // The twelve elements, reals within 0.000001; not the motor, not the runtime values.
@@ -88,7 +91,7 @@ public:
     // The motor the loadout flies, weighs and shows: the one looked up for its code; none (no
     // curve, no mass, no size) while the loadout is empty, whatever it held before it was emptied.
     // Every reader of a loadout's motor goes through these.
-    const CEngine &engine() const { return isEmpty() ? noEngine() : m_engine; }
+    const CEngine &engine() const { return isEmpty() ? noEngine() : m_lookedUpMotor; }
     // The same, to change it; an empty loadout's motor is forgotten first.
     CEngine &engine();
 
@@ -102,7 +105,8 @@ public:
     // holds one motor.
     void copyFrom(const CEngineSet &other);
     // Copies the motor of this code and manufacturer from the collection; true for an empty
-    // loadout, which then holds no motor, false when the collection has no such motor.
+    // loadout, which then holds no motor, false when the collection has no such motor: a motor
+    // record of this code and manufacturer that came with the loadout is kept, any other forgotten.
     bool findEngine(CEngineDatabase &database);
     // Appends the motor's short description ("TLW TW-C6R-5"), or "empty".
     void describe(QString &text, bool withManufacturer) const;
@@ -158,7 +162,7 @@ private:
     double m_rotateEngineAxisAboutX = 0;
     QString m_mountDescription;
     double m_engineDia = 0;
-    CEngine m_engine;
+    CEngine m_lookedUpMotor;
     double m_engineLengthM = 0;
     double m_engineCGStationM = 0;
     double m_engineOffsetMm = 0;

@@ -256,6 +256,9 @@ void FlightBinder::bindMotors(const SimulationStage &block, FlightBody &body, st
                               QList<CEngineSet *> &loadouts)
 {
     for (CEngineSet *loadout : block.motors()) {
+        // An emptied mount flies no motor: nothing to thrust, weigh, perturb or fail.
+        if (!loadout->hasEngine())
+            continue;
         loadouts.append(loadout);
         if (body.motorCount >= kMaxMotorsPerBody) {
             qWarning() << "The flight engine flies" << kMaxMotorsPerBody << "motors per stage; a further one is left out";

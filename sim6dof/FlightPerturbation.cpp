@@ -1,5 +1,6 @@
 #include "sim6dof/FlightPerturbation.h"
 
+#include "components/CFinSet.h"
 #include "foundation/QzanRandom.h"
 #include "sim6dof/FlightEvents.h"
 #include "sim6dof/KernelThrust.h"
@@ -192,7 +193,10 @@ void FlightPerturbation::perturbFinSets(FlightBody &body, const LaunchUncertaint
     for (FinSet &set : body.finSets) {
         if (set.finCount == 0)
             continue;
-        const double cantChangeDeg = gaussianDraw(m_random) * spreads.finCantDeg;
+        // A drawn cant stays short of standing the fins across the flow, as the fin's own rule does.
+        const double mostDeg = CFinSet::MostCantRad / kDegreesToRadians;
+        const double drawnDeg = set.cantAngleDeg + gaussianDraw(m_random) * spreads.finCantDeg;
+        const double cantChangeDeg = std::clamp(drawnDeg, -mostDeg, mostDeg) - set.cantAngleDeg;
         set.cantAngleDeg += cantChangeDeg;
         appendEntry(log.finText, joined({QString::number(set.serialNo), logNumber(cantChangeDeg)}), QLatin1Char('|'));
     }

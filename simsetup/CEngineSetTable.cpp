@@ -468,8 +468,7 @@ void CEngineSetTable::unloadRow(int row)
     CEngineSet *loadout = engineSetAtRow(row);
     if (!loadout)
         return;
-    loadout->setEngineManufacturer(QString());
-    loadout->setEngineCode(QString());
+    loadout->unload();
     updateDelays(row);
     refreshRow(row);
 }

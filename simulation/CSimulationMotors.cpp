@@ -221,8 +221,13 @@ int CSimulation::applyRandomMotorFailures()
     bool anyMisfire = false;
     bool everyStageFails = true;
     for (CEngineSetList &loadouts : m_runEngineSets) {
+        int motors = 0;
         int misfires = 0;
         for (CEngineSet *loadout : loadouts) {
+            // An emptied mount has no motor to fail or to light late.
+            if (!loadout->hasEngine())
+                continue;
+            ++motors;
             if (m_definition.launchEngineMisfirePreset != 1
                 && loadout->drawMisfire(m_definition.launchEngineMisfirePercent, m_random))
                 ++misfires;
@@ -230,7 +235,7 @@ int CSimulation::applyRandomMotorFailures()
                 loadout->drawIgnitionJitter(m_definition.launchVariableIgnitionDelaySec, m_random);
         }
         anyMisfire = anyMisfire || misfires > 0;
-        everyStageFails = everyStageFails && misfires == loadouts.size();
+        everyStageFails = everyStageFails && misfires == motors;
     }
     if (anyMisfire) {
         m_own.compStateMask |= SomeMotorMisfires;

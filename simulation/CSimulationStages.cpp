@@ -385,7 +385,7 @@ bool CSimulation::createStagingItems(const CEngineSetList &loadouts, int block)
         if (loadout->isInDetachablePod())
             continue;
         latestEnd = std::max(latestEnd, burnoutTimeOf(*loadout));
-        if (loadout->ejectionDelay() == CEngineSet::Plugged)
+        if (!ejectsCharge(*loadout))
             continue;
         largestDelay = std::max(largestDelay, ejectionDelayOf(*loadout));
         due = true;
@@ -398,7 +398,7 @@ bool CSimulation::createStagingItems(const CEngineSetList &loadouts, int block)
     }
     const CRocket *rocket = m_runContext.rocket;
     for (const CEngineSet *loadout : loadouts) {
-        if (!loadout->isInDetachablePod() || loadout->ejectionDelay() == CEngineSet::Plugged || !rocket)
+        if (!loadout->isInDetachablePod() || !ejectsCharge(*loadout) || !rocket)
             continue;
         const CRocketPart *mount = rocket->findBySerialNo(loadout->mountSerialNo());
         const CRocketPart *pod = mount ? rocket->externalPodOf(mount, true) : nullptr;
@@ -422,7 +422,7 @@ void CSimulation::buildEjectionSchedule(int block, bool sustainer)
         return;
     const CEngineSetList &loadouts = stage.motors();
     const auto everyDelay = std::find_if(loadouts.cbegin(), loadouts.cend(), [](const CEngineSet *loadout) {
-        return loadout->ejectionDelay() == CEngineSet::EveryDelay;
+        return ejectsCharge(*loadout) && loadout->ejectionDelay() == CEngineSet::EveryDelay;
     });
     if (everyDelay != loadouts.cend()) {
         for (int32_t delay : (*everyDelay)->engine().delays()) {

@@ -25,11 +25,19 @@ inline double longestDelayOf(const CEngine &motor)
     return delays.isEmpty() ? 0 : *std::max_element(delays.cbegin(), delays.cend());
 }
 
-// The ejection delay after burnout: "every delay" counts as the longest one, a plugged motor as none.
+// Whether the loadout's motor ejects: a motor held and not plugged. An emptied mount ejects nothing,
+// whatever delay it kept.
+inline bool ejectsCharge(const CEngineSet &loadout)
+{
+    return loadout.hasEngine() && loadout.ejectionDelay() != CEngineSet::Plugged;
+}
+
+// The ejection delay after burnout: "every delay" counts as the longest one; none for a motor that
+// ejects nothing.
 inline double ejectionDelayOf(const CEngineSet &loadout)
 {
+    if (!ejectsCharge(loadout))
+        return 0;
     const double delay = loadout.ejectionDelay();
-    if (delay == CEngineSet::EveryDelay)
-        return longestDelayOf(loadout.engine());
-    return delay == CEngineSet::Plugged ? 0 : delay;
+    return delay == CEngineSet::EveryDelay ? longestDelayOf(loadout.engine()) : delay;
 }

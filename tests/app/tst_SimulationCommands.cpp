@@ -857,6 +857,60 @@ private slots:
         QCOMPARE(burnoutLine(clearedDetails), burnoutLine(twoDetails));
     }
 
+    // The cluster with the third mount's OX-D6 on a 6 s delay, the two OX-C5 on 3 s: the third mount
+    // cleared in the set-up and Launch deploy at the OX-C5's burnout and their 3 s, and the saved
+    // design holds neither the cleared motor's delay nor an ejection 6 s after burnout.
+    void aMountClearedInTheSetUpSetsNoEjection()
+    {
+        SimulationFixture f;
+        const QString path = openCluster(f);
+        QVERIFY(!path.isEmpty());
+        CBodyTube *third = SimulationFixture::tubeNamed(f.rocket().stage3Parts(), QStringLiteral("Motor mount 3"));
+        QVERIFY(third);
+        CEngineSet longer(*third->engineSet());
+        longer.setEjectionDelay(6);
+        third->applyLoadout(longer);
+        f.rocket().setRecalculate(true);
+        f.rocket().RecalculateData();
+        // The OX-C5's burn: the time of its curve's last point.
+        double burnS = -1;
+        for (const CEngine *motor : f.global->engineDatabase()->engines()) {
+            if (motor->code() != QLatin1String("OX-C5"))
+                continue;
+            for (int i = 0; i < motor->points().size(); ++i) {
+                double t = 0;
+                double thrust = 0;
+                if (motor->pointTimeThrust(i, t, thrust))
+                    burnS = std::max(burnS, t);
+            }
+        }
+        QVERIFY(burnS > 0);
+        CSimulation *simulation = f.addSimulation(QStringLiteral("Cluster"));
+        QVERIFY(simulation);
+        f.table().selectSimulation(simulation);
+        {
+            ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
+                clearMountInSetUp(dialog, third->serialNo());
+                dialog.launchButton->click();
+            });
+            triggerSimulationAction(f.window(), "simulationEdit_selectedAction");
+        }
+        QVERIFY(simulation->simulationName().contains(QStringLiteral("empty")));
+        const double expectedS = burnS + 3;
+        QVERIFY2(std::fabs(simulation->timeToEject() - expectedS) < 1e-3,
+                 qPrintable(QStringLiteral("deployed at %1 s, %2 s expected").arg(simulation->timeToEject()).arg(expectedS)));
+
+        f.controller->fileSave();
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(saved.readAll());
+        QVERIFY(!text.contains(QStringLiteral("<EjectionDelay>6.</EjectionDelay>")));
+        const QRegularExpressionMatch stored =
+            QRegularExpression(QStringLiteral("<TimeToEject>([^<]*)</TimeToEject>")).match(text);
+        QVERIFY(stored.hasMatch());
+        QVERIFY2(std::fabs(stored.captured(1).toDouble() - expectedS) < 1e-3, qPrintable(stored.captured(1)));
+    }
+
     // Clear all, then OX-C5 chosen for the first mount alone, and Launch: the simulation flies that
     // motor alone, as a simulation of the design with the other two mounts empty flies it, and stores
     // and shows none of the three motors' figures.

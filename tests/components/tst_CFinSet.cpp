@@ -206,6 +206,37 @@ private slots:
         QCOMPARE(fins.locMaxThick(), location);
     }
 
+    void cantsAcrossTheFlowAreRefused_data()
+    {
+        QTest::addColumn<double>("cantDeg");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("none") << 0.0 << false;
+        QTest::newRow("45 degrees") << 45.0 << false;
+        QTest::newRow("89.99 degrees") << 89.99 << false;
+        QTest::newRow("-89.99 degrees") << -89.99 << false;
+        QTest::newRow("90 degrees") << 90.0 << true;
+        QTest::newRow("-90 degrees") << -90.0 << true;
+        QTest::newRow("89.999 degrees") << 89.999 << true;
+        QTest::newRow("120 degrees") << 120.0 << true;
+        QTest::newRow("a full turn back") << -360.0 << true;
+    }
+    // A fin canted 90 degrees or more either way stands across the flow: the editor's rule refuses
+    // it, naming the cant; a cant short of that passes.
+    void cantsAcrossTheFlowAreRefused()
+    {
+        QFETCH(double, cantDeg);
+        QFETCH(bool, refused);
+        CFinSet fins;
+        fillFins(fins);
+        const double cantRad = cantDeg * M_PI / 180;
+        fins.setCantAngle(cantRad);
+        QCOMPARE(fins.validate(), !refused);
+        const QStringList expected =
+            refused ? QStringList{"The fin cant angle must lie between -89.99 and 89.99 degrees."} : QStringList();
+        QCOMPARE(messageTexts(fins), expected);
+        QCOMPARE(fins.cantAngle(), cantRad);
+    }
+
     void comparisonAndCopies()
     {
         CFinSet fins;

@@ -1,6 +1,7 @@
 #include "EditorActions.h"
 #include "EditorFixture.h"
 #include "ElementComparison.h"
+#include "common/EventWaits.h"
 #include "common/TestMain.h"
 #include "components/CExternalPod.h"
 #include "components/CFinSet.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 
 #include <cmath>
@@ -240,6 +242,42 @@ private slots:
         } else {
             QCOMPARE(f.prompts.calls().size(), 0);
         }
+    }
+
+    void aCantAcrossTheFlowIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("89.99 degrees") << "89.99" << false;
+        QTest::newRow("-89.99 degrees") << "-89.99" << false;
+        QTest::newRow("90 degrees") << "90" << true;
+    }
+    // A cant of 90 degrees, inside the field's range, is held out of the fins and refused at OK in
+    // words that name the cant; the editor stays open with the cant the fins had.
+    void aCantAcrossTheFlowIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        EditorFixture f;
+        CFinSet *fins = addFinSet(f, f.airframe->attachedParts());
+        fins->setCantAngle(2, AngleUnit::Degree);
+        fins->setMaterial(QStringLiteral("Balsa"));
+        auto *editor = f.open<CFinSetController>(fins);
+        QSignalSpy saved(editor, &CComponentEditor::changesSaved);
+        type(f.widget<QLineEdit>("finCantAngleEdit"), typed);
+        QTest::mouseClick(f.widget<QPushButton>("okButton"), Qt::LeftButton);
+        if (!refused) {
+            QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, orvextest::kEventWaitMs);
+            QVERIFY(std::fabs(fins->cantAngle(AngleUnit::Degree) - typed.toDouble()) < 1e-5);
+            QCOMPARE(f.prompts.calls().size(), 0);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompts.calls().size(), 1, orvextest::kEventWaitMs);
+        const ScriptedPrompts::Call &call = f.prompts.calls().first();
+        QCOMPARE(call.title, QString("Orvex component errors"));
+        QVERIFY2(call.text.contains("The fin cant angle must lie between -89.99 and 89.99 degrees."), qPrintable(call.text));
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(std::fabs(fins->cantAngle(AngleUnit::Degree) - 2) < 1e-5);
     }
 
     // Elliptical fins have no tip chord or sweep; airfoils show the thickness options.

@@ -398,6 +398,29 @@ private slots:
         QCOMPARE(mount.motorLength(), 95.0);
     }
 
+    // A mount whose motor the collection gave, its code then changed to one the collection lacks
+    // (and no record of it brought): the mount weighs no motor, not the one of before.
+    void aCodeTheCollectionLacksWeighsNoMotor()
+    {
+        CDesignSettings global;
+        global.setEngineDatabase(std::make_unique<CEngineDatabase>());
+        CEngineSet inCollection = motorLoadout("TW-D12R", 70, 44, 21);
+        global.engineDatabase()->setEngines({new CEngine(inCollection.engine())});
+
+        CBodyTube mount;
+        mount.setLen(70);
+        mount.setIsMotorMount(true);
+        mount.applyLoadout(motorLoadout("TW-D12R", 70, 1, 0));
+        QCOMPARE(mount.engineMass(), 44.0);
+        mount.engineSet()->setEngineCode(QStringLiteral("QX-H40W"));
+        mount.setRecalculate(true);
+        mount.calculateMass(false);
+        QVERIFY(mount.hasMotor());
+        QCOMPARE(mount.engineMass(), 0.0);
+        QCOMPARE(mount.emptyEngineMass(), 0.0);
+        QCOMPARE(mount.motorLength(), 0.0);
+    }
+
     void motorsAreTakenOutAndPutBack()
     {
         CBodyTube mount;

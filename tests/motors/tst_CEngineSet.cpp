@@ -174,6 +174,63 @@ private slots:
         QCOMPARE(engineSet.propellantMassKg(), 0.0);
     }
 
+    void everyReaderForgetsAnEmptiedLoadoutsMotor_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::newRow("cleared") << 0;
+        QTest::newRow("copied") << 1;
+        QTest::newRow("taken over by another loadout") << 2;
+        QTest::newRow("looked up") << 3;
+        QTest::newRow("its motor asked for to change it") << 4;
+        QTest::newRow("unloaded") << 5;
+    }
+    // The motor a loadout held stays out of sight while the loadout is empty, so that each way of
+    // passing an emptied loadout on must leave its motor behind: once the result is given a new
+    // code as a design file gives it (through its element, with no look-up yet), it holds no motor
+    // at all, not the TW-C6R of before.
+    void everyReaderForgetsAnEmptiedLoadoutsMotor()
+    {
+        QFETCH(int, reader);
+        CEngineDatabase collection;
+        collection.addEngineCopy(triangleMotor());
+        CEngineSet held = loadout("TW-C6R", 5);
+        QVERIFY(held.findEngine(collection));
+        QVERIFY(!held.engine().points().isEmpty());
+        // Emptied as the set-up's older code did: code and maker only.
+        if (reader != 0 && reader != 5) {
+            held.setEngineManufacturer(QString());
+            held.setEngineCode(QString());
+        }
+        CEngineSet result;
+        switch (reader) {
+        case 0:
+            held.clear();
+            break;
+        case 5:
+            held.unload();
+            break;
+        case 3:
+            QVERIFY(held.findEngine(collection));
+            break;
+        case 4:
+            held.engine().ignite();
+            break;
+        default:
+            break;
+        }
+        CEngineSet copied(held);
+        if (reader == 2)
+            result.copyFrom(held);
+        CEngineSet &given = reader == 1 ? copied : reader == 2 ? result : held;
+        QCOMPARE(given.setElementTextByName("EngineCode", "TW-D12R"), int32_t(QzanResult::Ok));
+        QCOMPARE(given.setElementTextByName("EngineMfg", "TLW"), int32_t(QzanResult::Ok));
+        QVERIFY(given.hasEngine());
+        QVERIFY2(given.engine().points().isEmpty(), "the emptied loadout's motor came back");
+        QCOMPARE(given.engine().initialMassIn(MassUnit::Kilogram), 0.0);
+        QCOMPARE(given.thrustAt(1), 0.0);
+        QCOMPARE(given.massAt(0), 0.0);
+    }
+
     void findsItsMotorInTheCollection()
     {
         CEngineDatabase collection;
@@ -188,7 +245,45 @@ private slots:
         engineSet.setEngineManufacturer("Q");
         QVERIFY(!engineSet.findEngine(collection));
         QCOMPARE(engineSet.exitAreaMm2(), 0.0);
-        QCOMPARE(engineSet.propellantMassKg(), 0.01);
+        QCOMPARE(engineSet.propellantMassKg(), 0.0);
+    }
+
+    void aFailedLookUpKeepsNoOtherMotor_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<bool>("recordBrought");
+        QTest::newRow("a code the collection lacks") << "QX-H40W" << "TLW" << false;
+        QTest::newRow("a maker the collection lacks") << "TW-C6R" << "Quenby" << false;
+        QTest::newRow("the record brought with the loadout") << "QX-H40W" << "TLW" << true;
+    }
+    // A loadout that held the collection's TW-C6R, its code or maker then changed to one the
+    // collection lacks: the look-up fails and the loadout holds no motor, no mass and no
+    // propellant, unless the loadout brought a record of that very motor, which it keeps.
+    void aFailedLookUpKeepsNoOtherMotor()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, maker);
+        QFETCH(bool, recordBrought);
+        CEngineDatabase collection;
+        collection.addEngineCopy(triangleMotor());
+        CEngineSet engineSet = loadout("TW-C6R", 5);
+        QVERIFY(engineSet.findEngine(collection));
+        QCOMPARE(engineSet.engine().initialMassIn(MassUnit::Gram), 20.0);
+        engineSet.setEngineCode(code);
+        engineSet.setEngineManufacturer(maker);
+        CEngine brought;
+        fillMotor(brought, {{0, 0}, {0.5, 80}, {1, 0}}, 30, 70);
+        brought.setCode(code);
+        brought.setManufacturer(maker);
+        if (recordBrought)
+            engineSet.engine().copyFrom(brought);
+        QVERIFY(!engineSet.findEngine(collection));
+        const double expectedG = recordBrought ? 70 : 0;
+        QCOMPARE(engineSet.engine().initialMassIn(MassUnit::Gram), expectedG);
+        QCOMPARE(engineSet.massAt(0), expectedG / 1000);
+        QCOMPARE(engineSet.engine().points().isEmpty(), !recordBrought);
+        QCOMPARE(engineSet.propellantMassKg(), 0.0);
     }
 
     void flightClock_data()

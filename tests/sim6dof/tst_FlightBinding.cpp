@@ -3,11 +3,14 @@
 #include "components/CExternalPod.h"
 #include "components/CFinSet.h"
 #include "sim6dof/FlightBinder.h"
+#include "sim6dof/FlightOutputRecorder.h"
 #include "simulation/SimulationDefinition.h"
 #include "tests/sim6dof/DesignFlight.h"
 
+#include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace designflight;
@@ -105,6 +108,91 @@ Flown flyEmptied(bool cluster, Emptying how, bool emptiedAfterFlight, Flown *bef
     emptyLoadouts(*series.simulation, how, loadouts.isEmpty() ? -1 : loadouts.first()->mountSerialNo());
     return flown(*series.simulation, series.run(0, 1));
 }
+
+// The cluster of three TW-A4R around a central mount whose motor was cleared as the set-up's Clear
+// selected clears it (code and maker emptied, its 6 s delay kept): the flight ejects after the three
+// motors' burn and their own 3 s, and a perturbed series draws no ignition for the empty mount.
+constexpr double kOutboardDelayS = 3;
+constexpr double kClearedDelayS = 6;
+
+// The cluster of the flights above with its parachute packed light, so that it flies the three
+// outboard motors well past their ejection: the design's own parts and the shipped motors, a 6 s
+// delay in the central mount and 3 s in the others, in still air.
+struct LightCluster : DesignFlight
+{
+    LightCluster()
+        : DesignFlight(QStringLiteral("cluster_mount.rkt"),
+                       {{kClusterMounts[0], "TW-A4R", kOutboardDelayS},
+                        {kClusterMounts[1], "TW-A4R", kOutboardDelayS},
+                        {kClusterMounts[2], "TW-A4R", kOutboardDelayS},
+                        {kClusterMounts[3], "TW-C6R", kClearedDelayS}},
+                       [](CRocket &rocket) {
+                           addMountInside(rocket, QStringLiteral("Body tube"), QLatin1String(kClusterMounts[3]));
+                       },
+                       QStringLiteral(ORVEX_TEST_SOURCE "/../../data/Tallowmere.oxe"))
+    {
+        if (loaded)
+            simulation->definition().windTable.speedMs[0] = 0;
+    }
+};
+
+// Empties the central mount's loadout in the simulation, its delay left at kClearedDelayS; its
+// mount's serial number.
+int clearCentralMount(DesignFlight &flight)
+{
+    const CBodyTube *central = tubeNamed(flight.document.rocket().stage3Parts(), QLatin1String(kClusterMounts[3]));
+    if (!central)
+        return -1;
+    for (CEngineSet *loadout : flight.simulation->definition().engineSetsOfStage(2)) {
+        if (loadout->mountSerialNo() != central->serialNo())
+            continue;
+        loadout->setEjectionDelay(kClearedDelayS);
+        loadout->setEngineManufacturer(QString());
+        loadout->setEngineCode(QString());
+    }
+    return central->serialNo();
+}
+
+// The burn of the collection's motor of that code: the time of its curve's last point (s).
+double burnTimeS(const CEngineDatabase &motors, const char *code)
+{
+    for (const CEngine *motor : motors.engines()) {
+        if (motor->code() != QLatin1String(code))
+            continue;
+        double last = 0;
+        for (int i = 0; i < motor->points().size(); ++i) {
+            double t = 0;
+            double f = 0;
+            if (motor->pointTimeThrust(i, t, f))
+                last = std::max(last, t);
+        }
+        return last;
+    }
+    return -1;
+}
+
+// After each perturbed body is drawn: the mounts of the motors it flies and those whose ignition
+// failed.
+class DrawnMotorsRecorder : public FlightOutputRecorder
+{
+public:
+    void perturbBody(ox6dof_Controller &engine, int bodyIndex, StageBody &stage) override
+    {
+        FlightOutputRecorder::perturbBody(engine, bodyIndex, stage);
+        if (engine.runIndex() == 0)
+            return;
+        const FlightBody &body = stage.body;
+        for (int i = 0; i < body.motorCount; ++i) {
+            drawnMounts.insert(body.motors[i].mountSerialNo);
+            failedIgnitions += body.motors[i].curve ? 0 : 1;
+        }
+        ++perturbedBodies;
+    }
+
+    QSet<int> drawnMounts;
+    int failedIgnitions = 0;
+    int perturbedBodies = 0;
+};
 
 } // namespace
 
@@ -354,6 +442,53 @@ private slots:
         QCOMPARE(again.storedAltitude, fresh.storedAltitude);
         QCOMPARE(again.storedVelocity, fresh.storedVelocity);
         QVERIFY(again.storedAltitude != first.storedAltitude);
+    }
+
+    void theFlightEjectsAtTheFlownMotorsDelay()
+    {
+        LightCluster flight;
+        QVERIFY(flight.loaded);
+        QVERIFY(clearCentralMount(flight) > 0);
+        const double burnS = burnTimeS(*flight.design.engineDatabase(), "TW-A4R");
+        QVERIFY(burnS > 0);
+        const double expectedS = burnS + kOutboardDelayS;
+
+        const int result = flight.run();
+        QVERIFY2(result == 0, qPrintable(flight.resultText(result)));
+        QVERIFY2(std::fabs(flight.simulation->timeToEject() - expectedS) < 1e-3,
+                 qPrintable(QStringLiteral("deployed at %1 s, %2 s expected")
+                                .arg(flight.simulation->timeToEject(), 0, 'f', 6)
+                                .arg(expectedS, 0, 'f', 6)));
+        QString stored;
+        QVERIFY(flight.simulation->elementTextByName("TimeToEject", stored));
+        QVERIFY2(std::fabs(stored.toDouble() - expectedS) < 1e-3, qPrintable(stored));
+        QVERIFY(stored.toDouble() < kClearedDelayS);
+    }
+
+    // Twenty runs with a quarter of the ignitions failing: the three motors draw, some fail, and the
+    // empty mount never appears among the drawn motors.
+    void aSeriesDrawsNoIgnitionForTheEmptyMount()
+    {
+        ClusterFlight flight;
+        QVERIFY(flight.loaded);
+        const int central = clearCentralMount(flight);
+        QVERIFY(central > 0);
+        auto owned = std::make_unique<DrawnMotorsRecorder>();
+        DrawnMotorsRecorder &recorder = *owned;
+        flight.engine->setRecorder(std::move(owned));
+        flight.engine->setFlightThreads(1);
+        SimulationDefinition &definition = flight.simulation->definition();
+        definition.nsims = 20;
+        definition.uncertainties.values[UncertaintySet::Ignition] = 25;
+        flight.simulation->setCompRandSeed(1);
+        flight.simulation->setReplayRandomConditions(true);
+
+        const int result = flight.run();
+        QVERIFY2(result == 0, qPrintable(flight.resultText(result)));
+        QCOMPARE(recorder.perturbedBodies, 20);
+        QCOMPARE(recorder.drawnMounts.size(), 3);
+        QVERIFY2(!recorder.drawnMounts.contains(central), "the empty mount drew an ignition");
+        QVERIFY(recorder.failedIgnitions > 0);
     }
 };
 

@@ -308,6 +308,44 @@ private slots:
         QVERIFY(withinAbsolute(numbers(drawn.windText)[0], speedMs - 2, 1e-5));
     }
 
+    void aCantSpreadNeverStandsAFinAcrossTheFlow_data()
+    {
+        QTest::addColumn<double>("cantDeg");
+        QTest::newRow("60 degrees") << 60.0;
+        QTest::newRow("-60 degrees") << -60.0;
+        QTest::newRow("89.99 degrees") << 89.99;
+    }
+    // Fins canted steeply with a cant spread of half a radian: no flight of a thousand draws gets
+    // a cant of 90 degrees or more either way, and each records the change it flies with.
+    void aCantSpreadNeverStandsAFinAcrossTheFlow()
+    {
+        QFETCH(double, cantDeg);
+        // Short of 90 degrees by more than a rounding, as the fin editor's 89.99 degrees is.
+        const double mostDeg = 89.995;
+        const ThrustCurve curve = motorE().curve();
+        LaunchUncertainties spreads;
+        spreads.finCantDeg = 0.5 * 180 / M_PI;
+        int atTheBound = 0;
+        for (uint32_t seed = 1; seed <= 1000; ++seed) {
+            StageBody stage = perturbedBody(&curve);
+            stage.body.finSets[0].cantAngleDeg = cantDeg;
+            QzanRandom random(seed);
+            FlightPerturbation perturbation(random);
+            perturbation.prepare(&stage, 1);
+            const BodyPerturbation drawn = perturbation.perturbBody(0, stage, spreads);
+            const double flownDeg = stage.body.finSets[0].cantAngleDeg;
+            QVERIFY2(std::fabs(flownDeg) < mostDeg,
+                     qPrintable(QStringLiteral("seed %1: %2 degrees").arg(seed).arg(flownDeg, 0, 'g', 12)));
+            const QVector<double> change = numbers(drawn.finText, 1);
+            QCOMPARE(change.size(), 1);
+            // Six significant digits.
+            QVERIFY(std::fabs(change[0] - (flownDeg - cantDeg)) <= 1e-5 * std::max(1.0, std::fabs(flownDeg - cantDeg)));
+            atTheBound += std::fabs(flownDeg) > 89.98 ? 1 : 0;
+        }
+        // The spread reaches the bound in a good share of the flights.
+        QVERIFY2(atTheBound > 50, qPrintable(QString::number(atTheBound)));
+    }
+
     void withoutSpreadsNothingChangesButTheDrawsAndTheTextsOfZeros()
     {
         const ThrustCurve curve = motorE().curve();

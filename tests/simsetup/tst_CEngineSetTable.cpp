@@ -4,6 +4,7 @@
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/QzanXmlStream.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
@@ -355,6 +356,45 @@ private slots:
         table.unloadAll();
         QCOMPARE(serialsOf(changed), QList<int>({-1}));
         QVERIFY(loadouts.owned[0]->engineCode().isEmpty());
+    }
+
+    void anUnloadedMountKeepsNothingOfItsMotor_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("Clear selected") << false;
+        QTest::newRow("Clear all") << true;
+    }
+
+    // A mount cleared in the set-up holds no motor, and its loadout saves no delay of the motor it
+    // held; what belongs to the mount (its serial number, overhang, ignition delay) stays.
+    void anUnloadedMountKeepsNothingOfItsMotor()
+    {
+        QFETCH(bool, all);
+        Loadouts loadouts;
+        loadouts.add(3, 21, 18, "Korvo", "C6R", 3);
+        CEngineSet *central = loadouts.add(3, 22, 29, "Korvo", "F29N", 6);
+        central->setIgnitionDelay(0.5);
+        central->setOverhang(8);
+        CEngineSetTable table;
+        UIDataMapList binders;
+        table.setDefinition(&loadouts.definition, binders);
+        if (all) {
+            table.unloadAll();
+        } else {
+            selectRows(table, {1});
+            table.unloadSelected();
+        }
+        QVERIFY(central->isEmpty());
+        QVERIFY(central->engineManufacturer().isEmpty());
+        QCOMPARE(central->ejectionDelay(), 0.0);
+        QCOMPARE(central->mountSerialNo(), 22);
+        QCOMPARE(central->overhangIn(), 8.0);
+        QCOMPARE(central->ignitionDelay(), 0.5);
+        QByteArray saved;
+        QzanXmlStream stream(&saved, QIODevice::WriteOnly);
+        QCOMPARE(central->writeXmlB(stream), int32_t(0));
+        QVERIFY2(saved.contains("<EjectionDelay>0.</EjectionDelay>"), saved.constData());
+        QCOMPARE(loadouts.owned[0]->ejectionDelay(), all ? 0.0 : 3.0);
     }
 
     // An edit with several rows selected changes its own row only.

@@ -3,7 +3,9 @@
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "common/UnprivilegedUser.h"
+#include "components/CFinSet.h"
 #include "model/COrvexDoc.h"
+#include "model/PartTreeWalk.h"
 #include "motors/CEngineSet.h"
 #include "simulation/LocationDataServer.h"
 
@@ -69,6 +71,7 @@ private slots:
         QTest::newRow("no flight engine") << "no engine" << 9 << false;
         QTest::newRow("no stage with a motor") << "no motors" << 1 << false;
         QTest::newRow("a body tube of length 0") << "zero-length tube" << 11 << false;
+        QTest::newRow("fins canted 90 degrees") << "fins across the flow" << 11 << false;
         QTest::newRow("a longitude off the earth") << "longitude 400" << 12 << false;
         QTest::newRow("a latitude past the pole") << "latitude -90.5" << 12 << false;
         QTest::newRow("air of 20 K") << "temperature 20 K" << 12 << false;
@@ -116,6 +119,11 @@ private slots:
             simulation.setStage3Engines({});
         } else if (scenario == "zero-length tube") {
             static_cast<CBodyTube *>(flightdesigns::mounts(flight.rocket, 2).first()->parentPart(false))->setLen(0);
+        } else if (scenario == "fins across the flow") {
+            parttree::forEach(flight.rocket.stage3Parts(), [](CRocketPart *part) {
+                if (auto *fins = dynamic_cast<CFinSet *>(part))
+                    fins->setCantAngle(90, AngleUnit::Degree);
+            });
         } else if (scenario == "longitude 400") {
             simulation.definition().launchLongitudeDeg = 400;
         } else if (scenario == "latitude -90.5") {
@@ -152,6 +160,11 @@ private slots:
         if (scenario == "zero-length tube")
             QCOMPARE(text, QStringLiteral("The design has parts whose values their editors refuse; a simulation can be "
                                           "run when they are mended:\nBody 3: The length must be greater than zero.\n"));
+        if (scenario == "fins across the flow")
+            QVERIFY2(text.startsWith(QStringLiteral("The design has parts whose values their editors refuse"))
+                         && text.contains(QStringLiteral(": The fin cant angle must lie between -89.99 and 89.99 "
+                                                         "degrees.\n")),
+                     qPrintable(text));
         if (unwritable)
             QVERIFY2(text.startsWith("Unable to create simulation output files.\nError details:\n")
                          && text.size() > 55,
@@ -723,6 +736,35 @@ private slots:
             seen.insert(misfires);
         }
         QCOMPARE(seen, (QSet<int>{0, 1, 2}));
+    }
+
+    // A stage of one motor beside a mount emptied as the set-up's Clear selected does, every motor
+    // sure to misfire and to light late: the emptied mount draws neither, and the one motor that
+    // misfired is every motor of the simulation.
+    void anEmptiedMountDrawsNoMisfire()
+    {
+        FlightFixture flight(1);
+        CBodyTube *extra = flightdesigns::addMount(flight.rocket, 2, 18);
+        CEngineSet second(flightdesigns::loadout(flightdesigns::kSmall, 6));
+        second.setMountSerialNo(extra->serialNo());
+        second.setEngineManufacturer(QString());
+        second.setEngineCode(QString());
+        flight.simulation->addEngineSet(2, second);
+        SimulationDefinition &definition = flight.simulation->definition();
+        definition.launchUseRandomConditions = true;
+        definition.launchEngineMisfirePreset = 0;
+        definition.launchEngineMisfirePercent = 1;
+        definition.launchVariableIgnitionDelay = true;
+        definition.launchVariableIgnitionDelaySec = 0.5;
+        QCOMPARE(flight.prepare(), 0);
+        const CEngineSetList &flown = flight.block(2).motors();
+        QCOMPARE(flown.size(), 2);
+        QVERIFY(flown[0]->misfires());
+        QVERIFY(flown[1]->isEmpty());
+        QVERIFY(!flown[1]->misfires());
+        QCOMPARE(flown[1]->ignitionJitter(), 0.0);
+        QCOMPARE(flight.simulation->compStateMask(),
+                 int(CSimulation::SomeMotorMisfires | CSimulation::EveryMotorMisfires));
     }
 
     void aRunWithRandomConditionsLeavesTheSavedDesignAsItWas()

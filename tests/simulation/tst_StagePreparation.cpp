@@ -228,6 +228,46 @@ private slots:
         COMPARE_CLOSE(stage.separationTime(), kSmallBurn + 6);
     }
 
+    void anEmptiedMountSetsNoEjection_data()
+    {
+        QTest::addColumn<double>("emptiedDelay");
+        QTest::addColumn<bool>("inPod");
+        QTest::newRow("a longer delay kept") << 6.0 << false;
+        QTest::newRow("every delay kept") << -1.0 << false;
+        QTest::newRow("a detachable pod's mount") << 6.0 << true;
+    }
+
+    // A mount emptied as the set-up's Clear selected does (its code and maker cleared, its delay kept,
+    // as older files hold it) ejects nothing: the stage separates after the loaded motor's burn and
+    // delay alone, and a pod whose mount is empty is not released.
+    void anEmptiedMountSetsNoEjection()
+    {
+        QFETCH(double, emptiedDelay);
+        QFETCH(bool, inPod);
+        FlightFixture flight(1);
+        flight.simulation->stage3Engines().first()->setEjectionDelay(4);
+        if (inPod) {
+            addPodWithMotor(flight, true, emptiedDelay);
+        } else {
+            CBodyTube *extra = flightdesigns::addMount(flight.rocket, 2, flightdesigns::kLarge.diameter);
+            CEngineSet large = flightdesigns::loadout(flightdesigns::kLarge, emptiedDelay);
+            large.setMountSerialNo(extra->serialNo());
+            flight.simulation->addEngineSet(2, large);
+        }
+        CEngineSet &emptied = *flight.simulation->stage3Engines().last();
+        emptied.setEngineManufacturer(QString());
+        emptied.setEngineCode(QString());
+        QCOMPARE(flight.prepare(), 0);
+        const SimulationStage &stage = flight.block(2);
+        COMPARE_CLOSE(stage.burnoutTime, kSmallBurn);
+        QCOMPARE(stage.droppedItems.size(), 1);
+        COMPARE_CLOSE(stage.separationTime(), kSmallBurn + 4);
+        COMPARE_CLOSE(flight.simulation->stageEjectTime()[2], kSmallBurn + 4);
+        QCOMPARE(stage.singleEjection, 1);
+        QCOMPARE(stage.ejectionTimes.size(), 1);
+        COMPARE_CLOSE(stage.ejectionTimes[0], kSmallBurn + 4);
+    }
+
     void aPodThatStaysOnCountsWithTheStage()
     {
         FlightFixture flight(1);
