@@ -117,6 +117,9 @@ public:
     {
         m_orvexRadialXNPerFin = toMm(value, unit);
     }
+    // The radius (from the axis) at which a fin's roll meets the air as it does over its whole span:
+    // the root of the second moment of its chord about the axis over its area, √(∫c·y² dy / ∫c dy).
+    double orvexRollRadiusPerFin(int unit = LengthUnit::Millimeter) const;
     double orvexCNaPerFin() const { return m_orvexCNaPerFin; }
     void setOrvexCNaPerFin(double value) { m_orvexCNaPerFin = value; }
     double taperRatio() const { return m_taperRatio; }
@@ -214,6 +217,8 @@ public:
 protected:
     // Radius of the body under the fin's front in the length unit; 0 without a rocket.
     double bodyRadius(int unit) const;
+    // Radius from the axis at which the fins stand in the length unit: the body's, or a pod's offset.
+    double rootRadius(int unit) const;
     // TabLength and TabDepth are both positive.
     bool hasTab() const;
     // Area (mm²), centroid and box of the outline, stored as SingleFinArea, the centroid, EffectiveSpan,

@@ -61,14 +61,7 @@ void CFinSet::orvexCP(double &xn, double &cna, double angle, int unit)
     const double Ct = tipChord(unit);
     const double s = effectiveSpan(unit);
     const double d = rocket() ? rocket()->frontDiameter(unit) : 0;
-    double R = bodyRadius(unit);
-    const CRocketPart *parent = parentPart(true);
-    if (parent && parent->partType() == PartType::ExternalPod) {
-        double y = 0;
-        double z = 0;
-        rocket()->radialOffsetOf(parent, y, z, unit);
-        R = std::sqrt(y * y + z * z);
-    }
+    const double R = rootRadius(unit);
     if (Cr != 0)
         m_taperRatio = Ct / Cr;
     if (s > 0 && d > 0) {
@@ -92,6 +85,33 @@ void CFinSet::orvexCP(double &xn, double &cna, double angle, int unit)
     }
     setOrvexXN(convertLength(xn, unit, LengthUnit::Meter, -1));
     setOrvexCNa(cna);
+}
+
+double CFinSet::rootRadius(int unit) const
+{
+    const CRocketPart *parent = parentPart(true);
+    if (!parent || parent->partType() != PartType::ExternalPod)
+        return bodyRadius(unit);
+    double y = 0;
+    double z = 0;
+    rocket()->radialOffsetOf(parent, y, z, unit);
+    return std::sqrt(y * y + z * z);
+}
+
+double CFinSet::orvexRollRadiusPerFin(int unit) const
+{
+    // A trapezoid of chords Cr to Ct over the span s from the radius R: with η along the span,
+    // ∫c dη = s(Cr + Ct)/2, ∫c·η dη = s²(Cr + 2Ct)/6, ∫c·η² dη = s³(Cr + 3Ct)/12.
+    const double Cr = rootChord(unit);
+    const double Ct = tipChord(unit);
+    const double s = effectiveSpan(unit);
+    const double R = rootRadius(unit);
+    const double area = s * (Cr + Ct) / 2;
+    if (area <= 0)
+        return 0;
+    const double first = s * s * (Cr + 2 * Ct) / 6;
+    const double second = s * s * s * (Cr + 3 * Ct) / 12;
+    return std::sqrt(R * R + (2 * R * first + second) / area);
 }
 
 void CFinSet::lateralArea(double &centroid, double &area, int)

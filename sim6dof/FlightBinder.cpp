@@ -388,6 +388,7 @@ void FlightBinder::bindFinSets(int stageIndex, FlightBody &body)
             set.serialNo = fins->serialNo();
             set.stationCal = calibreM > 0 ? fins->orvexXN() / calibreM : 0;
             set.radialStationCal = calibreM > 0 ? fins->orvexRadialXNPerFin(LengthUnit::Meter) / calibreM : 0;
+            set.rollRadiusCal = calibreM > 0 ? fins->orvexRollRadiusPerFin(LengthUnit::Meter) / calibreM : 0;
             set.areaRatio = body.referenceAreaM2 > 0 ? fins->singleFinArea() / 1e6 / body.referenceAreaM2 : 0;
             set.cantAngleDeg = fins->cantAngle(AngleUnit::Degree);
             set.finTable.clear();

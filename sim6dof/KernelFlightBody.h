@@ -91,6 +91,7 @@ struct FinSet
     int serialNo = 0;
     double stationCal = 0;       // fin centre of pressure along the body
     double radialStationCal = 0; // fin centre of pressure from the axis
+    double rollRadiusCal = 0;    // where a fin's rotation meets the air as over its span: √(∫c·y² dy / ∫c dy)
     double areaRatio = 0;        // one fin's area over the body's reference area
     double cantAngleDeg = 0;
     GridTable3 finTable;         // over Mach: c0, c1, c2 of one fin's normal-force coefficient in its angle (rad)

@@ -79,7 +79,9 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
         if (!isPresent(set))
             continue;
         const FinAngles &angles = anglesOf(set);
-        const double radiusM = set.radialStationCal * d;
+        // The fin met by its rotation as over its whole span: its force at the radius of its area's
+        // second moment about the axis.
+        const double radiusM = set.rollRadiusCal * d;
         const Vector3 back = axes.x * ((set.stationCal - cg) * d);
         // The first fin's span along the normal axis, its chord the axis canted toward the lateral
         // axis; fin i turned by 2πi/n about the axis.

@@ -26,6 +26,7 @@ FlightBody finnedBody()
     fins.finCount = 4;
     fins.stationCal = 18;
     fins.radialStationCal = 1.5;
+    fins.rollRadiusCal = 1.5;
     fins.areaRatio = 2;
     setConstantTable(fins.finTable, 0, 2);
     return body;

@@ -69,6 +69,7 @@ struct SpinInStillAir
         set.finCount = fins;
         set.stationCal = 18;
         set.radialStationCal = radiusM / body.referenceDiameterM;
+        set.rollRadiusCal = radiusM / body.referenceDiameterM;
         // The fin table's coefficient is given on the reference area.
         setConstantTable(set.finTable, coefficient * finAreaM2 / body.referenceAreaM2);
         body.state.angularVelocityRadS = body.state.axisDirection * (rollDegS * M_PI / 180);

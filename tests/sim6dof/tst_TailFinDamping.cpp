@@ -13,8 +13,7 @@ using namespace designflight;
 
 // The fins' damping takes the fin table's coefficient on the reference area, as their normal force
 // and their cant forcing do: a pitching rocket is damped by the normal force its fins give at the
-// angle the rotation makes, and a canted fin set spins at the rate at which its fins meet the air
-// edge-on.
+// angle the rotation makes, and a canted fin set spins at the rate strip theory gives.
 namespace {
 
 // The fin set of the one-stage reference design (70/30 mm chords, 50 mm span on a 41.6 mm body).
@@ -128,8 +127,8 @@ private slots:
                  qPrintable(QStringLiteral("%1 N·m against %2 N·m").arg(finMomentNm).arg(-normalForceN * armM)));
     }
 
-    // In the coast a canted fin set spins at the rate at which its fins' centre of pressure meets
-    // the air edge-on, δ·V/r; strip theory over the fin's span gives δ·V·∫c·y dy / ∫c·y² dy.
+    // In the coast a canted fin set spins at the rate strip theory over the fin's span gives,
+    // δ·V·∫c·y dy / ∫c·y² dy: its outer strips damp the spin more than its centroid's radius says.
     void aCantedFinSetSpinsAtTheRateOfItsCant_data()
     {
         QTest::addColumn<double>("cantDeg");
@@ -162,32 +161,24 @@ private slots:
         double moments[3];
         for (int n = 0; n < 3; ++n)
             moments[n] = chordMoment(radiusMm, spanMm, rootMm, tipMm, n);
-        // The fins' centre of pressure lies at their area's centroid off the axis.
-        const double edgeOnPerM = cantRad / (moments[1] / moments[0] / 1000);
+        // Strip theory: each strip of the fin meets the air at δ − p·y/V, and the spin settles where
+        // their moments about the axis cancel.
         const double stripPerM = cantRad * moments[1] / moments[2] * 1000;
         // The coast from the OX-D6's burnout (2 s) while the rocket flies faster than 40 m/s: the
         // spin follows the falling airspeed within hundredths of a second.
         int samples = 0;
-        RollRecorder::Roll first{};
         for (const RollRecorder::Roll &roll : recorder->rolls) {
             if (roll.timeS < 2.05 || roll.speedMs < 40)
                 continue;
-            first = samples++ == 0 ? roll : first;
+            ++samples;
             const double perM = roll.rollRadS / roll.speedMs;
-            const QString told = QStringLiteral("at %1 s: %2 rad/s per m/s; edge-on %3, strip theory %4")
+            const QString told = QStringLiteral("at %1 s: %2 rad/s per m/s, strip theory %3")
                                      .arg(roll.timeS)
                                      .arg(perM)
-                                     .arg(edgeOnPerM)
                                      .arg(stripPerM);
-            QVERIFY2(std::fabs(perM - edgeOnPerM) <= 0.01 * edgeOnPerM, qPrintable(told));
+            QVERIFY2(std::fabs(perM - stripPerM) <= 0.01 * stripPerM, qPrintable(told));
         }
         QVERIFY(samples >= 5);
-        // Strip theory damps the fin's outer part more than its centroid's radius says: these fins,
-        // their span over twice the body's radius, spin some 11 % faster than it gives.
-        const double firstPerM = first.rollRadS / first.speedMs;
-        QEXPECT_FAIL("", "the fins' damping acts at their area's centroid, not over their span", Continue);
-        QVERIFY2(std::fabs(firstPerM - stripPerM) <= 0.05 * stripPerM,
-                 qPrintable(QStringLiteral("%1 rad/s per m/s, strip theory %2").arg(firstPerM).arg(stripPerM)));
     }
 };
 
