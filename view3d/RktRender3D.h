@@ -20,8 +20,8 @@ class RktRender3D : public Render3D, public RktConsRender
     Q_OBJECT
 public:
     static constexpr int PickDelayMs = 200;
-    // The texture bytes a draw of the program's views loads at most: two pictures of 1024 x 1024.
-    static constexpr qint64 TextureBytesPerDraw = qint64(8) << 20;
+    // The texture bytes a draw of the program's views loads at most: four pictures of 1024 x 1024.
+    static constexpr qint64 TextureBytesPerDraw = qint64(16) << 20;
 
     // The view filters the events of the watched object, or its own without one. A draw puts at
     // most textureBytesPerDraw of the textures that came on their parts (at least one texture).
