@@ -37,18 +37,7 @@ enum class KillPoint { SeriesBegun, SampleWrite, FlightRecorded };
 // that move every perturbed flight's landing.
 FlightBinding seriesBinding(const ThrustCurve &curve, double stepS)
 {
-    FlightBinding binding = stillDayBinding();
-    binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorE());
-    binding.bodies[0].body.motors[0].mountSerialNo = kMountSerial;
-    binding.bodies[0].body.motors[0].totalImpulseNs = motorE().totalImpulseNs();
-    binding.bodies[0].recoveryDevices[0].partSerial = -1;
-    binding.bodies[0].recoveryDevices[1].partSerial = -1;
-    addApogeeParachute(binding.bodies[0], 0, 0.6, kParachuteSerial);
-    binding.bodyCount = 1;
-    binding.settings.sampleIntervalS = stepS;
-    binding.settings.calculationFlags = FlightCalculation::RecordSamples;
-    binding.conditions.windDirectionTable.appendPoint(0, 270);
-    binding.conditions.windSpeedTable.appendPoint(0, 3);
+    FlightBinding binding = singleStageInBreeze(curve, true, stepS, kMountSerial, kParachuteSerial);
     binding.uncertainties.massPercent = 5;
     binding.uncertainties.cdPercent = 10;
     binding.uncertainties.windVelocityMs = 1;
