@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <pwd.h>
@@ -628,6 +629,8 @@ bool writeAndCommit(const QString &fileName, const QByteArray &bytes, bool force
     }
     if (!kept)
         return true;
+    // The in-use mark of the temporary file is a lock on the open file, which this handle shares.
+    ::flock(handle, LOCK_UN);
     ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) | O_APPEND);
     if (kept->open(handle, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
                    QFileDevice::AutoCloseHandle))
