@@ -278,7 +278,7 @@ void COrvexController::createViews()
     CRocket *designRocket = &m_document->rocket();
 
     qDebug() << "Orvex - Initializing 3D graphics";
-    m_view3D = std::make_unique<RktRender3D>();
+    m_view3D = std::make_unique<RktRender3D>(nullptr, RktRender3D::TextureBytesPerDraw);
     m_view3D->setSceneName(QStringLiteral("main"));
     m_view3D->setHost(this);
     m_view3D->setMainWindow(window);

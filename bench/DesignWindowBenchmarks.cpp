@@ -212,18 +212,22 @@ public:
     {
         if (!screenFits(state))
             return false;
-        QString errorText;
-        const QString path =
-            largedesign::file(int(state.range(0)) - shortParts, errorText, largedesign::Tree::Expanded);
-        if (!path.isEmpty()) {
-            m_controller->fileRead(path);
-            settle();
-            if (m_controller->lastFileResult() != 0)
-                errorText = QStringLiteral("The design does not open.");
-        }
+        const QString errorText = read(int(state.range(0)) - shortParts);
         if (!errorText.isEmpty())
             state.SkipWithError(qPrintable(errorText));
         return errorText.isEmpty();
+    }
+
+    // Reads the design of that many parts; why not, or empty when it was read.
+    QString read(int parts)
+    {
+        QString errorText;
+        const QString path = largedesign::file(parts, errorText, largedesign::Tree::Expanded);
+        if (path.isEmpty())
+            return errorText;
+        m_controller->fileRead(path);
+        settle();
+        return m_controller->lastFileResult() != 0 ? QStringLiteral("The design does not open.") : QString();
     }
 
     COrvexController &controller() { return *m_controller; }
@@ -440,6 +444,8 @@ private:
 // The controller reads the design and every window shows it.
 void openDesignInWindow(benchmark::State &state)
 {
+    if (!screenFits(state))
+        return;
     Program program;
     TimedSteps timed(state, &program);
     for (auto _ : state) {
@@ -453,11 +459,14 @@ void openDesignInWindow(benchmark::State &state)
             }
         }
         timed.start();
-        const bool opened = program.open(state);
+        const QString failure = program.read(int(state.range(0)));
         timed.stop();
-        state.ResumeTiming();
-        if (!opened)
+        // A run marked failed takes no more timing calls.
+        if (!failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
             break;
+        }
+        state.ResumeTiming();
     }
     state.counters["parts"] = program.parts();
 }

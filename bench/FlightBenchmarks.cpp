@@ -1,6 +1,6 @@
 // Speed of the flight engine on the one-stage reference design: one nominal flight of 81.7 s to its
-// landing under the canopy with its sample files (goals: under 3 ms of CPU time, its wall time within
-// twice that on an idle machine, under 800 steps), the same flight ended at its apogee (which costs
+// landing under the canopy with its sample files (goals: under 2 ms of CPU time, its wall time within
+// 1.5 times that, under 800 steps), the same flight ended at its apogee (which costs
 // less than the flight to landing), and the dispersion series of the nominal flight and 100
 // perturbed ones of about 47 s each under a smaller canopy (goals: under 0.15 s of CPU time on one
 // thread, under 0.1 s of wall time on every core of an 8-core machine); and the nominal flight at a

@@ -95,7 +95,7 @@ void build3DView(benchmark::State &state)
     }
     int drawn = 0;
     BenchMemory::measurePeak(state, [&] {
-        RktRender3D view;
+        RktRender3D view(nullptr, RktRender3D::TextureBytesPerDraw);
         view.setSceneName(QStringLiteral("main"));
         view.setRocket(&document.rocket());
         view.setupOffscreen(800, 600);

@@ -16,6 +16,13 @@
 // longer than Arg 0); and longestGapMs, the longest time the event loop went without giving a timer
 // of 10 ms its event from the start until every texture is shown (goal: at most 100 ms). Of cpuMs,
 // readerCpuMs is the readers' own.
+//
+// The view of those 50 textures in a window (viewOfManyTextures, on an X server): the textures come
+// without waiting and the view puts them on their parts, at most Arg MB of them a draw (Arg 0: all
+// that came at once, as the program did; Arg -1: textures off, the parts drawn plain). Its figure
+// longestGapMs is the longest time the window's event loop went without giving a timer of 10 ms its
+// event from the scene's build until every texture is drawn (goal: no more than the plain view's
+// plus 100 ms).
 
 #include "PictureReads.h"
 #include "appstate/COrvexGlobal.h"
@@ -30,19 +37,25 @@
 #include "view3d/PartTexture.h"
 #include "view3d/RktConsRender.h"
 #include "view3d/RktExtrusionActor.h"
+#include "view3d/RktRender3D.h"
+#include "view3d/View3DWidgets.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include <vtkImageImport.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -323,5 +336,55 @@ void sceneOfManyTextures(benchmark::State &state)
     state.counters["textured"] = textured;
 }
 BENCHMARK(sceneOfManyTextures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void viewOfManyTextures(benchmark::State &state)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        state.SkipWithError("The 3-D view needs a display with OpenGL: QT_QPA_PLATFORM=xcb under xvfb-run.");
+        return;
+    }
+    const bool plain = state.range(0) < 0;
+    COrvexGlobal global;
+    global.setOption(OrvexOption::EnableTexture, !plain);
+    TexturedDesign design;
+    const qint64 bound = state.range(0) > 0 ? state.range(0) << 20 : std::numeric_limits<qint64>::max();
+    const int wanted = plain ? 0 : kTextures;
+    double longestGapMs = 0;
+    double buildMs = 0;
+    int textured = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString &picture : design.pictures)
+            touch(picture);
+        std::unique_ptr<QWidget> widget(View3DWidgets::create());
+        widget->resize(1024, 640);
+        widget->show();
+        RktRender3D view(nullptr, bound);
+        view.setSceneName(QStringLiteral("main"));
+        view.setRocket(&design.rocket);
+        view.attachToWidget(widget.get());
+        state.ResumeTiming();
+        longestGapMs = std::max(longestGapMs, longestTimerGapMs([&] {
+            QElapsedTimer built;
+            built.start();
+            view.regenerateScene(true);
+            view.reRender();
+            buildMs = std::max(buildMs, double(built.nsecsElapsed()) / 1e6);
+            QElapsedTimer waited;
+            waited.start();
+            while (texturedParts(view) < wanted && waited.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }));
+        textured = texturedParts(view);
+        if (textured < wanted) {
+            state.SkipWithError("Not every texture was drawn within a minute.");
+            break;
+        }
+    }
+    state.counters["longestGapMs"] = longestGapMs;
+    state.counters["buildMs"] = buildMs;
+    state.counters["textured"] = textured;
+}
+BENCHMARK(viewOfManyTextures)->Arg(-1)->Arg(0)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

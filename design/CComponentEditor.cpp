@@ -199,7 +199,7 @@ int CComponentEditor::connectViews()
         return -1;
     }
     CRocket *rocket = m_part ? m_part->rocket() : nullptr;
-    m_view3D = std::make_unique<RktRender3D>(m_dialog);
+    m_view3D = std::make_unique<RktRender3D>(m_dialog, RktRender3D::TextureBytesPerDraw);
     m_view3D->setRocket(rocket);
     m_view3D->setEditorMode(true);
     m_view3D->setMainWindow(m_dialog);

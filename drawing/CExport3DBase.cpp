@@ -279,7 +279,7 @@ bool CExport3DBase::DoConversion()
     // Nothing is drawn for a file that may not be written.
     if (!mayBeWritten())
         return false;
-    RktRender3D view;
+    RktRender3D view(nullptr, RktRender3D::TextureBytesPerDraw);
     view.setUsesDesignCamera(false);
     if (theOrvexGlobal)
         view.setDisplayOptions(theOrvexGlobal->exportRender3DOptions);

@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <pwd.h>
@@ -466,7 +467,8 @@ bool QzanCommitFile::open(OpenMode mode)
         return fail(refusal);
     m_cancelled = false;
     m_completed = false;
-    OwnTemporaryFiles::removeStaleBeside(m_target);
+    if (!m_inOwnFolder)
+        OwnTemporaryFiles::removeStaleBeside(m_target);
     for (int tries = 0; tries < kNameTries; ++tries) {
         setFileName(OwnTemporaryFiles::temporaryName(m_target) + m_temporaryEnding);
         if (QFile::open((mode & ~Truncate) | NewOnly)) {
@@ -522,7 +524,7 @@ bool QzanCommitFile::commit()
     if (!complete())
         return false;
     const QString temporary = fileName();
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+    if (!putInPlace(temporary)) {
         const QString reason = systemText(errno);
         removeTemporary();
         return fail(reason);
@@ -531,6 +533,21 @@ bool QzanCommitFile::commit()
     m_completed = false;
     setFileName(QString());
     return true;
+}
+
+bool QzanCommitFile::putInPlace(const QString &temporary)
+{
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(m_target);
+    if (m_forcedToDisk)
+        return std::rename(from.constData(), to.constData()) == 0;
+    // A rename over a file makes the file system write the new one back at once, and the writer
+    // waits; the old file swapped out under the temporary name and removed costs no such wait.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    return std::rename(from.constData(), to.constData()) == 0;
 }
 
 bool QzanCommitFile::fail(const QString &reason)
@@ -591,22 +608,42 @@ bool commitSaveFile(QzanCommitFile &file, QString *reason)
 
 namespace {
 
-bool writeAndCommit(const QString &fileName, const QByteArray &bytes, bool forcedToDisk, QString *reason)
+// With kept, the new file is left open on it for appending.
+bool writeAndCommit(const QString &fileName, const QByteArray &bytes, bool forcedToDisk, QFile *kept,
+                    QString *reason)
 {
     QzanCommitFile file(fileName);
     file.setForcedToDisk(forcedToDisk);
+    file.setInOwnFolder(!forcedToDisk);
     if (!file.open(QIODevice::WriteOnly)) {
         setReason(reason, file.errorString());
         return false;
     }
-    return writeWhole(file, bytes, reason) && commitSaveFile(file, reason);
+    const int handle = kept ? ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0) : -1;
+    if (kept && handle < 0)
+        return refuse(reason, systemText(errno));
+    if (!writeWhole(file, bytes, reason) || !commitSaveFile(file, reason)) {
+        if (handle >= 0)
+            ::close(handle);
+        return false;
+    }
+    if (!kept)
+        return true;
+    // The in-use mark of the temporary file is a lock on the open file, which this handle shares.
+    ::flock(handle, LOCK_UN);
+    ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) | O_APPEND);
+    if (kept->open(handle, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(handle);
+    return refuse(reason, kept->errorString());
 }
 
 } // namespace
 
 bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
 {
-    return writeAndCommit(fileName, bytes, true, reason);
+    return writeAndCommit(fileName, bytes, true, nullptr, reason);
 }
 
 bool copyWholeFile(const QString &from, const QString &to, qint64 maxBytes, QString *reason)
@@ -623,7 +660,12 @@ bool copyWholeFile(const QString &from, const QString &to, qint64 maxBytes, QStr
 
 bool replaceWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
 {
-    return writeAndCommit(fileName, bytes, false, reason);
+    return writeAndCommit(fileName, bytes, false, nullptr, reason);
+}
+
+bool replaceWholeFileToAppend(QFile &file, const QString &fileName, const QByteArray &bytes, QString *reason)
+{
+    return writeAndCommit(fileName, bytes, false, &file, reason);
 }
 
 QzanCommitPath::QzanCommitPath(const QString &path, const QString &writerEnding)

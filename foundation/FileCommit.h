@@ -97,13 +97,20 @@ public:
     // Completes the file and renames it over the target; false, with the reason in errorString(),
     // when that fails, the old file then being as it was.
     bool commit();
-    // Whether complete() forces the file to the disk; true unless set.
+    // Whether complete() forces the file to the disk; true unless set. A file not forced is put in
+    // place without the write-back that a rename over the old file starts: the old file is swapped
+    // out and removed (for a moment it lies under the temporary name).
     void setForcedToDisk(bool forced) { m_forcedToDisk = forced; }
+    // The file lies in one of the program's own folders, which the start-up sweeps of stale
+    // temporary files: open() sweeps nothing beside it. False unless set.
+    void setInOwnFolder(bool own) { m_inOwnFolder = own; }
 
 private:
     friend class QzanCommitPath;
     bool fail(const QString &reason);
     void removeTemporary();
+    // Renames the temporary file over the target; false, errno telling why, when it did not.
+    bool putInPlace(const QString &temporary);
 
     QString m_target;
     QString m_temporaryEnding;
@@ -111,6 +118,7 @@ private:
     bool m_cancelled = false;
     bool m_completed = false;
     bool m_forcedToDisk = true;
+    bool m_inOwnFolder = false;
 };
 
 // A file that a writer of another library writes by its name (a 3-D toolkit's writer, a printer), most
@@ -172,6 +180,11 @@ bool copyWholeFile(const QString &from, const QString &to, qint64 maxBytes, QStr
 bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);
 
 // Writes the bytes in place of the named file as saveWholeFile does, but forces nothing to the
-// disk: for files that are written on afterwards without syncs (the tables a run appends its records
-// to). False with the reason when a write or the rename fails.
+// disk and waits for no write-back: for files of the program's own folders (swept at the start, so
+// nothing is swept beside them here) that are written on afterwards without syncs (the tables a run
+// appends its records to). False with the reason when a write or the rename fails.
 bool replaceWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);
+
+// replaceWholeFile, leaving the new file open on file (not open before) for appending to it
+// (WriteOnly, Append, Unbuffered).
+bool replaceWholeFileToAppend(QFile &file, const QString &fileName, const QByteArray &bytes, QString *reason);

@@ -24,7 +24,7 @@ CRocketSplitViewController::~CRocketSplitViewController()
 void CRocketSplitViewController::createViews()
 {
     if (!m_render3D) {
-        m_render3D = new RktRender3D;
+        m_render3D = new RktRender3D(nullptr, RktRender3D::TextureBytesPerDraw);
         m_render3D->setMainWindow(m_mainWindow);
         m_render3D->setRocket(m_rocket);
         m_render3D->setHost(m_host);

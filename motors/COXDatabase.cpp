@@ -624,7 +624,10 @@ bool COXDatabase::create()
     // The header line replaces the file; the records that follow are appended without syncs, so the
     // header is not forced to the disk either.
     QString reason;
-    if (!replaceWholeFile(m_fileName, m_line.toUtf8(), &reason)) {
+    const bool created = m_appendAfterCreate
+        ? replaceWholeFileToAppend(m_file, m_fileName, m_line.toUtf8(), &reason)
+        : replaceWholeFile(m_fileName, m_line.toUtf8(), &reason);
+    if (!created) {
         showMessage(tr(kCreateFailure).arg(m_fileName, reason));
         return false;
     }
@@ -632,7 +635,16 @@ bool COXDatabase::create()
     m_lineOffsets.clear();
     m_valueIndex.clear();
     m_recordCount = 0;
+    m_open = m_appendMode = m_appendAfterCreate;
     return true;
+}
+
+bool COXDatabase::createToAppend()
+{
+    m_appendAfterCreate = true;
+    const bool created = create();
+    m_appendAfterCreate = false;
+    return created;
 }
 
 int COXDatabase::currentRecord() const

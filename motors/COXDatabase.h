@@ -115,6 +115,9 @@ public:
     virtual bool close();
     // Writes a new file holding only the write fields as its header line.
     virtual bool create();
+    // Creates the file as create() does and keeps it open for the records appended to it, which
+    // then go to the file without its being opened again.
+    bool createToAppend();
     virtual int currentRecord() const;
     // Line = the write fields joined with "," and a line feed.
     virtual bool joinFields();
@@ -265,6 +268,7 @@ private:
     bool m_open = false;
     bool m_appendMode = false;
     bool m_appendOnly = false;
+    bool m_appendAfterCreate = false; // create() leaves the file open for appending
     QString m_fileName;
     QString m_line;
     QByteArray m_lineBytes;

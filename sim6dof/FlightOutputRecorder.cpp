@@ -66,7 +66,6 @@ int FlightOutputRecorder::beginSeries(ox6dof_Controller &engine)
         return m_result;
     SimulationOutputFiles &files = simulation->outputFiles();
     createLog(m_header, files.splashHeader);
-    files.splashHeader.close();
     createLog(m_site, files.splashSite);
     for (int k = 0; k < engine.bodyCount(); ++k)
         createLog(m_patterns[k], files.splashPattern[k]);
@@ -216,6 +215,8 @@ void FlightOutputRecorder::writeLog(ox6dof_Controller &engine, const FlightLog &
 
 int FlightOutputRecorder::endSeries(ox6dof_Controller &)
 {
+    if (m_header.database)
+        m_header.database->close();
     m_header = Log();
     if (m_site.database)
         m_site.database->close();
@@ -231,7 +232,7 @@ int FlightOutputRecorder::endSeries(ox6dof_Controller &)
 void FlightOutputRecorder::createLog(Log &log, COXDatabase &database)
 {
     log.database = &database;
-    log.usable = database.create();
+    log.usable = database.createToAppend();
     if (!log.usable)
         noteFailure();
 }

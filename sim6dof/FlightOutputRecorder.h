@@ -16,8 +16,9 @@ class QzanRandom;
 // writes the nominal flight's sample files, and logs each flight in the simulation's landing-point
 // databases: a site record and a pattern record per body, what the perturbation drew and where the
 // flight came down, and the series' header record with flight 1. Each database is created once, when
-// the series begins. A database that fails is left
-// alone for the rest of the series; every failure makes the series' result 2 (the output files).
+// the series begins, and stays open for its records, each added whole by one write; the series' end
+// closes it. A database that fails is left alone for the rest of the series; every failure makes the
+// series' result 2 (the output files).
 // The series draws one value, its seed, from the given generator; flight i draws its perturbations
 // from a generator of its own seeded from that seed and i, so a flight is the same whichever
 // thread flies it and whatever flew before it.

@@ -45,9 +45,16 @@ bool SimulationSampleWriter::open(const QString &path, bool truncate)
 {
     close();
     m_counted = m_count = 0;
-    if (!openFile(path, truncate ? QIODevice::ReadWrite | QIODevice::Truncate : QIODevice::ReadWrite))
+    // A file made anew is written over in place and cut at its close: emptying it first would have
+    // the file system write it back at that close, while the flight waits.
+    if (!openFile(path, QIODevice::ReadWrite))
         return false;
     const qint64 size = file().size();
+    if (truncate) {
+        if (!writeHeader(0) || !file().seek(kSampleFileHeaderSize))
+            return fail(file().errorString());
+        return true;
+    }
     if (size >= kSampleFileHeaderSize) {
         char header[kSampleFileHeaderSize];
         if (file().read(header, sizeof header) != sizeof header)
@@ -93,6 +100,9 @@ bool SimulationSampleWriter::close()
     if (!isOpen())
         return !failed();
     flush();
+    const qint64 end = kSampleFileHeaderSize + recordsWritten() * kRecordSize;
+    if (file().size() > end && !file().resize(end))
+        fail(file().errorString());
     if (!writeHeader(recordsWritten()))
         fail(file().errorString());
     return closeFile();

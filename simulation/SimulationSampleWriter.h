@@ -18,7 +18,8 @@ public:
     // An open file is closed with its count; a failure then goes unreported.
     ~SimulationSampleWriter();
 
-    // Creates or empties the file, with the count 0. A file already open is closed first.
+    // Creates the file or starts it anew, with the count 0: its records are written over the old
+    // bytes, and the close cuts whatever lies after the last one. A file already open is closed first.
     bool create(const QString &path);
     // Opens the file to continue it (creating it when missing): its count is the records that the
     // header counts and the file holds in whole, the header reads 0 while the file is open, and

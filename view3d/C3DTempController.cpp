@@ -30,7 +30,7 @@ void C3DTempController::run(QWidget *parent, CRocket *rocket, SaveFunction save)
     connect(this, &C3DTempController::endDisplay, &dialog, &QDialog::accept);
     connect(dialog.cancelBtn, &QPushButton::clicked, &dialog, &QDialog::reject);
     connect(dialog.saveImageBtn, &QPushButton::clicked, this, &C3DTempController::saveImage);
-    m_view = std::make_unique<RktRender3D>(&dialog);
+    m_view = std::make_unique<RktRender3D>(&dialog, RktRender3D::TextureBytesPerDraw);
     m_view->setUsesDesignCamera(false);
     m_view->setDisplayOptions(exportOptions());
     m_view->setRocket(rocket);
@@ -49,7 +49,7 @@ std::unique_ptr<RktRender3D> C3DTempController::pictureView() const
     const CRender3DOptions defaults;
     const int width = options.imageWidth > 0 ? options.imageWidth : defaults.imageWidth;
     const int height = options.imageHeight > 0 ? options.imageHeight : defaults.imageHeight;
-    auto picture = std::make_unique<RktRender3D>();
+    auto picture = std::make_unique<RktRender3D>(nullptr, RktRender3D::TextureBytesPerDraw);
     picture->setUsesDesignCamera(false);
     picture->setDisplayOptions(options);
     picture->setRocket(m_rocket);

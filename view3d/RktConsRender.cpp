@@ -17,6 +17,7 @@
 #include <vtkActor.h>
 #include <vtkAssembly.h>
 #include <vtkDataSetMapper.h>
+#include <vtkImageImport.h>
 #include <vtkLinearExtrusionFilter.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
@@ -194,6 +195,13 @@ void RktConsRender::clearScene()
 PictureAsker &RktConsRender::pictures()
 {
     return *m_scene->pictures;
+}
+
+qint64 RktConsRender::canvasBytes(vtkImageImport *canvas)
+{
+    const int *extent = canvas->GetDataExtent();
+    return qint64(extent[1] - extent[0] + 1) * (extent[3] - extent[2] + 1) * (extent[5] - extent[4] + 1)
+           * canvas->GetNumberOfScalarComponents();
 }
 
 int RktConsRender::pendingTextures() const

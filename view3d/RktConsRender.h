@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@ class CRocketPart;
 class PictureAsker;
 class RktPartActor;
 class vtkAssembly;
+class vtkImageImport;
 class vtkPolyData;
 class vtkRenderWindow;
 class vtkRenderer;
@@ -98,8 +100,15 @@ public:
     // Runs the event loop, user input left for later, until every texture asked for has come or been
     // refused: what writes a picture or a model of the scene (an export) shows its textures.
     void awaitTextures();
-    // A texture came after its part was built: the view draws itself again.
-    virtual void textureArrived() {}
+    // A texture of that many bytes came after its part was built; show puts it on the part (and does
+    // nothing once the part is gone). The scene shows it at once; a view spreads them over its draws.
+    virtual void textureArrived(qint64 bytes, std::function<void()> show)
+    {
+        Q_UNUSED(bytes)
+        show();
+    }
+    // The bytes of a texture's picture.
+    static qint64 canvasBytes(vtkImageImport *canvas);
 
     // The sphere of the radius (mm) that mass objects show, made once per build of the scene: the
     // mass objects of one size share its geometry.

@@ -116,9 +116,15 @@ struct RktExtrusionActor::Pipeline
                                                    .arg(path, owner.part()->name(), reason);
                                         return;
                                     }
-                                    showTexture(*owner.part(), canvas);
-                                    if (!*asking)
-                                        scene->textureArrived();
+                                    if (*asking) {
+                                        showTexture(*owner.part(), canvas);
+                                        return;
+                                    }
+                                    scene->textureArrived(RktConsRender::canvasBytes(canvas.get()),
+                                                          [this, &owner, alive, canvas] {
+                                                              if (!alive.expired() && owner.part())
+                                                                  showTexture(*owner.part(), canvas);
+                                                          });
                                 });
         *asking = false;
     }

@@ -30,7 +30,8 @@ struct RktRender3D::Picking
     vtkSmartPointer<vtkRenderWindowInteractor> interactor;
 };
 
-RktRender3D::RktRender3D(QObject *watched) : Render3D(watched), m_picking(std::make_unique<Picking>())
+RktRender3D::RktRender3D(QObject *watched, qint64 textureBytesPerDraw)
+    : Render3D(watched), m_picking(std::make_unique<Picking>()), m_arrivals(textureBytesPerDraw)
 {
     RktConsRender::setDisplayOptions(viewDisplayOptions());
     m_pickTimer.setSingleShot(true);
@@ -38,7 +39,7 @@ RktRender3D::RktRender3D(QObject *watched) : Render3D(watched), m_picking(std::m
     connect(&m_pickTimer, &QTimer::timeout, this, &RktRender3D::pickAfterClick);
     m_textureRender.setSingleShot(true);
     m_textureRender.setInterval(0);
-    connect(&m_textureRender, &QTimer::timeout, this, &Render3D::reRender);
+    connect(&m_textureRender, &QTimer::timeout, this, &RktRender3D::drawArrivedTextures);
     connect(this, &Render3D::cameraPositionChanged, this, &Render3D::trackCameraMovement);
     connect(this, &Render3D::changedToSolidMode, this, &RktRender3D::trackSolidMode);
     connect(this, &Render3D::changedToJoystickMode, this, &RktRender3D::trackJoystickMode);
@@ -62,9 +63,18 @@ void RktRender3D::setControlButtons(QAbstractButton *trackballButton, QAbstractB
         connect(opacityButton, &QAbstractButton::toggled, this, &RktRender3D::opacity);
 }
 
-void RktRender3D::textureArrived()
+void RktRender3D::textureArrived(qint64 bytes, std::function<void()> show)
 {
+    m_arrivals.add(bytes, std::move(show));
     m_textureRender.start();
+}
+
+void RktRender3D::drawArrivedTextures()
+{
+    m_arrivals.showNext();
+    reRender();
+    if (m_arrivals.waiting())
+        m_textureRender.start();
 }
 
 int RktRender3D::threeDFlags() const

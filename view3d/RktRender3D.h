@@ -2,6 +2,7 @@
 
 #include "view3d/Render3D.h"
 #include "view3d/RktConsRender.h"
+#include "view3d/TextureArrivals.h"
 
 #include <QTimer>
 
@@ -19,9 +20,12 @@ class RktRender3D : public Render3D, public RktConsRender
     Q_OBJECT
 public:
     static constexpr int PickDelayMs = 200;
+    // The texture bytes a draw of the program's views loads at most: four pictures of 1024 x 1024.
+    static constexpr qint64 TextureBytesPerDraw = qint64(16) << 20;
 
-    // The view filters the events of the watched object, or its own without one.
-    explicit RktRender3D(QObject *watched = nullptr);
+    // The view filters the events of the watched object, or its own without one. A draw puts at
+    // most textureBytesPerDraw of the textures that came on their parts (at least one texture).
+    RktRender3D(QObject *watched, qint64 textureBytesPerDraw);
     ~RktRender3D() override;
 
     // The controller that the view asks for a refresh; not owned, may be null.
@@ -46,8 +50,9 @@ public:
     vtkRenderer *renderer() const override { return Render3D::renderer(); }
     vtkRenderWindow *renderWindow() const override { return Render3D::renderWindow(); }
     void setDisplayOptions(const CRender3DOptions &options) override;
-    // Draws the view again once the event loop has given the textures that came together.
-    void textureArrived() override;
+    // The texture waits for a draw of the view, which the event loop starts at once: textures that
+    // came together are put on their parts over as many draws as the bound asks.
+    void textureArrived(qint64 bytes, std::function<void()> show) override;
 
     // The pending pick: its timer (single shot, 200 ms) and the presses counted since it started.
     const QTimer &pickTimer() const { return m_pickTimer; }
@@ -83,12 +88,15 @@ private:
     RktPartActor *actorShowing(const vtkProp *prop) const;
     void refreshActors(int highlightFor, const CRocketPart *selected);
     void askForRefresh();
+    // Shows the next textures that came and draws the view; a draw follows while more wait.
+    void drawArrivedTextures();
 
     struct Picking;
     std::unique_ptr<Picking> m_picking;
     QTimer m_pickTimer;
     // Draws the view again after textures came (single shot, at once).
     QTimer m_textureRender;
+    TextureArrivals m_arrivals;
     int m_clickCount = 0;
     bool m_pickPending = false;
     bool m_buttonDown = false;

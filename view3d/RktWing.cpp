@@ -433,9 +433,15 @@ void RktWing::askTexture(const RktPartActor *owner)
                                     warnOfTexture(path, owner, reason);
                                     return;
                                 }
-                                p.showTexture(*owner->part(), canvas);
-                                if (!*asking)
-                                    scene->textureArrived();
+                                if (*asking) {
+                                    p.showTexture(*owner->part(), canvas);
+                                    return;
+                                }
+                                scene->textureArrived(RktConsRender::canvasBytes(canvas.get()),
+                                                      [&p, owner, alive, canvas] {
+                                                          if (!alive.expired() && owner->part())
+                                                              p.showTexture(*owner->part(), canvas);
+                                                      });
                             });
     *asking = false;
 }

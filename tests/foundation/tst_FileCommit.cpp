@@ -9,7 +9,10 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Writes a whole file, maybe beside others; true when every write succeeded.
 using WholeFileWrite = std::function<bool(const QString &path)>;
@@ -34,6 +37,33 @@ private slots:
         // A file that did not exist is created.
         QVERIFY(replaceWholeFile(dir.filePath("fresh.csv"), "a\n", &reason));
         QCOMPARE(orvextest::fileBytes(dir.filePath("fresh.csv")), QByteArray("a\n"));
+    }
+
+    // A table made anew for the records of a run stays open for them: what is appended follows the
+    // new bytes in the new file, while the old file is gone whole (a reader that held it open keeps
+    // reading the old bytes) and nothing is left beside; the open table is no temporary file in use.
+    void aReplacedFileKeptOpenTakesTheAppends()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("table.csv");
+        QVERIFY(orvextest::putFileBytes(path, "old,header\n1,2\n3,4\n"));
+        QFile reader(path);
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        QFile table;
+        QString reason;
+        QVERIFY(replaceWholeFileToAppend(table, path, "new,header\n", &reason));
+        QVERIFY(table.isOpen());
+        QCOMPARE(table.write("5,6\n"), qint64(4));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("new,header\n5,6\n"));
+        QCOMPARE(reader.readAll(), QByteArray("old,header\n1,2\n3,4\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"table.csv"});
+        const int other = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ::close(other);
+        table.close();
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("new,header\n5,6\n"));
     }
 
     void aReplacementThatCannotBeWrittenKeepsTheOldFile_data() { orvextest::addWriteFailureRows(); }

@@ -278,6 +278,28 @@ inline void addApogeeParachute(StageBody &stage, int slot, double diameterM, int
     setTrigger(device.trigger, "Z++", "   ", 0);
 }
 
+// A single-stage rocket of 116 g on an E motor (its mount the part of mountSerial), flown with a
+// fixed step in a light westerly breeze; with a parachute (of the part of parachuteSerial) that opens
+// at the apogee.
+inline FlightBinding singleStageInBreeze(const ThrustCurve &curve, bool parachute, double stepS, int mountSerial,
+                                         int parachuteSerial)
+{
+    FlightBinding binding = stillDayBinding();
+    binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorE());
+    binding.bodies[0].body.motors[0].mountSerialNo = mountSerial;
+    binding.bodies[0].body.motors[0].totalImpulseNs = motorE().totalImpulseNs();
+    binding.bodies[0].recoveryDevices[0].partSerial = -1;
+    binding.bodies[0].recoveryDevices[1].partSerial = -1;
+    if (parachute)
+        addApogeeParachute(binding.bodies[0], 0, 0.6, parachuteSerial);
+    binding.bodyCount = 1;
+    binding.settings.sampleIntervalS = stepS;
+    binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+    binding.conditions.windDirectionTable.appendPoint(0, 270);
+    binding.conditions.windSpeedTable.appendPoint(0, 3);
+    return binding;
+}
+
 // A rocket on motor E whose canopy of 0.6 m (Cd 0.8) opens 11 s after lift-off, some 3 s after its
 // apogee: the canopy's drag meets the full speed of the fall. The flight ends at the opening.
 struct LateCanopy

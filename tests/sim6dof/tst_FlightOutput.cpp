@@ -44,20 +44,7 @@ const char kLongNames[] =
 // with a parachute it opens at the apogee.
 FlightBinding singleStage(const ThrustCurve &curve, bool parachute, double stepS = 0.01)
 {
-    FlightBinding binding = stillDayBinding();
-    binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorE());
-    binding.bodies[0].body.motors[0].mountSerialNo = kMountSerial;
-    binding.bodies[0].body.motors[0].totalImpulseNs = motorE().totalImpulseNs();
-    binding.bodies[0].recoveryDevices[0].partSerial = -1;
-    binding.bodies[0].recoveryDevices[1].partSerial = -1;
-    if (parachute)
-        addApogeeParachute(binding.bodies[0], 0, 0.6, kParachuteSerial);
-    binding.bodyCount = 1;
-    binding.settings.sampleIntervalS = stepS;
-    binding.settings.calculationFlags = FlightCalculation::RecordSamples;
-    binding.conditions.windDirectionTable.appendPoint(0, 270);
-    binding.conditions.windSpeedTable.appendPoint(0, 3);
-    return binding;
+    return singleStageInBreeze(curve, parachute, stepS, kMountSerial, kParachuteSerial);
 }
 
 // Two stages, flown with a coarse fixed step; the sustainer comes down under its parachute.

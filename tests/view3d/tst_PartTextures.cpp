@@ -201,7 +201,11 @@ QStringList viewWarningsOf(const std::function<void()> &run)
 class ArrivalsCounted : public RktConsRender
 {
 public:
-    void textureArrived() override { ++arrivals; }
+    void textureArrived(qint64, std::function<void()> show) override
+    {
+        ++arrivals;
+        show();
+    }
     int arrivals = 0;
 };
 

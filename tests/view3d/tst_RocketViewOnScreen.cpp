@@ -72,7 +72,7 @@ struct ShownDesign
         widget.reset(View3DWidgets::create());
         widget->resize(640, 360);
         widget->show();
-        view = std::make_unique<RktRender3D>();
+        view = std::make_unique<RktRender3D>(nullptr, RktRender3D::TextureBytesPerDraw);
         view->setSceneName("main");
         view->setRocket(&rocket);
         view->setHost(&host);
@@ -288,7 +288,7 @@ private slots:
         QVERIFY_ABSOLUTE(camera->GetViewUp()[1], 1.0, 1e-9);
 
         // Without an interactor the camera stays where the default puts it.
-        RktRender3D offscreen;
+        RktRender3D offscreen(nullptr, RktRender3D::TextureBytesPerDraw);
         offscreen.setRocket(&shown.rocket);
         QVERIFY(offscreen.setupOffscreen(320, 200));
         offscreen.regenerateScene(true);
@@ -582,6 +582,41 @@ private slots:
         QTRY_VERIFY(renders > rendersBefore);
         QVERIFY(vtkWidget->grabFramebuffer().save(lightfixture::screenshotFolder() + "/rocket-view-texture-came.png"));
         QVERIFY2(greenPixels() > 500, qPrintable(QString::number(greenPixels())));
+    }
+
+    // Textures that come together are put on their parts over several draws, none loading more than
+    // the view's bound of bytes, and every one is shown in the end.
+    void texturesThatComeTogetherAreAllDrawn()
+    {
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        shown.view->reRender();
+        struct Draws
+        {
+            int shown = 0;
+            int shownAtLastDraw = 0;
+            int mostInOneDraw = 0;
+            int count = 0;
+        } draws;
+        vtkNew<vtkCallbackCommand> counter;
+        counter->SetClientData(&draws);
+        counter->SetCallback([](vtkObject *, unsigned long, void *data, void *) {
+            auto *d = static_cast<Draws *>(data);
+            ++d->count;
+            d->mostInOneDraw = std::max(d->mostInOneDraw, d->shown - d->shownAtLastDraw);
+            d->shownAtLastDraw = d->shown;
+        });
+        shown.view->renderWindow()->AddObserver(vtkCommand::StartEvent, counter);
+        // Four pictures of 1024 x 1024 fill one draw's bound.
+        constexpr int kTextures = 11;
+        constexpr qint64 kBytes = RktRender3D::TextureBytesPerDraw / 4;
+        for (int i = 0; i < kTextures; ++i)
+            shown.view->textureArrived(kBytes, [&draws] { ++draws.shown; });
+        QCOMPARE(draws.shown, 0);
+        QTRY_COMPARE(draws.shown, kTextures);
+        QVERIFY(draws.count >= 3);
+        QCOMPARE(draws.mostInOneDraw, 4);
     }
 
     // A design of more parts than the view draws: the view names its bound in red in a corner.

@@ -187,7 +187,7 @@ private slots:
         std::unique_ptr<QWidget> mainWidget(View3DWidgets::create());
         mainWidget->resize(320, 240);
         mainWidget->show();
-        RktRender3D mainView;
+        RktRender3D mainView(nullptr, RktRender3D::TextureBytesPerDraw);
         mainView.setRocket(&design.rocket);
         mainView.attachToWidget(mainWidget.get());
         QVERIFY(QTest::qWaitForWindowExposed(mainWidget.get()));
