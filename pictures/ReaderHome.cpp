@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <mutex>
@@ -14,6 +15,7 @@
 
 #include <poll.h>
 #include <spawn.h>
+#include <sys/pidfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,6 +140,24 @@ QString endedHome(Home &home)
         .arg(WEXITSTATUS(status));
 }
 
+// A handle of the process the home answered with, where it is a child of the program not yet
+// collected and neither the program nor the home; -1 otherwise. The program alone collects its
+// children, so the handle then stays the reader's until the caller collects it.
+int readerProcess(qint64 answer, const Home &home)
+{
+    if (answer <= 1 || answer > INT_MAX || answer == qint64(::getpid()) || answer == home.pid)
+        return -1;
+    const int process = ::pidfd_open(pid_t(answer), 0);
+    if (process < 0)
+        return -1;
+    siginfo_t state{};
+    if (::waitid(P_PIDFD, id_t(process), &state, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        ::close(process);
+        return -1;
+    }
+    return process;
+}
+
 bool lockUntil(std::unique_lock<std::timed_mutex> &lock, const QDeadlineTimer &deadline)
 {
     if (deadline.isForever()) {
@@ -152,7 +172,7 @@ bool lockUntil(std::unique_lock<std::timed_mutex> &lock, const QDeadlineTimer &d
 namespace ReaderHome {
 
 qint64 startReader(const QString &program, const HomeWire::Order &order, const HomeWire::Handles &handles,
-                   const PictureLimits &limits, const QDeadlineTimer &deadline, QString &reason)
+                   const PictureLimits &limits, const QDeadlineTimer &deadline, int &process, QString &reason)
 {
     std::unique_lock<std::timed_mutex> lock(g_mutex, std::defer_lock);
     if (!lockUntil(lock, deadline)) {
@@ -184,6 +204,15 @@ qint64 startReader(const QString &program, const HomeWire::Order &order, const H
     }
     if (answer <= 0) {
         reason = homeText("The picture reader cannot be started (%1).").arg(QString::fromLocal8Bit(std::strerror(int(-answer))));
+        return -1;
+    }
+    process = readerProcess(answer, g_home);
+    if (process < 0) {
+        reason = homeText("The picture reader %1 named process %2 as the reader it started for the picture, which is not a "
+                          "child the program may end; the reader is not used.")
+                     .arg(g_home.program)
+                     .arg(answer);
+        collect(g_home);
         return -1;
     }
     return answer;

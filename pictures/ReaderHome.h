@@ -18,10 +18,12 @@
 namespace ReaderHome {
 
 // Starts a reader under the order's limits with the handles, from the home of the program (started
-// first where none runs, or where it was of another program); the reader's process id, or -1 and the
-// reason (the limits name a deadline passed).
+// first where none runs, or where it was of another program); the reader's process id and a handle of
+// its process (a pidfd, which the caller then holds), or -1 and the reason (the limits name a deadline
+// passed). The process the home names is taken only as a child of the program, not yet collected, that
+// is neither the program nor the home: a home that names another is ended, and the reason says so.
 qint64 startReader(const QString &program, const HomeWire::Order &order, const HomeWire::Handles &handles,
-                   const PictureLimits &limits, const QDeadlineTimer &deadline, QString &reason);
+                   const PictureLimits &limits, const QDeadlineTimer &deadline, int &process, QString &reason);
 
 // The home's process id while one runs, else -1.
 qint64 processId();

@@ -3,10 +3,17 @@
 #include "pictures/PictureProcess.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +24,24 @@ enum class Outcome { Made, Refused, EndedByTheKernel };
 QString probeProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/orvex-confinement-probe");
+}
+
+PictureRequest smallRequest()
+{
+    PictureRequest request;
+    request.kind = PictureRequest::Kind::Raster;
+    request.decoder = "png";
+    request.maxPixels = 64 * 64;
+    request.bytes = QByteArray(64, 'x');
+    return request;
+}
+
+// The signals the program would have sent its readers, by process id.
+std::vector<std::pair<qint64, int>> g_signals;
+
+void recordSignal(qint64 processId, int signal)
+{
+    g_signals.emplace_back(processId, signal);
 }
 
 } // namespace
@@ -66,16 +91,63 @@ private slots:
         QCOMPARE(probe.exitCode(), outcome == Outcome::Made ? 0 : 1);
     }
 
+    // A home that answers an order with a process that is not a reader it made for the program is
+    // refused by name, and no signal goes to the process it named (the signals recorded, not sent).
+    void aHomeNamingAnotherProcessIsRefused_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::newRow("the program itself") << "program";
+        QTest::newRow("a process not the program's") << "stranger";
+        QTest::newRow("process 1") << "1";
+        QTest::newRow("the home itself") << "home";
+    }
+    void aHomeNamingAnotherProcessIsRefused()
+    {
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const QString home = dir.filePath(QStringLiteral("orvex-pictures"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/orvex-lying-home"), home));
+        QVERIFY(QFile::setPermissions(home, QFile::ReadOwner | QFile::ExeOwner));
+        qint64 stranger = -1;
+        if (named == QLatin1String("stranger"))
+            QVERIFY(QProcess::startDetached(QStringLiteral("/bin/sleep"), {QStringLiteral("60")}, QString(), &stranger));
+        const QByteArray answer = named == QLatin1String("program") ? QByteArray::number(qint64(::getpid()))
+            : named == QLatin1String("stranger")                    ? QByteArray::number(stranger)
+                                                                    : named.toLatin1();
+        QFile answerFile(home + QStringLiteral(".answer"));
+        QVERIFY(answerFile.open(QIODevice::WriteOnly) && answerFile.write(answer) == answer.size());
+        answerFile.close();
+
+        g_signals.clear();
+        PictureProcess::setSignalSeam(&recordSignal);
+        PictureProcess::setProgram(home);
+        const PictureReply reply = PictureProcess::read(smallRequest());
+        PictureProcess::setProgram(QString());
+        PictureProcess::setSignalSeam(nullptr);
+
+        const bool strangerLived = stranger > 0 && ::kill(pid_t(stranger), 0) == 0;
+        if (stranger > 0)
+            ::kill(pid_t(stranger), SIGKILL);
+        QVERIFY(g_signals.empty());
+        QVERIFY(reply.picture.isNull());
+        QVERIFY(!reply.lasting);
+        const QRegularExpression refusal(
+            QStringLiteral("^The picture reader %1 named process (\\d+) as the reader it started for the picture, which is "
+                           "not a child the program may end; the reader is not used\\.$")
+                .arg(QRegularExpression::escape(home)));
+        const QRegularExpressionMatch match = refusal.match(reply.reason);
+        QVERIFY2(match.hasMatch(), qPrintable(reply.reason));
+        if (named != QLatin1String("home"))
+            QCOMPARE(match.captured(1).toLatin1(), answer);
+        if (stranger > 0)
+            QVERIFY(strangerLived);
+    }
+
     // A reader ended by the kernel for a call it may not make gives no picture, and the reason says so.
     void aReaderEndedByTheKernelIsNamed()
     {
         PictureProcess::setProgram(probeProgram());
-        PictureRequest request;
-        request.kind = PictureRequest::Kind::Raster;
-        request.decoder = "png";
-        request.maxPixels = 64 * 64;
-        request.bytes = QByteArray(64, 'x');
-        const PictureReply reply = PictureProcess::read(request);
+        const PictureReply reply = PictureProcess::read(smallRequest());
         PictureProcess::setProgram(QString());
         QVERIFY(reply.picture.isNull());
         QCOMPARE(reply.reason, QStringLiteral("The picture reader made a call it is not allowed, and the system ended "
