@@ -185,9 +185,18 @@ qint64 startReader(const QString &program, const HomeWire::Order &order, const H
     }
     if (g_home.pid > 0 && g_home.program != program)
         collect(g_home);
-    if (g_home.pid < 0 && !spawn(program, g_home, reason))
+    const bool running = g_home.pid > 0;
+    if (!running && !spawn(program, g_home, reason))
         return -1;
-    if (!HomeWire::sendOrder(g_home.control, order, handles)) {
+    bool sent = HomeWire::sendOrder(g_home.control, order, handles);
+    // A home that ended since an earlier picture had no part in this one: one is started for it.
+    if (!sent && running) {
+        collect(g_home);
+        if (!spawn(program, g_home, reason))
+            return -1;
+        sent = HomeWire::sendOrder(g_home.control, order, handles);
+    }
+    if (!sent) {
         reason = endedHome(g_home);
         return -1;
     }

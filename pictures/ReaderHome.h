@@ -13,8 +13,9 @@
 // started). Starting a reader so costs a copy of a process that has loaded its libraries, not a
 // program's start. The home ends with the program (and with the thread that started it, the system's
 // end with a parent being a thread's: the readers' pool's threads stay until the program ends); one
-// that ended, or gave no answer by a read's deadline, is collected and named by the read that met it,
-// and the next read starts a new one.
+// found ended when a read gives its order is collected and started again for that read; one that ended
+// on a read's order, or gave no answer by a read's deadline, is collected and named by that read, and
+// the next read starts a new one.
 namespace ReaderHome {
 
 // Starts a reader under the order's limits with the handles, from the home of the program (started
