@@ -67,17 +67,25 @@ private slots:
         QTest::newRow("a program run") << "program" << Outcome::EndedByTheKernel;
         QTest::newRow("a limit raised") << "limit" << Outcome::EndedByTheKernel;
         QTest::newRow("a thread") << "thread" << Outcome::Made;
+        QTest::newRow("a signal to itself") << "signal-own" << Outcome::Made;
+        QTest::newRow("a signal to another process") << "signal-other" << Outcome::EndedByTheKernel;
+        QTest::newRow("madvise of an advice listed") << "advice-listed" << Outcome::Made;
+        QTest::newRow("madvise of an advice not listed") << "advice-unlisted" << Outcome::EndedByTheKernel;
+        QTest::newRow("a capability used") << "capability" << Outcome::Refused;
         // The reader home, which makes the readers as children of the program, and nothing else.
         QTest::newRow("the home: a file opened") << "--as-home open" << Outcome::Refused;
         QTest::newRow("the home: a socket") << "--as-home socket" << Outcome::EndedByTheKernel;
         QTest::newRow("the home: a process started") << "--as-home process" << Outcome::EndedByTheKernel;
         QTest::newRow("the home: a program run") << "--as-home program" << Outcome::EndedByTheKernel;
         QTest::newRow("the home: a thread") << "--as-home thread" << Outcome::Made;
+        QTest::newRow("the home: a capability used") << "--as-home capability" << Outcome::Refused;
     }
     void eachCallIsRefusedOrEndsTheReader()
     {
         QFETCH(QString, call);
         QFETCH(Outcome, outcome);
+        if (call.endsWith(QLatin1String("capability")) && ::geteuid() != 0)
+            QSKIP("Only a probe run by root holds a capability to give up.");
         QProcess probe;
         probe.start(probeProgram(), call.split(QLatin1Char(' ')));
         QVERIFY2(probe.waitForFinished(-1), qPrintable(probe.errorString()));
