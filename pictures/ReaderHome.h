@@ -15,7 +15,9 @@
 // end with a parent being a thread's: the readers' pool's threads stay until the program ends); one
 // found ended when a read gives its order is collected and started again for that read; one that ended
 // on a read's order, or gave no answer by a read's deadline, is collected and named by that read, and
-// the next read starts a new one.
+// the next read starts a new one. The home starts with nothing of the program's environment but what
+// it needs to start, and with a stderr, its readers' too, that is a pipe the program drains into its
+// log at each order and at the home's end (a write past the pipe's room fails).
 namespace ReaderHome {
 
 // Starts a reader under the order's limits with the handles, from the home of the program (started
