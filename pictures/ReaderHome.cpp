@@ -66,8 +66,8 @@ bool g_ended = false;
 // home, which empties its own once it has started.
 constexpr const char *kStartVariables[] = {"LD_LIBRARY_PATH=", "LD_PRELOAD=", "XDG_RUNTIME_DIR="};
 
-// The home's environment: the variables it starts with, with every symbol of the home's libraries bound as
-// it starts: the copies then bind none of their own (which would write into pages they share with the
+// The home's environment: the variables it starts with, and every symbol of its libraries bound as it
+// starts: the copies then bind none of their own (which would write into pages they share with the
 // home).
 std::vector<char *> homeEnvironment()
 {
@@ -291,8 +291,8 @@ qint64 startReader(const QString &program, const HomeWire::Order &order, const H
     }
     process = readerProcess(answer, g_home);
     if (process < 0) {
-        reason = homeText("The picture reader %1 named process %2 as the reader it started for the picture, which is not a "
-                          "child the program may end; the reader is not used.")
+        reason = homeText("The picture reader %1 named process %2 as the reader it started for the picture, which is no "
+                          "child the program may end; the picture reader was ended.")
                      .arg(g_home.program)
                      .arg(answer);
         collect(g_home);

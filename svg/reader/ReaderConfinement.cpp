@@ -293,7 +293,8 @@ bool confine(qint64 pictureMemoryBytes)
     // A write past the size (stderr among them) fails, and ends nothing.
     std::signal(SIGXFSZ, SIG_IGN);
     return made && handles > 0 && pictureMemoryBytes >= 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-        && dropCapabilities() && setLimit(RLIMIT_FSIZE, rlim_t(pictureMemoryBytes)) && setLimit(RLIMIT_NOFILE, handles + kHandlesBeside)
+        && dropCapabilities() && setLimit(RLIMIT_FSIZE, rlim_t(pictureMemoryBytes))
+        && setLimit(RLIMIT_NOFILE, handles + kHandlesBeside)
         && loadReaderProgram();
 }
 

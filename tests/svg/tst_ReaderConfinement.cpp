@@ -202,6 +202,7 @@ private slots:
         PictureProcess::setSignalSeam(&recordSignal);
         PictureProcess::setProgram(home);
         const PictureReply reply = PictureProcess::read(smallRequest());
+        const qint64 homeAfter = PictureProcess::homeProcessId();
         PictureProcess::setProgram(QString());
         PictureProcess::setSignalSeam(nullptr);
 
@@ -209,11 +210,12 @@ private slots:
         if (stranger > 0)
             ::kill(pid_t(stranger), SIGKILL);
         QVERIFY(g_signals.empty());
+        QCOMPARE(homeAfter, qint64(-1));
         QVERIFY(reply.picture.isNull());
         QVERIFY(!reply.lasting);
         const QRegularExpression refusal(
             QStringLiteral("^The picture reader %1 named process (\\d+) as the reader it started for the picture, which is "
-                           "not a child the program may end; the reader is not used\\.$")
+                           "no child the program may end; the picture reader was ended\\.$")
                 .arg(QRegularExpression::escape(home)));
         const QRegularExpressionMatch match = refusal.match(reply.reason);
         QVERIFY2(match.hasMatch(), qPrintable(reply.reason));

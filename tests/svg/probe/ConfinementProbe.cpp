@@ -87,8 +87,9 @@ int call(const char *name)
     if (std::strcmp(name, "signal-other") == 0)
         return int(::syscall(SYS_tgkill, g_parent, g_parent, 0));
     if (std::strcmp(name, "advice-listed") == 0 || std::strcmp(name, "advice-unlisted") == 0) {
+        const int advice = std::strcmp(name, "advice-listed") == 0 ? MADV_DONTNEED : MADV_WILLNEED;
         void *page = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        return page == MAP_FAILED ? -1 : ::madvise(page, 4096, std::strcmp(name, "advice-listed") == 0 ? MADV_DONTNEED : MADV_WILLNEED);
+        return page == MAP_FAILED ? -1 : ::madvise(page, 4096, advice);
     }
     // The environment read: refused where there is none.
     if (std::strcmp(name, "environment") == 0) {
