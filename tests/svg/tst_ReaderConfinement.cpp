@@ -81,7 +81,8 @@ QByteArray statusOf(qint64 reader)
 void lookAtReader(qint64 reader)
 {
     QByteArray status = statusOf(reader);
-    while (!status.isEmpty() && !status.contains("\nSeccomp_filters:\t2\n")) {
+    // Until it has loaded its filter (or is gone, or its system counts no filters).
+    while (status.contains("\nSeccomp_filters:\t") && !status.contains("\nSeccomp_filters:\t2\n")) {
         QThread::yieldCurrentThread();
         status = statusOf(reader);
     }
