@@ -17,12 +17,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <set>
+#include <map>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/pidfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,21 +35,25 @@ QString processText(const char *text)
     return QCoreApplication::translate("PictureProcess", text);
 }
 
-// A started reader: its process and the program's end of the socket pair that is its input and output
-// (the picture's memory is its next handle).
+// A started reader: its process, a handle of it (pidfd) through which alone it is signalled and
+// collected, and the program's end of the socket pair that is its input and output (the picture's
+// memory is its next handle).
 struct Reader
 {
     pid_t pid = -1;
+    int process = -1;
     int socket = -1;
 };
 
 QMutex g_programMutex;
 QString g_program;
 std::atomic<PictureProcess::StartWatch> g_startWatch{nullptr};
+std::atomic<PictureProcess::SignalSeam> g_signalSeam{nullptr};
 
-// The readers started and not collected yet, and whether readers may still be started.
+// The readers started and not collected yet, by the handles of their processes, and whether readers
+// may still be started.
 QMutex g_readersMutex;
-std::set<pid_t> g_readers;
+std::map<int, pid_t> g_readers;
 bool g_readersEnded = false;
 
 QString program()
@@ -117,21 +123,47 @@ struct Ending
     double processorSeconds = 0;
 };
 
+// Signals the reader of the handle, a child of the program not yet collected (or none, once it is).
+void signalReader(int process, pid_t pid, int signal)
+{
+    if (const PictureProcess::SignalSeam seam = g_signalSeam.load())
+        seam(pid, signal);
+    else
+        ::pidfd_send_signal(process, signal, nullptr, 0);
+}
+
+// The status waitpid would give of the ending waitid tells.
+int waitStatus(const siginfo_t &ending)
+{
+    switch (ending.si_code) {
+    case CLD_EXITED:
+        return W_EXITCODE(ending.si_status, 0);
+    case CLD_DUMPED:
+        return W_EXITCODE(0, ending.si_status) | WCOREFLAG;
+    default:
+        return W_EXITCODE(0, ending.si_status);
+    }
+}
+
 // Ends the reader, if it still runs, and collects its status and usage: nothing of it is left.
 Ending finish(const Reader &reader)
 {
-    // Forgotten before it is collected, so that nothing ends another process of its number later.
+    // Forgotten before its handle is closed, so that nothing signals another process by the number later.
     {
         const QMutexLocker lock(&g_readersMutex);
-        g_readers.erase(reader.pid);
+        g_readers.erase(reader.process);
     }
-    ::kill(-reader.pid, SIGKILL);
-    ::kill(reader.pid, SIGKILL);
+    signalReader(reader.process, reader.pid, SIGKILL);
     ::close(reader.socket);
     Ending ending;
     rusage usage{};
-    while (::wait4(reader.pid, &ending.status, 0, &usage) < 0 && errno == EINTR) {
+    siginfo_t ended{};
+    // By its handle, which names no other process whatever the home answered; the C library's
+    // waitid gives no usage.
+    while (::syscall(SYS_waitid, P_PIDFD, reader.process, &ended, WEXITED, &usage) < 0 && errno == EINTR) {
     }
+    ::close(reader.process);
+    ending.status = waitStatus(ended);
     const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
     ending.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return ending;
@@ -154,7 +186,8 @@ bool start(const PictureLimits &limits, int pictureMemory, const QDeadlineTimer 
         return false;
     }
     const HomeWire::Order order{limits.memoryBytes, limits.processorSeconds};
-    const qint64 started = ReaderHome::startReader(program(), order, {pair[1], pictureMemory}, limits, deadline, reason);
+    const qint64 started =
+        ReaderHome::startReader(program(), order, {pair[1], pictureMemory}, limits, deadline, reader.process, reason);
     ::close(pair[1]);
     if (started <= 0) {
         ::close(pair[0]);
@@ -165,7 +198,7 @@ bool start(const PictureLimits &limits, int pictureMemory, const QDeadlineTimer 
     {
         const QMutexLocker lock(&g_readersMutex);
         if (!g_readersEnded) {
-            g_readers.insert(reader.pid);
+            g_readers.emplace(reader.process, reader.pid);
             ::fcntl(reader.socket, F_SETFL, ::fcntl(reader.socket, F_GETFL) | O_NONBLOCK);
             return true;
         }
@@ -269,6 +302,11 @@ void setStartWatch(StartWatch watch)
     g_startWatch = watch;
 }
 
+void setSignalSeam(SignalSeam seam)
+{
+    g_signalSeam = seam;
+}
+
 qint64 homeProcessId()
 {
     return ReaderHome::processId();
@@ -279,10 +317,8 @@ void endReaders()
     {
         const QMutexLocker lock(&g_readersMutex);
         g_readersEnded = true;
-        for (const pid_t reader : g_readers) {
-            ::kill(-reader, SIGKILL);
-            ::kill(reader, SIGKILL);
-        }
+        for (const auto &[process, pid] : g_readers)
+            signalReader(process, pid, SIGKILL);
     }
     ReaderHome::end();
 }

@@ -39,6 +39,11 @@ void setProgram(const QString &path);
 using StartWatch = void (*)(qint64 processId);
 void setStartWatch(StartWatch watch);
 
+// Called instead of each signal the program would send a reader, with the reader's process id and the
+// signal (the tests record them); null to send them.
+using SignalSeam = void (*)(qint64 processId, int signal);
+void setSignalSeam(SignalSeam seam);
+
 // The process id of the reader home while one runs, else -1.
 qint64 homeProcessId();
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <csignal>
+#include <cstdlib>
 
 #include <malloc.h>
 #include <sched.h>
@@ -61,6 +62,9 @@ namespace HomeService {
 
 void serve(int control, Reader reader)
 {
+    // The loader's variables the home was started with have served; its readers get none.
+    if (::clearenv() != 0)
+        return;
     settleHeap();
     HomeWire::Order order;
     HomeWire::Handles handles;

@@ -14,7 +14,8 @@ namespace HomeService {
 // was copied given) and ends; it never returns.
 using Reader = void (*)(const HomeWire::Order &order, const ReaderProcess::Size &start);
 
-// Serves the orders that come on the control socket until the program is gone.
+// Serves the orders that come on the control socket until the program is gone, with the process's
+// environment emptied first.
 void serve(int control, Reader reader);
 
 } // namespace HomeService

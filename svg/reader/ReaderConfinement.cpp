@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
@@ -37,6 +38,10 @@ struct Rule
     Condition condition = {};
 };
 
+// Stands for the reader's own process id in its filter, which the home makes once for all its readers:
+// each reader writes its id in its copy (no process has this id, above the system's largest).
+constexpr scmp_datum_t kOwnProcess = 0x7ffffffe;
+
 // Every call the reader makes once it reads; any call not named ends it.
 const Rule kRules[] = {
     // Its socket, its picture memory and stderr.
@@ -60,7 +65,11 @@ const Rule kRules[] = {
     {SCMP_SYS(munmap), Verdict::Allow},
     {SCMP_SYS(mprotect), Verdict::Allow},
     {SCMP_SYS(mremap), Verdict::Allow},
-    {SCMP_SYS(madvise), Verdict::Allow},
+    // Memory given back, and kept out of core files and huge pages (the C library's allocator and
+    // threads, the sanitizers'); any other advice ends it.
+    {SCMP_SYS(madvise), Verdict::Allow, true, {2, ~scmp_datum_t(0), MADV_DONTNEED}},
+    {SCMP_SYS(madvise), Verdict::Allow, true, {2, ~scmp_datum_t(0), MADV_DONTDUMP}},
+    {SCMP_SYS(madvise), Verdict::Allow, true, {2, ~scmp_datum_t(0), MADV_NOHUGEPAGE}},
     {SCMP_SYS(brk), Verdict::Allow},
     {SCMP_SYS(mincore), Verdict::Allow},
     // Threads, and no process: a clone of a thread alone; clone3, whose flags the filter cannot see,
@@ -89,7 +98,8 @@ const Rule kRules[] = {
     {SCMP_SYS(rt_sigprocmask), Verdict::Allow},
     {SCMP_SYS(rt_sigreturn), Verdict::Allow},
     {SCMP_SYS(sigaltstack), Verdict::Allow},
-    {SCMP_SYS(tgkill), Verdict::Allow},
+    // A signal to a thread of its own process alone (abort, a thread's end).
+    {SCMP_SYS(tgkill), Verdict::Allow, true, {0, ~scmp_datum_t(0), kOwnProcess}},
     {SCMP_SYS(restart_syscall), Verdict::Allow},
     {SCMP_SYS(clock_gettime), Verdict::Allow},
     {SCMP_SYS(clock_getres), Verdict::Allow},
@@ -141,6 +151,10 @@ const Rule kHomeRules[] = {
     {SCMP_SYS(prctl), Verdict::Allow, true, {0, ~scmp_datum_t(0), PR_SET_NO_NEW_PRIVS}},
     {SCMP_SYS(prlimit64), Verdict::Allow, true, {0, ~scmp_datum_t(0), 0}},
     {SCMP_SYS(seccomp), Verdict::Allow},
+    // Its readers' capabilities dropped (it holds none to give them), and their signals to
+    // themselves, whose process id its filter cannot know.
+    {SCMP_SYS(capset), Verdict::Allow},
+    {SCMP_SYS(tgkill), Verdict::Allow},
 };
 
 // The handles it may make besides those it holds: the event handle each of its threads makes (Qt's
@@ -181,23 +195,43 @@ bool addRules(scmp_filter_ctx filter, const Rule (&rules)[Count])
 }
 
 // The reader's filter as the kernel takes it, made once (by the home for all its readers, which so
-// load it without making it); empty when it cannot be made.
-const std::vector<sock_filter> &readerProgram()
+// load it without making it), and the places of its comparisons with the reader's own process id;
+// empty when it cannot be made.
+struct ReaderProgram
 {
-    static const std::vector<sock_filter> program = [] {
-        std::vector<sock_filter> made;
+    std::vector<sock_filter> instructions;
+    std::vector<size_t> ownProcess;
+};
+
+bool comparesWithOwnProcess(const sock_filter &instruction)
+{
+    return BPF_CLASS(instruction.code) == BPF_JMP && BPF_OP(instruction.code) == BPF_JEQ
+        && BPF_SRC(instruction.code) == BPF_K && instruction.k == kOwnProcess;
+}
+
+const ReaderProgram &readerProgram()
+{
+    static const ReaderProgram program = [] {
+        ReaderProgram made;
+        std::vector<sock_filter> &instructions = made.instructions;
         const scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
         const int exported = ::memfd_create("orvex-reader-filter", MFD_CLOEXEC);
         if (filter && exported >= 0 && addRules(filter, kRules) && seccomp_export_bpf(filter, exported) == 0) {
             const off_t bytes = ::lseek(exported, 0, SEEK_CUR);
-            made.resize(size_t(bytes) / sizeof(sock_filter));
-            if (bytes <= 0 || ::pread(exported, made.data(), size_t(bytes), 0) != bytes)
-                made.clear();
+            instructions.resize(size_t(bytes) / sizeof(sock_filter));
+            if (bytes <= 0 || ::pread(exported, instructions.data(), size_t(bytes), 0) != bytes)
+                instructions.clear();
         }
         if (exported >= 0)
             ::close(exported);
         if (filter)
             seccomp_release(filter);
+        for (size_t at = 0; at < instructions.size(); ++at) {
+            if (comparesWithOwnProcess(instructions[at]))
+                made.ownProcess.push_back(at);
+        }
+        if (made.ownProcess.empty())
+            instructions.clear();
         return made;
     }();
     return program;
@@ -205,9 +239,21 @@ const std::vector<sock_filter> &readerProgram()
 
 bool loadReaderProgram()
 {
-    const std::vector<sock_filter> &program = readerProgram();
-    sock_fprog loaded{static_cast<unsigned short>(program.size()), const_cast<sock_filter *>(program.data())};
-    return !program.empty() && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &loaded) == 0;
+    const ReaderProgram &program = readerProgram();
+    std::vector<sock_filter> own = program.instructions;
+    for (const size_t at : program.ownProcess)
+        own[at].k = uint32_t(::getpid());
+    sock_fprog loaded{static_cast<unsigned short>(own.size()), own.data()};
+    return !own.empty() && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &loaded) == 0;
+}
+
+// Every capability of the process given up for good: effective, permitted and inheritable (the
+// ambient ones with them).
+bool dropCapabilities()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capset, &header, none) == 0;
 }
 
 bool loadHomeFilter()
@@ -242,18 +288,20 @@ namespace ReaderConfinement {
 
 bool confine(qint64 pictureMemoryBytes)
 {
-    const bool made = !readerProgram().empty();
+    const bool made = !readerProgram().instructions.empty();
     const rlim_t handles = lowestFreeHandle();
     // A write past the size (stderr among them) fails, and ends nothing.
     std::signal(SIGXFSZ, SIG_IGN);
     return made && handles > 0 && pictureMemoryBytes >= 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-        && setLimit(RLIMIT_FSIZE, rlim_t(pictureMemoryBytes)) && setLimit(RLIMIT_NOFILE, handles + kHandlesBeside)
+        && dropCapabilities() && setLimit(RLIMIT_FSIZE, rlim_t(pictureMemoryBytes))
+        && setLimit(RLIMIT_NOFILE, handles + kHandlesBeside)
         && loadReaderProgram();
 }
 
 bool confineHome()
 {
-    return !readerProgram().empty() && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && loadHomeFilter();
+    return !readerProgram().instructions.empty() && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && dropCapabilities()
+        && loadHomeFilter();
 }
 
 } // namespace ReaderConfinement

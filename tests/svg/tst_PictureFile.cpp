@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <limits>
@@ -34,6 +35,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace orvextest;
@@ -157,11 +159,10 @@ PictureReply readStoppedPastADeadline(const PictureRequest &request)
 }
 
 // A reading that fails for want of the machine, not for the picture.
-enum class FailedReading { EndedFromOutside, PastTheDeadline, NotStarted, HomeEndsAtOnce, HomeEnded };
+enum class FailedReading { EndedFromOutside, PastTheDeadline, NotStarted, HomeEndsAtOnce };
 
-// The reader of the failure from now on, in the folder: the tests' own, a picture reader's program that
-// is not there or one that ends at once, or the reader home ended from outside; the program started
-// as the reader from now on.
+// The reader of the failure from now on, in the folder: the tests' own, or a picture reader's program
+// that is not there or one that ends at once; the program started as the reader from now on.
 QString failReadingsSo(FailedReading failure, const QString &folder)
 {
     switch (failure) {
@@ -183,9 +184,6 @@ QString failReadingsSo(FailedReading failure, const QString &folder)
         PictureProcess::setProgram(ending);
         return ending;
     }
-    case FailedReading::HomeEnded:
-        ::kill(pid_t(PictureProcess::homeProcessId()), SIGKILL);
-        break;
     }
     return PictureProcess::programPath();
 }
@@ -440,8 +438,6 @@ private slots:
         QTest::newRow("a reader home that ends at once")
             << FailedReading::HomeEndsAtOnce
             << "The picture reader %1 ended with status 3 before it started a reader for the picture.";
-        QTest::newRow("a reader home ended from outside")
-            << FailedReading::HomeEnded << "The picture reader %1 was ended by signal 9 before it started a reader for the picture.";
     }
     void aFailedReadingIsNamedAndTriedAgain()
     {
@@ -460,6 +456,29 @@ private slots:
         const QImage read = readPictureFile(path, kMostPixels, reason);
         QVERIFY2(!read.isNull(), qPrintable(reason));
         QCOMPARE(read.pixelColor(8, 8), QColor(Qt::red));
+    }
+
+    // A reader home that ended between two pictures (ended from outside, and gone) is started again for
+    // the next picture, which is read.
+    void aHomeEndedIsStartedAgainForThePictureAtHand()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texture.png"));
+        QVERIFY(colouredPicture(64, 64, Qt::red).save(path));
+        const qint64 home = PictureProcess::homeProcessId();
+        QVERIFY(home > 0);
+        QCOMPARE(::kill(pid_t(home), SIGKILL), 0);
+        siginfo_t ended{};
+        QCOMPARE(::waitid(P_PID, id_t(home), &ended, WEXITED | WNOWAIT), 0);
+        QCOMPARE(ended.si_code, CLD_KILLED);
+        QString reason;
+        const QImage read = readPictureFile(path, kMostPixels, reason);
+        QVERIFY2(!read.isNull(), qPrintable(reason));
+        QCOMPARE(read.pixelColor(8, 8), QColor(Qt::red));
+        QVERIFY(PictureProcess::homeProcessId() != home);
+        // The ended home was collected: the program has no child of its number.
+        QCOMPARE(::waitid(P_PID, id_t(home), &ended, WEXITED | WNOHANG | WNOWAIT), -1);
+        QCOMPARE(errno, ECHILD);
     }
 
     // A reader that gives no reply, here one stopped as it started, is ended at the deadline of its
