@@ -28,6 +28,7 @@ struct RotationRates
     double pitchFrequencyRadS = 0; // of the weathercock oscillation (or the divergence of an unstable body)
     double pitchDampingPerS = 0;   // how fast the air damps a pitch or yaw rotation
     double rollDampingPerS = 0;    // how fast the air damps the roll the body has, at its roll rate
+    double rollDampingPerMs = 0;   // how fast it damps a slow roll, per m/s of airspeed
 };
 
 // All zero under a recovery device; at rest in the air only a spin is damped. flow: the air's flow
@@ -49,6 +50,10 @@ RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int f
 // now: the rates on the present state.
 double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRates &rotation, const MotionRates &now,
                   double lastStepS, const StepTolerance &tolerance);
+
+// The roll damping (1/s) a step of hS from the body's present state meets at most: the damping it
+// has now, grown by the airspeed the weight and the thrust can add over the step.
+double rollDampingOverStepPerS(const FlightBody &body, double airspeedMs, const RotationRates &rotation, double hS);
 
 // The longest step the drag allows (s): a fraction of the time scale m/(ρ·Cd·A·|v_air|) in which it
 // takes out the body's speed through the air, from the drag force it has; +infinity at rest in the

@@ -846,6 +846,7 @@ void ox6dof_Controller::computeForces(int k)
         m_pass.firstPart[k] = firstPartOf(k);
     } else {
         const RotationRates rotation = rotationRatesOf(body, flow, m_flightState);
+        m_pass.startRotation[k] = rotation;
         m_pass.startRates[k] = motionRatesOf(body, flow, rotation.rollDampingPerS);
         // A step right after an event changed the forces gives no error estimate.
         const bool estimated = m_pass.advancedLastStep[k] && m_pass.lastEventTimeS < m_flightTimeS;
@@ -1176,8 +1177,13 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         const DragParts adaptiveParts;
         const StepParts &parts = fixed ? static_cast<const StepParts &>(fixedParts) : adaptiveParts;
         const PartEvents watch(*this, k);
-        results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces,
-                                 &m_pass.startRates[k], parts, fixed && m_pass.watchParts ? &watch : nullptr);
+        // The adaptive step damps its roll at the most the step can meet: it grows with the airspeed.
+        MotionRates startRates = m_pass.startRates[k];
+        if (!fixed)
+            startRates.rollDampingPerS = rollDampingOverStepPerS(
+                stage.body, airflowAt(stage.body, m_pass.conditions).airspeedMs, m_pass.startRotation[k], m_pass.dtS);
+        results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces, &startRates, parts,
+                                 fixed && m_pass.watchParts ? &watch : nullptr);
         m_pass.advancedLastStep[k] = results[k].outcome == StepOutcome::Flying;
         m_pass.lastPartS[k] = results[k].lastPartS;
         // The air at the end of the step, where its triggers are tested.
