@@ -913,7 +913,8 @@ void ox6dof_Controller::updateGuide(StageBody &stage)
             emit simProgress(2);
         }
         m_flightState |= FlightFlag::LiftedOff;
-    } else if (!(m_flightState & FlightFlag::LiftedOff)) {
+    } else {
+        // Resting on its pad: the guide's time counts from here, after a hop too.
         m_pass.restedUntilS = m_flightTimeS;
     }
     if (isHeldByGuide(travelledM, conditions.guideLengthM, m_flightTimeS - m_pass.restedUntilS))

@@ -149,8 +149,8 @@ private:
         double lastCounterTimeS = -4;
         double lastEventTimeS = 0;
         bool keepFlying = true;
-        // The last flight time at which the rocket rested at the guide's start before it first
-        // moved: the guide's time limit runs from there.
+        // The last flight time at which the rocket rested at the guide's start: the guide's time
+        // limit runs from there.
         double restedUntilS = 0;
         // The flight time the step in hand ends at when an event set it; -1 for none.
         double stepEndTimeS = -1;
