@@ -1497,7 +1497,10 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
         const double speedMs = vectorLength(touchdownVelocityMs);
         m_results.rocketLanded = true;
         m_results.landingVelocityMs = speedMs;
+        // The step zeroed the rates it landed with: the touchdown counts among the maxima as it was.
+        m_results.maxVelocityMs = std::max(m_results.maxVelocityMs, speedMs);
         if (isNominal()) {
+            noteTouchdownMaxima(body.state.positionM, touchdownVelocityMs, timeS);
             m_summary.rangeAtLandingM = landing.distanceM;
             m_summary.directionAtLandingRad = landing.bearingDeg * UnitConstant::degreesToRadians;
             m_summary.velocityAtLandingMs = speedMs;
@@ -1629,6 +1632,20 @@ void ox6dof_Controller::updateSummaryMaxima(bool afterStep)
         m.minLaunchGuideLenM =
             vectorLength(whereSpeedReached(k, m_binding.settings.minimumStableVelocityMs, afterStep)
                          - guideAt(conditions).baseM);
+}
+
+void ox6dof_Controller::noteTouchdownMaxima(const Vector3 &positionM, const Vector3 &velocityMs, double timeS)
+{
+    FlightSummary &m = m_summary;
+    const Vector3 up = vectorNormalised(localUp(positionM));
+    const double speedMs = vectorLength(velocityMs);
+    const double verticalSpeedMs = vectorDot(velocityMs, up);
+    if (speedMs > m.maxVelocityMs) {
+        m.maxVelocityMs = speedMs;
+        m.timeToMaxVelocityS = timeS;
+    }
+    m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, vectorLength(velocityMs - up * verticalSpeedMs));
+    m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(verticalSpeedMs));
 }
 
 // Where body k, now at or above speedMs, reached it: within the step just flown when it started that

@@ -271,6 +271,8 @@ private:
     void restOnPad();
     // afterStep: the bodies have just flown a step from m_stepStart.
     void updateSummaryMaxima(bool afterStep);
+    // The speeds of the rocket as it met the ground, at the touchdown's time.
+    void noteTouchdownMaxima(const Vector3 &positionM, const Vector3 &velocityMs, double timeS);
     Vector3 whereSpeedReached(int k, double speedMs, bool afterStep) const;
     void finishNominalFlight();
     void setFinalState(const StageBody &last);
