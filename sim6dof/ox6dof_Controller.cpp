@@ -1116,8 +1116,8 @@ double ox6dof_Controller::nextScheduledTimeS() const
 }
 
 // The forces at the inner stages of a body's step, through the same kernel calls as at its start.
-// A fixed step holds whether the drag acts on the guide as at its start: the step that ends at the
-// first centimetre takes no drag from its last stage there.
+// A step on the guide holds whether the drag acts as at its start: the step that ends at the first
+// centimetre takes no drag from its last stage there.
 class ox6dof_Controller::StageEvaluation : public StageForces
 {
 public:
@@ -1169,7 +1169,7 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
             continue;
         m_currentBody = k;
         const bool guided = !stage.body.state.separated && !(m_flightState & FlightFlag::GuideCleared);
-        const double dragTravelM = fixed && guided
+        const double dragTravelM = guided
                                        ? travelAlongGuideM(guideOf(stage, m_flightTimeS), stage.body.state.positionM)
                                        : std::numeric_limits<double>::quiet_NaN();
         const StageEvaluation forces(*this, stage, dragTravelM);
