@@ -158,10 +158,11 @@ PartLength errorBound(const MotionRates &lastStage, const MotionRates &now, cons
     const double ratio = std::max(velocityRatio, rateRatio);
     PartLength bound;
     bound.limit = rateRatio > velocityRatio ? PartLimit::Rotation : PartLimit::Drag;
-    if (!(ratio > 0))
-        return bound;
-    bound.seconds =
-        lastStepS * std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
+    // No error at all (a body resting, or at the top of its climb where nothing has changed yet)
+    // says nothing of a longer step: it grows as fast as the error lets it.
+    bound.seconds = lastStepS * (ratio > 0 ? std::min(kLargestStepGrowth,
+                                                      std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)))
+                                           : kLargestStepGrowth);
     return bound;
 }
 

@@ -91,7 +91,7 @@ PartLength fixedStepPartLength(const FlightBody &body, const Airflow &flow, cons
 
 // The longest step or part after one of lastStepS that its error allows, as stepBoundS bounds the
 // adaptive step: the rates of that step's last stage against those now on the state it ended in,
-// whose axis is given; +infinity when there is no error at all. Its limit names what the error is
+// whose axis is given; twice that step when there is no error at all. Its limit names what the error is
 // mostly in: the pitch and yaw rates (Rotation) or the velocity (Drag).
 PartLength errorBound(const MotionRates &lastStage, const MotionRates &now, const Vector3 &axisDirection,
                       double lastStepS, const StepTolerance &tolerance);
