@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/CExternalPod.h"
+#include "components/CFinSet.h"
 #include "components/CNoseCone.h"
 #include "components/CParachute.h"
 #include "foundation/QzanErrors.h"
@@ -297,6 +298,26 @@ struct DesignFlight
     QVector<Landing> landings;
     bool loaded = false;
 };
+
+// The design on its own aerodynamics (drag and normal force calculated), every fin set of its top
+// stage canted by cantDeg and its canopies of canopyMm, launched from sea level in the standard
+// atmosphere, at the breezy day's wind.
+inline void flyOwnAerodynamicsAtSeaLevel(DesignFlight &flight, double cantDeg, double canopyMm)
+{
+    CRocket &rocket = flight.document.rocket();
+    rocket.setProCalculateCD(true);
+    rocket.setProCalculateCN(true);
+    sizeParachutes(rocket, canopyMm);
+    CRocketPartList fins;
+    rocket.collectPartsToList(rocket.stage3Parts(), fins, PartSelection::AerodynamicParts);
+    for (CRocketPart *part : qAsConst(fins))
+        if (auto *set = dynamic_cast<CFinSet *>(part))
+            set->setCantAngle(cantDeg, AngleUnit::Degree);
+    SimulationDefinition &d = flight.simulation->definition();
+    d.launchAltitudeM = 0;
+    d.launchLandingAltitudeM = 0;
+    d.launchBarometerMmHg = 760;
+}
 
 // A cluster of four mounts: three TW-A4R of the shipped motors around a TW-C6R in the middle, the
 // rocket 423.7 g at lift-off (its parachute packed heavy), so that a single A4R lifts it a quarter

@@ -181,19 +181,8 @@ OwnAerodynamicsFlight flyOnOwnAerodynamics(const QString &design, double cantDeg
     DesignFlight flight(design, {{"Motor mount", "OX-D6", 5}});
     if (!flight.loaded)
         return flown;
-    CRocket &rocket = flight.document.rocket();
-    rocket.setProCalculateCD(true);
-    rocket.setProCalculateCN(true);
-    sizeParachutes(rocket, canopyMm);
-    CRocketPartList fins;
-    rocket.collectPartsToList(rocket.stage3Parts(), fins, PartSelection::AerodynamicParts);
-    for (CRocketPart *part : qAsConst(fins))
-        if (auto *set = dynamic_cast<CFinSet *>(part))
-            set->setCantAngle(cantDeg, AngleUnit::Degree);
+    flyOwnAerodynamicsAtSeaLevel(flight, cantDeg, canopyMm);
     SimulationDefinition &d = flight.simulation->definition();
-    d.launchAltitudeM = 0;
-    d.launchLandingAltitudeM = 0;
-    d.launchBarometerMmHg = 760;
     d.windTable.speedMs[0] = windMs;
     setSamplesPerSecond(d, samplesPerSecond);
     flown.result = flight.run();

@@ -1,5 +1,4 @@
 #include "common/TestMain.h"
-#include "components/CFinSet.h"
 #include "tests/sim6dof/DesignFlight.h"
 
 #include <QTest>
@@ -56,19 +55,8 @@ RollFlight flyCanted(const QString &design, double cantDeg, double samplesPerSec
     DesignFlight flight(design, {{"Motor mount", "OX-D6", 5}});
     if (!flight.loaded)
         return flown;
-    CRocket &rocket = flight.document.rocket();
-    rocket.setProCalculateCD(true);
-    rocket.setProCalculateCN(true);
-    sizeParachutes(rocket, 600);
-    CRocketPartList fins;
-    rocket.collectPartsToList(rocket.stage3Parts(), fins, PartSelection::AerodynamicParts);
-    for (CRocketPart *part : qAsConst(fins))
-        if (auto *set = dynamic_cast<CFinSet *>(part))
-            set->setCantAngle(cantDeg, AngleUnit::Degree);
+    flyOwnAerodynamicsAtSeaLevel(flight, cantDeg, 600);
     SimulationDefinition &d = flight.simulation->definition();
-    d.launchAltitudeM = 0;
-    d.launchLandingAltitudeM = 0;
-    d.launchBarometerMmHg = 760;
     d.windTable.speedMs[0] = 0;
     d.outputAtMaxRes = true;
     d.calculationFlags |= FlightCalculation::EndAtSustainerDeployment;
