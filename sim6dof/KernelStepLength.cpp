@@ -19,8 +19,8 @@ constexpr double kDescentDampingStep = 2.0;
 // The turn of a body in one step (rad).
 constexpr double kTurnPerStepRad = 0.05;
 // Steps in units of 1/λ of the roll damping: the roll the step follows on its own, at the method's
-// order (the implicit roll damping takes over only past it).
-constexpr double kRollDampingStep = rungekutta::kExplicitRollDamping;
+// order; the Runge-Kutta step damps the roll implicitly only past it (its kExplicitRollDamping).
+constexpr double kRollDampingStep = 1.5;
 // The error a step may leave in the roll rate, as a share of the roll.
 constexpr double kRollShareTolerance = 2e-3;
 // How fast the step follows the error estimate.
