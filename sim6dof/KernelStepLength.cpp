@@ -158,11 +158,10 @@ PartLength errorBound(const MotionRates &lastStage, const MotionRates &now, cons
     const double ratio = std::max(velocityRatio, rateRatio);
     PartLength bound;
     bound.limit = rateRatio > velocityRatio ? PartLimit::Rotation : PartLimit::Drag;
-    // No error at all (a body resting, or at the top of its climb where nothing has changed yet)
-    // says nothing of a longer step: it grows as fast as the error lets it.
-    bound.seconds = lastStepS * (ratio > 0 ? std::min(kLargestStepGrowth,
-                                                      std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)))
-                                           : kLargestStepGrowth);
+    if (!(ratio > 0))
+        return bound;
+    bound.seconds =
+        lastStepS * std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
     return bound;
 }
 
@@ -284,6 +283,9 @@ double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRat
         const MotionRates lastStage = lastStageRates(body.state);
         boundS = std::min(boundS, errorBound(lastStage, now, body.state.axisDirection, lastStepS, tolerance).seconds);
         boundS = std::min(boundS, rollErrorBoundS(lastStage, now, body.state, lastStepS, tolerance));
+        // No error at all (a body at rest, or at the top of its climb where nothing has changed
+        // yet) says nothing of a longer step: it grows as fast as the error lets it.
+        boundS = std::min(boundS, lastStepS * kLargestStepGrowth);
     }
     return boundS;
 }

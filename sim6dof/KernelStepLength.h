@@ -42,11 +42,14 @@ RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int f
 //   keeps it);
 // - in the air its weathercock oscillation and the damping of its pitch; under a recovery device
 //   the damping of its fall by the drag (from the drag force it has);
+// - in the air the damping of its roll, as it grows with the airspeed over the step, wherever the
+//   roll moves more than its tolerance within the damping's time (the implicit roll damping would
+//   hold it back);
 // - when lastStepS > 0 and the body's state holds the end of that step, its error: the difference
 //   between the rates the body ended the step with (its state's accelerations, evaluated at the
 //   step's last stage) and the rates now on the same state is h/6 times that of the step's third-
-//   order companion. Only the pitch and yaw rates count: the implicitly damped roll follows its
-//   equilibrium whatever the step.
+//   order companion, in the velocity, the pitch and yaw rates and the roll rate (this one within a
+//   share of the roll); no more than twice that step, whatever the error.
 // now: the rates on the present state.
 double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRates &rotation, const MotionRates &now,
                   double lastStepS, const StepTolerance &tolerance);
@@ -91,7 +94,7 @@ PartLength fixedStepPartLength(const FlightBody &body, const Airflow &flow, cons
 
 // The longest step or part after one of lastStepS that its error allows, as stepBoundS bounds the
 // adaptive step: the rates of that step's last stage against those now on the state it ended in,
-// whose axis is given; twice that step when there is no error at all. Its limit names what the error is
+// whose axis is given; +infinity when there is no error at all. Its limit names what the error is
 // mostly in: the pitch and yaw rates (Rotation) or the velocity (Drag).
 PartLength errorBound(const MotionRates &lastStage, const MotionRates &now, const Vector3 &axisDirection,
                       double lastStepS, const StepTolerance &tolerance);
