@@ -18,6 +18,11 @@ constexpr double kPitchDampingStep = 1.5;
 constexpr double kDescentDampingStep = 2.0;
 // The turn of a body in one step (rad).
 constexpr double kTurnPerStepRad = 0.05;
+// Steps in units of 1/λ of the roll damping: the roll the step follows on its own, at the method's
+// order; the Runge-Kutta step damps the roll implicitly only past it (its kExplicitRollDamping).
+constexpr double kRollDampingStep = 1.5;
+// The error a step may leave in the roll rate, as a share of the roll.
+constexpr double kRollShareTolerance = 2e-3;
 // How fast the step follows the error estimate.
 constexpr double kLargestStepGrowth = 2.0;
 constexpr double kSmallestStepShrink = 0.2;
@@ -74,6 +79,60 @@ double partOfGrowingRateS(double perMs, double v0Ms, double pullMs2, double capM
     return std::max(growingS, cappedS);
 }
 
+// The longest step over which a rate that grows as the airspeed, ratePerMs·v (1/s per m/s), stays
+// within stepsOfRate per step, at the highest airspeed the step can reach: the weight and the thrust
+// raise it, up to the speed at which the drag balances them unless it starts above it.
+double stepOfGrowingRateS(const FlightBody &body, double airspeedMs, double ratePerMs, double stepsOfRate)
+{
+    const double pull = pullMs2(body);
+    const double dragPerM = dragPerSpeedSquaredPerM(body);
+    const double capMs = dragPerM > 0 ? std::max(airspeedMs, std::sqrt(pull / dragPerM))
+                                      : std::numeric_limits<double>::infinity();
+    return partOfGrowingRateS(ratePerMs / stepsOfRate, airspeedMs, pull, capMs);
+}
+
+// How much the airspeed may grow from airspeedMs (m/s): up to the speed at which the drag balances
+// the weight and the thrust, nothing for a body already faster; without drag, without end.
+double airspeedGainMs(const FlightBody &body, double airspeedMs)
+{
+    const double dragPerM = dragPerSpeedSquaredPerM(body);
+    return dragPerM > 0 ? std::max(0.0, std::sqrt(pullMs2(body) / dragPerM) - airspeedMs)
+                        : std::numeric_limits<double>::infinity();
+}
+
+// The roll's tolerance (rad/s): the rates' own, and a share of the roll the body has.
+double rollToleranceRadS(const FlightBodyState &s, const StepTolerance &tolerance)
+{
+    const double rollRadS = vectorDot(s.angularVelocityRadS, vectorNormalised(s.axisDirection));
+    return tolerance.rateRadS + kRollShareTolerance * std::fabs(rollRadS);
+}
+
+// The longest step whose roll stays within its tolerance. The damping λ holds the roll behind the
+// spin it is driven toward by |ṗ|/λ; a step past kRollDampingStep/λ, damped implicitly, lags by
+// ½·(h·λ − kRollDampingStep) times that more. λ is the damping the step meets at most: the damping
+// now, grown by the airspeed the step can add to it (across the top of the arc it rises from next
+// to nothing within a step).
+double rollStepS(const FlightBody &body, double airspeedMs, const RotationRates &rotation, const MotionRates &now,
+                 const StepTolerance &tolerance)
+{
+    const double rollRadS2 =
+        std::fabs(vectorDot(now.angularAccelerationRadS2, vectorNormalised(body.state.axisDirection)));
+    if (!(rollRadS2 > 0))
+        return std::numeric_limits<double>::infinity();
+    const double nowPerS = rotation.rollDampingPerS;
+    const double perMs = rotation.rollDampingPerMs;
+    // h·λ(h) = c, the lag's margin included.
+    const double c = kRollDampingStep + 2 * rollToleranceRadS(body.state, tolerance) * nowPerS / rollRadS2;
+    // λ(h) = λ + perMs·pull·h while the airspeed grows, λ + perMs·gain once it has grown.
+    const double growth = perMs * pullMs2(body);
+    const double discriminant = nowPerS * nowPerS + 4 * growth * c;
+    const double growingS = discriminant > 0 ? 2 * c / (nowPerS + std::sqrt(discriminant))
+                                             : std::numeric_limits<double>::infinity();
+    const double grownPerS = perMs > 0 ? nowPerS + perMs * airspeedGainMs(body, airspeedMs) : nowPerS;
+    const double grownS = grownPerS > 0 ? c / grownPerS : std::numeric_limits<double>::infinity();
+    return std::max(growingS, grownS);
+}
+
 double turningRateRadS(const FlightBody &body)
 {
     const FlightBodyState &s = body.state;
@@ -107,6 +166,20 @@ PartLength errorBound(const MotionRates &lastStage, const MotionRates &now, cons
 }
 
 namespace {
+
+// The longest step after one of lastStepS that the error of its roll allows, as errorBound bounds
+// the pitch and yaw: the roll's own tolerance grows with the roll, of which it is a fixed share.
+double rollErrorBoundS(const MotionRates &lastStage, const MotionRates &now, const FlightBodyState &s, double lastStepS,
+                       const StepTolerance &tolerance)
+{
+    const Vector3 axis = vectorNormalised(s.axisDirection);
+    const double errorRadS =
+        lastStepS / 6 * std::fabs(vectorDot(now.angularAccelerationRadS2 - lastStage.angularAccelerationRadS2, axis));
+    const double ratio = errorRadS / rollToleranceRadS(s, tolerance);
+    if (!(ratio > 0))
+        return std::numeric_limits<double>::infinity();
+    return lastStepS * std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
+}
 
 // The damping (1/s) of a slow rotation about the body's lateral and normal axes: the damping moment
 // of a probing rotation about the axis over the moment of inertia. False, and nothing written, at
@@ -153,12 +226,32 @@ double rollDampingPerS(const FlightBody &body, const Airflow &flow)
     return std::max(0.0, -slopeNmPerRadS / body.inertiaXXKgM2);
 }
 
+// How fast the air damps a roll slow against the airspeed, per m/s of airspeed (1/s per m/s): the
+// damping the roll meets once the body moves through the air, which grows as the airspeed. 0 at
+// rest in the air, under a recovery device and for a body without length.
+double rollDampingPerMs(const FlightBody &body, const Airflow &flow)
+{
+    const FlightBodyState &s = body.state;
+    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
+    const double airspeedMs = flow.airspeedMs;
+    if (s.recoveryDeployed || !(body.inertiaXXKgM2 > 0) || !(leverM > 0) || !(airspeedMs > 0))
+        return 0;
+    const Vector3 axis = vectorNormalised(s.axisDirection);
+    const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
+    const Vector3 omegas[2] = {axis * probeRadS, axis * -probeRadS};
+    Vector3 moments[2];
+    dampingMomentsAt(body, flow, omegas, moments, 2);
+    const double slopeNmPerRadS = vectorDot(moments[0] - moments[1], axis) / (2 * probeRadS);
+    return std::max(0.0, -slopeNmPerRadS / body.inertiaXXKgM2) / airspeedMs;
+}
+
 } // namespace
 
 RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState)
 {
     RotationRates rates;
     rates.rollDampingPerS = rollDampingPerS(body, flow);
+    rates.rollDampingPerMs = rollDampingPerMs(body, flow);
     double perS[2] = {0, 0};
     if (!probedPitchDampingPerS(body, flow, perS))
         return rates;
@@ -184,12 +277,25 @@ double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRat
             boundS = std::min(boundS, kPitchOscillationStep / rotation.pitchFrequencyRadS);
         if (rotation.pitchDampingPerS > 0)
             boundS = std::min(boundS, kPitchDampingStep / rotation.pitchDampingPerS);
+        boundS = std::min(boundS, rollStepS(body, flow.airspeedMs, rotation, now, tolerance));
     }
-    if (lastStepS > 0)
-        boundS = std::min(boundS, errorBound(lastStageRates(body.state), now, body.state.axisDirection, lastStepS,
-                                             tolerance)
-                                      .seconds);
+    if (lastStepS > 0) {
+        const MotionRates lastStage = lastStageRates(body.state);
+        boundS = std::min(boundS, errorBound(lastStage, now, body.state.axisDirection, lastStepS, tolerance).seconds);
+        boundS = std::min(boundS, rollErrorBoundS(lastStage, now, body.state, lastStepS, tolerance));
+        // No error at all (a body at rest, or at the top of its climb where nothing has changed
+        // yet) says nothing of a longer step: it grows as fast as the error lets it.
+        boundS = std::min(boundS, lastStepS * kLargestStepGrowth);
+    }
     return boundS;
+}
+
+double rollDampingOverStepPerS(const FlightBody &body, double airspeedMs, const RotationRates &rotation, double hS)
+{
+    if (!(rotation.rollDampingPerMs > 0))
+        return rotation.rollDampingPerS;
+    const double gainMs = std::min(pullMs2(body) * hS, airspeedGainMs(body, airspeedMs));
+    return rotation.rollDampingPerS + rotation.rollDampingPerMs * gainMs;
 }
 
 double dragStepBoundS(const FlightBody &body, const Airflow &flow)
@@ -207,20 +313,15 @@ double adaptiveStepS(double sinceEventS, double boundS)
 PartLength fixedStepPartLength(const FlightBody &body, const Airflow &flow, const RotationRates &rotation)
 {
     const double v0Ms = flow.airspeedMs;
-    const double pull = pullMs2(body);
-    const double dragPerM = dragPerSpeedSquaredPerM(body);
-    // Where the drag balances the pull; a body faster than that only slows.
-    const double capMs =
-        dragPerM > 0 ? std::max(v0Ms, std::sqrt(pull / dragPerM)) : std::numeric_limits<double>::infinity();
     PartLength part;
     // The drag takes out the speed at λ = 2·(½·ρ·Cd·A/m)·v.
-    part.seconds = partOfGrowingRateS(2 * dragPerM / kDescentDampingStep, v0Ms, pull, capMs);
+    part.seconds = stepOfGrowingRateS(body, v0Ms, 2 * dragPerSpeedSquaredPerM(body), kDescentDampingStep);
     // The weathercock frequency and the pitch damping grow as the airspeed.
     if (!body.state.recoveryDeployed && v0Ms > 0) {
         const double rotationPerMs = std::max(rotation.pitchFrequencyRadS / kPitchOscillationStep,
                                               rotation.pitchDampingPerS / kPitchDampingStep)
                                      / v0Ms;
-        const double rotationS = partOfGrowingRateS(rotationPerMs, v0Ms, pull, capMs);
+        const double rotationS = stepOfGrowingRateS(body, v0Ms, rotationPerMs, 1);
         if (rotationS < part.seconds)
             part = {rotationS, PartLimit::Rotation};
     }

@@ -28,6 +28,7 @@ struct RotationRates
     double pitchFrequencyRadS = 0; // of the weathercock oscillation (or the divergence of an unstable body)
     double pitchDampingPerS = 0;   // how fast the air damps a pitch or yaw rotation
     double rollDampingPerS = 0;    // how fast the air damps the roll the body has, at its roll rate
+    double rollDampingPerMs = 0;   // how fast it damps a slow roll, per m/s of airspeed
 };
 
 // All zero under a recovery device; at rest in the air only a spin is damped. flow: the air's flow
@@ -41,14 +42,21 @@ RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int f
 //   keeps it);
 // - in the air its weathercock oscillation and the damping of its pitch; under a recovery device
 //   the damping of its fall by the drag (from the drag force it has);
+// - in the air the damping of its roll, as it grows with the airspeed over the step, wherever the
+//   roll moves more than its tolerance within the damping's time (the implicit roll damping would
+//   hold it back);
 // - when lastStepS > 0 and the body's state holds the end of that step, its error: the difference
 //   between the rates the body ended the step with (its state's accelerations, evaluated at the
 //   step's last stage) and the rates now on the same state is h/6 times that of the step's third-
-//   order companion. Only the pitch and yaw rates count: the implicitly damped roll follows its
-//   equilibrium whatever the step.
+//   order companion, in the velocity, the pitch and yaw rates and the roll rate (this one within a
+//   share of the roll); no more than twice that step, whatever the error.
 // now: the rates on the present state.
 double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRates &rotation, const MotionRates &now,
                   double lastStepS, const StepTolerance &tolerance);
+
+// The roll damping (1/s) a step of hS from the body's present state meets at most: the damping it
+// has now, grown by the airspeed the weight and the thrust can add over the step.
+double rollDampingOverStepPerS(const FlightBody &body, double airspeedMs, const RotationRates &rotation, double hS);
 
 // The longest step the drag allows (s): a fraction of the time scale m/(ρ·Cd·A·|v_air|) in which it
 // takes out the body's speed through the air, from the drag force it has; +infinity at rest in the

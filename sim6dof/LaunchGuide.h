@@ -29,11 +29,11 @@ void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchCond
 double travelAlongGuideM(const GuideGeometry &guide, const Vector3 &positionM);
 
 // While the guide still holds the rocket: it has travelled less than the guide's length, and no more
-// than 5 s have passed since it first moved (a motor lit late, a stage lit on the pad, waits at rest
-// without using up the guide's time). The pad holds it for its first centimetre whatever the guide's
-// length, and a rocket at its start rests on it whatever the time: without the thrust to lift it, it
-// stays on the pad.
-bool isHeldByGuide(double travelledM, double guideLengthM, double sinceFirstMovementS);
+// than 5 s have passed since it last rested on its pad (a motor lit late, a stage lit on the pad, a
+// rocket that rose on part of its thrust and settled back, waits at rest without using up the
+// guide's time). The pad holds it for its first centimetre whatever the guide's length, and a rocket
+// at its start rests on it whatever the time: without the thrust to lift it, it stays on the pad.
+bool isHeldByGuide(double travelledM, double guideLengthM, double sinceLastRestS);
 
 // How far along the guide (m), and how fast along it (m/s), the rounding of the earth-fixed
 // coordinates may move a rocket at rest: the guide's tolerance.
@@ -55,7 +55,7 @@ double lastGuideChangeM(double travelledM);
 // The time (s) in which a rocket moving at speedMs, accelerating at accelerationMs2, covers
 // distanceM (> 0) in its direction of travel; +infinity when it never does.
 double timeToTravelS(double distanceM, double speedMs, double accelerationMs2);
-// How long after its first movement the guide holds a rocket at most.
+// How long after its last rest on the pad the guide holds a rocket at most.
 double guideTimeLimitS();
 
 // Replaces the forces by their guided form: no normal force; the weight's component along the

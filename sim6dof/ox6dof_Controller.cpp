@@ -846,6 +846,7 @@ void ox6dof_Controller::computeForces(int k)
         m_pass.firstPart[k] = firstPartOf(k);
     } else {
         const RotationRates rotation = rotationRatesOf(body, flow, m_flightState);
+        m_pass.startRotation[k] = rotation;
         m_pass.startRates[k] = motionRatesOf(body, flow, rotation.rollDampingPerS);
         // A step right after an event changed the forces gives no error estimate.
         const bool estimated = m_pass.advancedLastStep[k] && m_pass.lastEventTimeS < m_flightTimeS;
@@ -912,7 +913,8 @@ void ox6dof_Controller::updateGuide(StageBody &stage)
             emit simProgress(2);
         }
         m_flightState |= FlightFlag::LiftedOff;
-    } else if (!(m_flightState & FlightFlag::LiftedOff)) {
+    } else {
+        // Resting on its pad: the guide's time counts from here, after a hop too.
         m_pass.restedUntilS = m_flightTimeS;
     }
     if (isHeldByGuide(travelledM, conditions.guideLengthM, m_flightTimeS - m_pass.restedUntilS))
@@ -1114,8 +1116,8 @@ double ox6dof_Controller::nextScheduledTimeS() const
 }
 
 // The forces at the inner stages of a body's step, through the same kernel calls as at its start.
-// A fixed step holds whether the drag acts on the guide as at its start: the step that ends at the
-// first centimetre takes no drag from its last stage there.
+// A step on the guide holds whether the drag acts as at its start: the step that ends at the first
+// centimetre takes no drag from its last stage there.
 class ox6dof_Controller::StageEvaluation : public StageForces
 {
 public:
@@ -1167,7 +1169,7 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
             continue;
         m_currentBody = k;
         const bool guided = !stage.body.state.separated && !(m_flightState & FlightFlag::GuideCleared);
-        const double dragTravelM = fixed && guided
+        const double dragTravelM = guided
                                        ? travelAlongGuideM(guideOf(stage, m_flightTimeS), stage.body.state.positionM)
                                        : std::numeric_limits<double>::quiet_NaN();
         const StageEvaluation forces(*this, stage, dragTravelM);
@@ -1176,8 +1178,13 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         const DragParts adaptiveParts;
         const StepParts &parts = fixed ? static_cast<const StepParts &>(fixedParts) : adaptiveParts;
         const PartEvents watch(*this, k);
-        results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces,
-                                 &m_pass.startRates[k], parts, fixed && m_pass.watchParts ? &watch : nullptr);
+        // The adaptive step damps its roll at the most the step can meet: it grows with the airspeed.
+        MotionRates startRates = m_pass.startRates[k];
+        if (!fixed)
+            startRates.rollDampingPerS = rollDampingOverStepPerS(
+                stage.body, airflowAt(stage.body, m_pass.conditions).airspeedMs, m_pass.startRotation[k], m_pass.dtS);
+        results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces, &startRates, parts,
+                                 fixed && m_pass.watchParts ? &watch : nullptr);
         m_pass.advancedLastStep[k] = results[k].outcome == StepOutcome::Flying;
         m_pass.lastPartS[k] = results[k].lastPartS;
         // The air at the end of the step, where its triggers are tested.
@@ -1490,7 +1497,10 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
         const double speedMs = vectorLength(touchdownVelocityMs);
         m_results.rocketLanded = true;
         m_results.landingVelocityMs = speedMs;
+        // The step zeroed the rates it landed with: the touchdown counts among the maxima as it was.
+        m_results.maxVelocityMs = std::max(m_results.maxVelocityMs, speedMs);
         if (isNominal()) {
+            noteTouchdownMaxima(body.state.positionM, touchdownVelocityMs, timeS);
             m_summary.rangeAtLandingM = landing.distanceM;
             m_summary.directionAtLandingRad = landing.bearingDeg * UnitConstant::degreesToRadians;
             m_summary.velocityAtLandingMs = speedMs;
@@ -1622,6 +1632,20 @@ void ox6dof_Controller::updateSummaryMaxima(bool afterStep)
         m.minLaunchGuideLenM =
             vectorLength(whereSpeedReached(k, m_binding.settings.minimumStableVelocityMs, afterStep)
                          - guideAt(conditions).baseM);
+}
+
+void ox6dof_Controller::noteTouchdownMaxima(const Vector3 &positionM, const Vector3 &velocityMs, double timeS)
+{
+    FlightSummary &m = m_summary;
+    const Vector3 up = vectorNormalised(localUp(positionM));
+    const double speedMs = vectorLength(velocityMs);
+    const double verticalSpeedMs = vectorDot(velocityMs, up);
+    if (speedMs > m.maxVelocityMs) {
+        m.maxVelocityMs = speedMs;
+        m.timeToMaxVelocityS = timeS;
+    }
+    m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, vectorLength(velocityMs - up * verticalSpeedMs));
+    m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(verticalSpeedMs));
 }
 
 // Where body k, now at or above speedMs, reached it: within the step just flown when it started that

@@ -149,8 +149,8 @@ private:
         double lastCounterTimeS = -4;
         double lastEventTimeS = 0;
         bool keepFlying = true;
-        // The last flight time at which the rocket rested at the guide's start before it first
-        // moved: the guide's time limit runs from there.
+        // The last flight time at which the rocket rested at the guide's start: the guide's time
+        // limit runs from there.
         double restedUntilS = 0;
         // The flight time the step in hand ends at when an event set it; -1 for none.
         double stepEndTimeS = -1;
@@ -271,6 +271,8 @@ private:
     void restOnPad();
     // afterStep: the bodies have just flown a step from m_stepStart.
     void updateSummaryMaxima(bool afterStep);
+    // The speeds of the rocket as it met the ground, at the touchdown's time.
+    void noteTouchdownMaxima(const Vector3 &positionM, const Vector3 &velocityMs, double timeS);
     Vector3 whereSpeedReached(int k, double speedMs, bool afterStep) const;
     void finishNominalFlight();
     void setFinalState(const StageBody &last);

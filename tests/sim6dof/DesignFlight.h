@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/CExternalPod.h"
+#include "components/CFinSet.h"
 #include "components/CNoseCone.h"
 #include "components/CParachute.h"
 #include "foundation/QzanErrors.h"
@@ -322,19 +323,40 @@ struct DesignFlight
     bool loaded = false;
 };
 
+// The design on its own aerodynamics (drag and normal force calculated), every fin set of its top
+// stage canted by cantDeg and its canopies of canopyMm, launched from sea level in the standard
+// atmosphere, at the breezy day's wind.
+inline void flyOwnAerodynamicsAtSeaLevel(DesignFlight &flight, double cantDeg, double canopyMm)
+{
+    CRocket &rocket = flight.document.rocket();
+    rocket.setProCalculateCD(true);
+    rocket.setProCalculateCN(true);
+    sizeParachutes(rocket, canopyMm);
+    CRocketPartList fins;
+    rocket.collectPartsToList(rocket.stage3Parts(), fins, PartSelection::AerodynamicParts);
+    for (CRocketPart *part : qAsConst(fins))
+        if (auto *set = dynamic_cast<CFinSet *>(part))
+            set->setCantAngle(cantDeg, AngleUnit::Degree);
+    SimulationDefinition &d = flight.simulation->definition();
+    d.launchAltitudeM = 0;
+    d.launchLandingAltitudeM = 0;
+    d.launchBarometerMmHg = 760;
+}
+
 // A cluster of four mounts: three TW-A4R of the shipped motors around a TW-C6R in the middle, the
 // rocket 423.7 g at lift-off (its parachute packed heavy), so that a single A4R lifts it a quarter
 // of a metre up its guide and it settles back onto the pad; in still air, from a guide of 914.4 mm.
+// The motors of all mounts but the first may be lit later than the first.
 const char *const kClusterMounts[] = {"Motor mount 1", "Motor mount 2", "Motor mount 3", "Central mount"};
 
 struct ClusterFlight : DesignFlight
 {
-    ClusterFlight()
+    explicit ClusterFlight(double othersLitS = 0)
         : DesignFlight(QStringLiteral("cluster_mount.rkt"),
                        {{kClusterMounts[0], "TW-A4R", 3},
-                        {kClusterMounts[1], "TW-A4R", 3},
-                        {kClusterMounts[2], "TW-A4R", 3},
-                        {kClusterMounts[3], "TW-C6R", 5}},
+                        {kClusterMounts[1], "TW-A4R", 3, othersLitS},
+                        {kClusterMounts[2], "TW-A4R", 3, othersLitS},
+                        {kClusterMounts[3], "TW-C6R", 5, othersLitS}},
                        [](CRocket &rocket) {
                            addMountInside(rocket, QStringLiteral("Body tube"), QLatin1String(kClusterMounts[3]));
                            CRocketPartList devices;

@@ -168,6 +168,7 @@ struct OwnAerodynamicsFlight
     double apogeeM = 0;
     double timeToApogeeS = 0;
     double timeToLandingS = 0;
+    double rangeAtLandingM = 0;
     double guideToStableSpeedM = 0;
 };
 
@@ -180,19 +181,8 @@ OwnAerodynamicsFlight flyOnOwnAerodynamics(const QString &design, double cantDeg
     DesignFlight flight(design, {{"Motor mount", "OX-D6", 5}});
     if (!flight.loaded)
         return flown;
-    CRocket &rocket = flight.document.rocket();
-    rocket.setProCalculateCD(true);
-    rocket.setProCalculateCN(true);
-    sizeParachutes(rocket, canopyMm);
-    CRocketPartList fins;
-    rocket.collectPartsToList(rocket.stage3Parts(), fins, PartSelection::AerodynamicParts);
-    for (CRocketPart *part : qAsConst(fins))
-        if (auto *set = dynamic_cast<CFinSet *>(part))
-            set->setCantAngle(cantDeg, AngleUnit::Degree);
+    flyOwnAerodynamicsAtSeaLevel(flight, cantDeg, canopyMm);
     SimulationDefinition &d = flight.simulation->definition();
-    d.launchAltitudeM = 0;
-    d.launchLandingAltitudeM = 0;
-    d.launchBarometerMmHg = 760;
     d.windTable.speedMs[0] = windMs;
     setSamplesPerSecond(d, samplesPerSecond);
     flown.result = flight.run();
@@ -201,6 +191,7 @@ OwnAerodynamicsFlight flyOnOwnAerodynamics(const QString &design, double cantDeg
     flown.apogeeM = s.altitudeAtApogee();
     flown.timeToApogeeS = s.timeToApogee();
     flown.timeToLandingS = s.timeToLanding();
+    flown.rangeAtLandingM = s.rangeAtLanding();
     flown.guideToStableSpeedM = s.minLaunchGuideLen(LengthUnit::Meter);
     return flown;
 }
@@ -511,6 +502,34 @@ private slots:
     void fifteenDegreeFinsUnderACanopyFlyAsTheFinestStep() { fliesUnderACanopyAsTheFinestStep(); }
     void sixteenDegreeFinsUnderACanopyFlyAsTheFinestStep_data() { addCanopyRows(16.0); }
     void sixteenDegreeFinsUnderACanopyFlyAsTheFinestStep() { fliesUnderACanopyAsTheFinestStep(); }
+
+    void aStrongCrossWindIsFlownAsAtTheFinestStep_data()
+    {
+        QTest::addColumn<double>("windMs");
+        QTest::newRow("20 m/s") << 20.0;
+        QTest::newRow("30 m/s") << 30.0;
+    }
+
+    // Off its short guide the 82 g rocket meets a crosswind of 20 or 30 m/s at a steep angle and
+    // turns hard into it; where it leaves the guide sets its flight, some 0.7 % of its range for a
+    // millimetre. The adaptive step's apogee and landing are within 0.5 % of those at 10,000 steps
+    // a second.
+    void aStrongCrossWindIsFlownAsAtTheFinestStep()
+    {
+        QFETCH(double, windMs);
+        const QString design = QStringLiteral("single_stage_three_fins.rkt");
+        const OwnAerodynamicsFlight &finest = finestFlight(design, 0, windMs);
+        QVERIFY2(finest.result == 0, qPrintable(finest.resultText));
+        QVERIFY(finest.rangeAtLandingM > 100);
+        const OwnAerodynamicsFlight flight = flyOnOwnAerodynamics(design, 0, windMs, 0);
+        QVERIFY2(flight.result == 0, qPrintable(flight.resultText));
+        QVERIFY2(std::fabs(flight.apogeeM - finest.apogeeM) < 0.005 * finest.apogeeM,
+                 qPrintable(QStringLiteral("apogee %1 m, %2 m at 10,000/s").arg(flight.apogeeM).arg(finest.apogeeM)));
+        QVERIFY2(std::fabs(flight.rangeAtLandingM - finest.rangeAtLandingM) < 0.005 * finest.rangeAtLandingM,
+                 qPrintable(QStringLiteral("landed %1 m away, %2 m at 10,000/s")
+                                .arg(flight.rangeAtLandingM)
+                                .arg(finest.rangeAtLandingM)));
+    }
 
     void theGuideToTheStableSpeedIsTheFinestSteps_data()
     {

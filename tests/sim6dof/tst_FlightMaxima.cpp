@@ -89,6 +89,51 @@ class TestFlightMaxima : public QObject
 {
     Q_OBJECT
 private slots:
+    void anUnbrakedTouchdownCountsAmongTheMaxima_data()
+    {
+        QTest::addColumn<double>("guideFromVerticalDeg");
+        QTest::addColumn<double>("stepS");
+        for (const double angleDeg : {0.0, 89.0}) {
+            QTest::addRow("guide %g degrees from the vertical, adaptive step", angleDeg) << angleDeg << 0.0;
+            QTest::addRow("guide %g degrees from the vertical, 20 samples/s", angleDeg) << angleDeg << 0.05;
+        }
+    }
+
+    // Without drag and without a canopy a rocket meets the ground faster than it flew anywhere
+    // else: it falls from above the pad, where it came to its top, or from where its motor left it.
+    // Its highest speed is its touchdown speed, in the simulation and in every flight of a series.
+    void anUnbrakedTouchdownCountsAmongTheMaxima()
+    {
+        QFETCH(double, guideFromVerticalDeg);
+        QFETCH(double, stepS);
+        const MotorCurve motor = motorE();
+        const ThrustCurve curve = motor.curve();
+        FlightBinding binding = stillDayBinding();
+        binding.bodies[0] = pointMassBody(0.116, 0, &curve, motor);
+        binding.bodyCount = 1;
+        binding.conditions.guideElevationDeg = guideFromVerticalDeg;
+        binding.settings.sampleIntervalS = stepS;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(2), 0);
+        const CSimulation &s = flight.simulation;
+        QCOMPARE(s.finalState(), int(FlightFinalState::Prang));
+        QVERIFY(s.velocityAtLanding() > 20);
+        QVERIFY2(s.maxVelocity() >= s.velocityAtLanding(),
+                 qPrintable(QStringLiteral("%1 m/s at most, %2 m/s at the touchdown")
+                                .arg(s.maxVelocity())
+                                .arg(s.velocityAtLanding())));
+        QVERIFY_RELATIVE(s.maxVelocity(), s.velocityAtLanding(), 1e-9);
+        QVERIFY_RELATIVE(s.timeToMaxVelocity(), s.timeToLanding(), 1e-9);
+        QCOMPARE(flight.recorder->flights.size(), 2);
+        for (const RecordingRecorder::Flight &each : qAsConst(flight.recorder->flights)) {
+            QVERIFY(each.results.rocketLanded);
+            QVERIFY2(each.results.maxVelocityMs >= each.results.landingVelocityMs,
+                     qPrintable(QStringLiteral("%1 m/s at most, %2 m/s at the touchdown")
+                                    .arg(each.results.maxVelocityMs)
+                                    .arg(each.results.landingVelocityMs)));
+        }
+    }
+
     void theMaximumAccelerationCountsTheWeightFromLiftOff()
     {
         const MotorCurve motor = spikingMotor();

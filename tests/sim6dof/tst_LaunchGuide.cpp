@@ -72,6 +72,7 @@ struct GuideClimb
     double clearedAtS = 0;
     double speedAtClearingMs = 0;
     double backOnPadAtS = -1;
+    double speedBackOnPadMs = 0;
 };
 
 GuideClimb climbTheGuide(const MotorCurve &motor, double massKg, double cd, double guideM)
@@ -96,7 +97,7 @@ GuideClimb climbTheGuide(const MotorCurve &motor, double massKg, double cd, doub
     GuideClimb climb;
     State x{0, 0, massKg};
     const double dt = 1e-5;
-    for (int i = 0; i * dt < motor.burnTimeS() + 1; ++i) {
+    for (int i = 0; i * dt < motor.burnTimeS() + 5; ++i) {
         const double t = i * dt;
         const State k1 = rates(t, x);
         const State k2 = rates(t + dt / 2, advance(x, k1, dt / 2));
@@ -107,8 +108,11 @@ GuideClimb climbTheGuide(const MotorCurve &motor, double massKg, double cd, doub
                    x.m + dt / 6 * (k1.m + 2 * k2.m + 2 * k3.m + k4.m)};
         if (next.s < 0) {
             // Back on the pad, somewhere in this step.
-            if (climb.backOnPadAtS < 0)
-                climb.backOnPadAtS = t + dt * x.s / (x.s - next.s);
+            if (climb.backOnPadAtS < 0) {
+                const double f = x.s / (x.s - next.s);
+                climb.backOnPadAtS = t + dt * f;
+                climb.speedBackOnPadMs = std::fabs(x.v + f * (next.v - x.v));
+            }
             next.s = 0;
             next.v = 0;
         }
@@ -466,6 +470,45 @@ private slots:
         const LandingPoint &standing = flight.recorder->flights[0].landings[0];
         QVERIFY(standing.landed);
         QVERIFY2(standing.distanceM < 1e-3, qPrintable(QString::number(standing.distanceM)));
+    }
+
+    void aRocketSlidingBackDownItsGuideMeetsNoDragOnItsLastCentimetre_data()
+    {
+        QTest::addColumn<double>("stepS");
+        QTest::newRow("adaptive step") << 0.0;
+        QTest::newRow("20 samples/s") << 0.05;
+    }
+
+    // A light, draggy rocket on a motor that barely beats its weight climbs some metres up a 10 m
+    // guide and falls back once the motor stops; the guide carries no drag on its first centimetre,
+    // on the way down as on the way up. It meets the pad faster than it climbed, at the speed of
+    // the point mass that the same guide carries (about 0.1 % faster than with the drag to the pad).
+    void aRocketSlidingBackDownItsGuideMeetsNoDragOnItsLastCentimetre()
+    {
+        QFETCH(double, stepS);
+        const MotorCurve motor{{0.05, 2.0, 2.05}, {0.6, 0.6, 0.0}, 0.002};
+        const ThrustCurve curve = motor.curve();
+        constexpr double massKg = 0.05;
+        constexpr double cd = 8;
+        constexpr double guideM = 10;
+        const GuideClimb expected = climbTheGuide(motor, massKg, cd, guideM);
+        QVERIFY(!expected.cleared);
+        QVERIFY(expected.topM > 1 && expected.speedBackOnPadMs > 5);
+        FlightBinding binding = stillDayBinding();
+        binding.conditions.guideLengthM = guideM;
+        binding.settings.sampleIntervalS = stepS;
+        binding.bodies[0] = pointMassBody(massKg, cd, &curve, motor);
+        binding.bodyCount = 1;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        const CSimulation &s = flight.simulation;
+        QVERIFY(!s.offLaunchGuide());
+        QVERIFY_ABSOLUTE(s.maxAltitude(), expected.topM, 1e-3 * expected.topM);
+        // Faster than it ever climbed: its highest speed is the one it comes back with.
+        QVERIFY2(std::fabs(s.maxVelocity() - expected.speedBackOnPadMs) < 6e-4 * expected.speedBackOnPadMs,
+                 qPrintable(QStringLiteral("back on the pad at %1 m/s, %2 m/s expected")
+                                .arg(s.maxVelocity(), 0, 'f', 5)
+                                .arg(expected.speedBackOnPadMs, 0, 'f', 5)));
     }
 
     // A run that stays on the guide reports no departure, whatever an earlier run of the simulation

@@ -105,46 +105,110 @@ int mountSerial(CRocket &rocket, const char *name)
     return -1;
 }
 
-// The speed (m/s) at which a point mass of massKg lifted straight up by the motor from a pad, on a
-// guide that carries no drag for its first centimetre, comes back down onto the pad: fourth-order
-// Runge-Kutta on a step of 0.1 ms, the weight m·g0 along the guide, the drag Cd·q·A above it, the
-// propellant flowing at the thrust over Isp·g0; 0 when the thrust never lifts it or it does not
-// come back within 10 s.
-double speedBackOnThePadMs(const CEngine &motor, double massKg, double cd, double areaM2, double airDensityKgM3)
+const CEngine *motorOf(const DesignFlight &flight, const char *code)
 {
-    QVector<double> timeS;
-    QVector<double> thrustN;
-    for (int i = 0; i < motor.points().size(); ++i) {
-        double t = 0;
-        double f = 0;
-        if (motor.pointTimeThrust(i, t, f)) {
-            timeS.append(t);
-            thrustN.append(f);
+    const CEngine *motor = nullptr;
+    for (const CEngine *entry : flight.design.engineDatabase()->engines())
+        motor = entry->code() == QLatin1String(code) ? entry : motor;
+    return motor;
+}
+
+// Motors lit together, as a point mass flown straight up a guide from a pad feels them: their summed
+// thrust, and the propellant flowing at each one's thrust over its Isp·g0.
+struct LitMotors
+{
+    QVector<MotorCurve> curves;
+    QVector<double> flowPerN;
+
+    void add(const CEngine &motor)
+    {
+        QVector<double> timeS;
+        QVector<double> thrustN;
+        for (int i = 0; i < motor.points().size(); ++i) {
+            double t = 0;
+            double f = 0;
+            if (motor.pointTimeThrust(i, t, f)) {
+                timeS.append(t);
+                thrustN.append(f);
+            }
         }
+        curves.append(MotorCurve{timeS, thrustN, 0});
+        flowPerN.append(1 / (motor.specificImpulse() * kStandardGravity));
     }
-    const MotorCurve curve{timeS, thrustN, 0};
-    const double flowPerN = 1 / (motor.specificImpulse() * kStandardGravity);
+    double thrustN(double t) const
+    {
+        double sum = 0;
+        for (const MotorCurve &curve : curves)
+            sum += curve.thrustAt(t);
+        return sum;
+    }
+    double flowKgS(double t) const
+    {
+        double sum = 0;
+        for (int i = 0; i < curves.size(); ++i)
+            sum += curves[i].thrustAt(t) * flowPerN[i];
+        return sum;
+    }
+};
+
+// A point mass of massKg lifted straight up from a pad by the motors, on a guide that carries no drag
+// for its first centimetre, by fourth-order Runge-Kutta on a step of 0.1 ms: the weight m·g0 along
+// the guide, the drag Cd·q·A above it. done(before, after) ends the flight at the step that meets it
+// and gives the answer, taken between the two states; 0 when no step within 10 s meets it.
+template <typename Done>
+double flyUpTheGuide(const LitMotors &motors, double massKg, double cd, double areaM2, double airDensityKgM3,
+                     const Done &done)
+{
     const auto rates = [&](double t, const VerticalState &x) {
-        const double thrust = curve.thrustAt(t);
+        const double thrust = motors.thrustN(t);
         const double drag = x.heightM >= 0.01 ? cd * 0.5 * airDensityKgM3 * x.speedMs * std::fabs(x.speedMs) * areaM2 : 0;
         double a = (thrust - drag) / x.massKg - kStandardGravity;
         if (x.heightM <= 0 && x.speedMs <= 0)
             a = std::max(a, 0.0);
-        return VerticalState{x.speedMs, a, -thrust * flowPerN};
+        return VerticalState{x.speedMs, a, -motors.flowKgS(t)};
     };
     const double dt = 1e-4;
     VerticalState x{0, 0, massKg};
-    bool risen = false;
     for (int i = 0; i < 100000; ++i) {
         const VerticalState next = rungeKuttaStep(rates, i * dt, x, dt);
-        risen = risen || next.heightM > 0.01;
-        if (risen && next.heightM <= 0) {
-            const double f = x.heightM / (x.heightM - next.heightM);
-            return std::fabs(x.speedMs + f * (next.speedMs - x.speedMs));
-        }
+        double answer = 0;
+        if (done(x, next, answer))
+            return answer;
         x = next;
     }
     return 0;
+}
+
+// The speed (m/s) at which the point mass comes back down onto the pad: 0 when the thrust never
+// lifts it or it does not come back.
+double speedBackOnThePadMs(const CEngine &motor, double massKg, double cd, double areaM2, double airDensityKgM3)
+{
+    LitMotors motors;
+    motors.add(motor);
+    bool risen = false;
+    return flyUpTheGuide(motors, massKg, cd, areaM2, airDensityKgM3,
+                         [&risen](const VerticalState &x, const VerticalState &next, double &speedMs) {
+                             risen = risen || next.heightM > 0.01;
+                             if (!risen || next.heightM > 0)
+                                 return false;
+                             const double f = x.heightM / (x.heightM - next.heightM);
+                             speedMs = std::fabs(x.speedMs + f * (next.speedMs - x.speedMs));
+                             return true;
+                         });
+}
+
+// The speed (m/s) at which the point mass reaches the end of a guide of guideM.
+double speedAtTheGuideEndMs(const LitMotors &motors, double massKg, double cd, double areaM2, double airDensityKgM3,
+                            double guideM)
+{
+    return flyUpTheGuide(motors, massKg, cd, areaM2, airDensityKgM3,
+                         [guideM](const VerticalState &x, const VerticalState &next, double &speedMs) {
+                             if (next.heightM < guideM)
+                                 return false;
+                             const double f = (guideM - x.heightM) / (next.heightM - x.heightM);
+                             speedMs = x.speedMs + f * (next.speedMs - x.speedMs);
+                             return true;
+                         });
 }
 
 } // namespace
@@ -323,9 +387,7 @@ private slots:
         const FlightBody &body = ends.bodies[0].body;
         QCOMPARE(vectorLength(body.state.velocityMs), 0.0);
         QVERIFY(partial.landings[0].landed && partial.landings[0].distanceM < 1e-3);
-        const CEngine *motor = nullptr;
-        for (const CEngine *entry : flight.design.engineDatabase()->engines())
-            motor = entry->code() == QLatin1String("TW-A4R") ? entry : motor;
+        const CEngine *motor = motorOf(flight, "TW-A4R");
         QVERIFY(motor);
         const double expectedMs = speedBackOnThePadMs(*motor, flight.simulation->stageBlock(2).liftoffMass, 0.6,
                                                       body.referenceAreaM2, body.state.airDensityKgM3);
@@ -334,6 +396,57 @@ private slots:
                  qPrintable(QStringLiteral("back on the pad at %1 m/s, %2 m/s expected")
                                 .arg(partial.results.maxVelocityMs)
                                 .arg(expectedMs)));
+    }
+
+    void aClusterThatHoppedIsGuidedWhenItsOtherMotorsLight_data()
+    {
+        QTest::addColumn<double>("samplesPerSecond");
+        QTest::newRow("adaptive") << 0.0;
+        QTest::newRow("20 samples/s") << 20.0;
+    }
+
+    // On a 10 m guide, one A4R lit at once lifts the cluster a little and lets it settle back onto
+    // the pad; the other three motors light 100 s later. Resting on its pad again, the rocket is
+    // held by its guide from there: it climbs the whole guide, leaves it at the speed a point mass
+    // lifted by the three from the pad has at its end (the first A4R's propellant burnt), and comes
+    // down by its pad in the still air.
+    void aClusterThatHoppedIsGuidedWhenItsOtherMotorsLight()
+    {
+        QFETCH(double, samplesPerSecond);
+        constexpr double laterS = 100;
+        ClusterFlight flight(laterS);
+        QVERIFY(flight.loaded);
+        SimulationDefinition &definition = flight.simulation->definition();
+        definition.launchGuideLenMm = 10000;
+        setSamplesPerSecond(definition, samplesPerSecond);
+        const int result = flight.run();
+        QVERIFY2(result == 0, qPrintable(flight.resultText(result)));
+        const CSimulation &s = *flight.simulation;
+
+        const CEngine *small = motorOf(flight, "TW-A4R");
+        const CEngine *central = motorOf(flight, "TW-C6R");
+        QVERIFY(small && central);
+        LitMotors later;
+        later.add(*small);
+        later.add(*small);
+        later.add(*central);
+        LitMotors hop;
+        hop.add(*small);
+        const double hopBurntKg = std::min(hop.curves[0].totalImpulseNs() * hop.flowPerN[0],
+                                           small->propellantMassIn(MassUnit::Kilogram));
+        const FlightBody &body = flight.engine->body(0).body;
+        const double expectedMs =
+            speedAtTheGuideEndMs(later, s.stageBlock(2).liftoffMass - hopBurntKg, 0.6, body.referenceAreaM2,
+                                 body.state.airDensityKgM3, 10);
+        QVERIFY(expectedMs > 10);
+        QVERIFY(s.offLaunchGuide());
+        QVERIFY2(s.timeToFreeFlight() > laterS, qPrintable(QString::number(s.timeToFreeFlight())));
+        QVERIFY2(std::fabs(s.velocityAtLaunchGuideEnd() - expectedMs) < 0.01 * expectedMs,
+                 qPrintable(QStringLiteral("off the guide at %1 m/s, %2 m/s expected")
+                                .arg(s.velocityAtLaunchGuideEnd())
+                                .arg(expectedMs)));
+        QVERIFY(s.altitudeAtApogee() > 20);
+        QVERIFY2(s.rangeAtLanding() < 5, qPrintable(QStringLiteral("landed %1 m away").arg(s.rangeAtLanding())));
     }
 
     // A quarter of the ignitions failing over 500 perturbed flights on one thread: every flight,
