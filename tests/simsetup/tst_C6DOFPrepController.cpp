@@ -236,6 +236,61 @@ private slots:
         QCOMPARE(design.simulation.definition().calculationFlags, 1 | 2);
     }
 
+    // Editing a simulation, OK starts greyed (nothing to keep yet) and is offered by the first edit;
+    // pressed, it keeps what was edited.
+    void editingOffersOkOnceSomethingIsEdited_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("a field typed into") << "field";
+        QTest::newRow("a choice made") << "choice";
+        QTest::newRow("a box ticked") << "tick";
+        QTest::newRow("a wind cell typed into") << "wind";
+    }
+    void editingOffersOkOnceSomethingIsEdited()
+    {
+        QFETCH(QString, edit);
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.load(design.mounts(1).first(), QStringLiteral("C6R"), 5);
+        SimulationDefinition &definition = design.simulation.definition();
+        definition.calculationFlags = 0;
+        const QByteArray before = design.serialised();
+        C6DOFPrepController controller(design.host.get());
+        controller.editingExisting = true;
+        bool greyedAtFirst = false;
+        bool offeredAfterTheEdit = false;
+        const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            greyedAtFirst = !dialog.okButton->isEnabled();
+            if (edit == "field") {
+                dialog.tabWidget->setCurrentWidget(dialog.simulationControlsTab);
+                dialog.cdMultiplierEdit->setFocus();
+                dialog.cdMultiplierEdit->selectAll();
+                QTest::keyClicks(dialog.cdMultiplierEdit, QStringLiteral("1.25"));
+            } else if (edit == "choice") {
+                dialog.tabWidget->setCurrentWidget(dialog.simulationControlsTab);
+                dialog.calcFlagsCombo->setFocus();
+                QTest::keyClick(dialog.calcFlagsCombo, Qt::Key_Down);
+            } else if (edit == "tick") {
+                dialog.tabWidget->setCurrentWidget(dialog.simulationControlsTab);
+                QTest::mouseClick(dialog.outputSimDataAsCSVCheck, Qt::LeftButton, {},
+                                  dialog.outputSimDataAsCSVCheck->rect().bottomLeft() + QPoint(6, -6));
+            } else {
+                dialog.tabWidget->setCurrentWidget(dialog.windTab);
+                auto *cell = qobject_cast<QLineEdit *>(dialog.windTable->cellWidget(0, 2));
+                QVERIFY(cell);
+                cell->setFocus();
+                QTest::keyClicks(cell, QStringLiteral("3"));
+            }
+            offeredAfterTheEdit = dialog.okButton->isEnabled();
+            QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+        });
+        QVERIFY(greyedAtFirst);
+        QVERIFY(offeredAfterTheEdit);
+        QCOMPARE(result, 1);
+        QVERIFY(design.serialised() != before);
+    }
+
     void exitButtons_data()
     {
         QTest::addColumn<QString>("designFile");
