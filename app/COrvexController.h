@@ -373,8 +373,8 @@ private:
     int readDesign(const QString &fileName, QString &errorText);
     // fileRead without waiting: asks about unsaved changes, reads, fills the pages, takes the saved state.
     void openDesign(const QString &filename);
-    // Loads the loadout of the design's last simulation into its mounts, as the design was shown when
-    // it was saved (the mounts' motors are not written into the file).
+    // Loads the loadout of the design's last simulation into its mounts, so that an opened design shows
+    // motors as it did before it was closed (the mounts' motors are not written into the file).
     void loadLastLoadout();
 
     // A step that a close or a design request must not cut into (the start-up, a design read): such
