@@ -48,16 +48,24 @@ QStringList inkBetween(const QImage &page, const QRectF &outerPt, const QRectF &
     return found;
 }
 
-} // namespace
-
-// A printed drawing holds its text block and the rocket inside the frame of its page, clear of
-// the frame line.
 // Prints a report's text as the print jobs do.
 struct ReportJob : CPrintJob_Text
 {
     using CPrintJob_Text::printHtml;
 };
 
+// The printer writes the whole page into the PDF file.
+void printToPdf(QPrinter &printer, const QString &pdf)
+{
+    printer.setFullPage(true);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+}
+
+} // namespace
+
+// A printed drawing holds its text block and the rocket inside the frame of its page, clear of
+// the frame line.
 class TestPrintedDrawings : public QObject
 {
     Q_OBJECT
@@ -86,9 +94,7 @@ private slots:
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
         QPrinter printer(QPrinter::HighResolution);
-        printer.setFullPage(true);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
+        printToPdf(printer, pdf);
         CPrintContext context;
         context.printer = &printer;
         QVERIFY(ReportJob::printHtml(context, html));
@@ -154,9 +160,7 @@ private slots:
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("drawing.pdf"));
         QPrinter printer(QPrinter::HighResolution);
-        printer.setFullPage(true);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
+        printToPdf(printer, pdf);
         CPrintContext context;
         context.printer = &printer;
         context.rocket = &document.rocket();
