@@ -373,6 +373,9 @@ private:
     int readDesign(const QString &fileName, QString &errorText);
     // fileRead without waiting: asks about unsaved changes, reads, fills the pages, takes the saved state.
     void openDesign(const QString &filename);
+    // Loads the loadout of the design's last simulation into its mounts, so that an opened design shows
+    // motors as it did before it was closed (the mounts' motors are not written into the file).
+    void loadLastLoadout();
 
     // A step that a close or a design request must not cut into (the start-up, a design read): such
     // requests wait until no step, no long operation and no armed start-up is left, and are then

@@ -289,6 +289,7 @@ void COrvexController::openDesign(const QString &filename)
                 storeUiSetting(kLastOpenFolderKey, m_openFolder);
             }
             updateMainform();
+            loadLastLoadout();
             if (theOrvexGlobal) {
                 theOrvexGlobal->measureText = QString::fromLatin1(COrvexGlobal::MeasuredDistancePrefix);
                 theOrvexGlobal->measureClickState = 0;

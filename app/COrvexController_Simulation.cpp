@@ -178,6 +178,13 @@ QList<CSimulation *> COrvexController::designSimulations() const
     return simulations;
 }
 
+void COrvexController::loadLastLoadout()
+{
+    const QList<CSimulation *> simulations = designSimulations();
+    if (!simulations.isEmpty())
+        simulations.last()->definition().loadEnginesIntoRocket(m_document->rocket(), -1);
+}
+
 void COrvexController::showSimulations(const QList<CSimulation *> &simulations)
 {
     if (!m_mainWindow)

@@ -309,6 +309,13 @@ void CRocketDesignController::clusterWizard()
     CClusterWizardController wizard(m_host ? m_host->mainWindow() : m_mainWindow);
     if (wizard.run(tube) != 1)
         return;
+    // The tube alone, as the preview showed it before a pattern was chosen: there is nothing to add.
+    if (wizard.server().count() < 2) {
+        QzanPromptService::current()->message(m_host ? m_host->mainWindow() : m_mainWindow,
+                                              QzanPromptService::Information, translated("Orvex"),
+                                              translated("Nothing is added: no cluster pattern was chosen."));
+        return;
+    }
     // The cluster's other tubes are copies of the tube, with what it holds.
     CRocketPartList copies;
     for (int i = 1; i < wizard.server().count(); ++i)

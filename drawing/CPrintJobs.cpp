@@ -18,9 +18,14 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -135,6 +140,34 @@ bool CPrintJob_Template::print(CPrintContext &context) const
 
 // --- Reports
 
+namespace {
+
+// A block of lines (a row of a list written over two lines) that a page's foot would part begins the
+// next page; a block taller than a page, or one in a table, is left to break.
+void keepBlocksOnOnePage(QTextDocument &document)
+{
+    const double pageHeight = document.pageSize().height();
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        if (!lines || lines->lineCount() < 2 || QTextCursor(block).currentTable())
+            continue;
+        const double top = layout->blockBoundingRect(block).top();
+        const QTextLine first = lines->lineAt(0);
+        const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+        const double firstTop = top + first.y();
+        const double lastBottom = top + last.y() + last.height();
+        if (lastBottom - firstTop >= pageHeight
+            || std::floor(firstTop / pageHeight) == std::floor((lastBottom - 0.01) / pageHeight))
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
+} // namespace
+
 // The report in the page less its margins, words whole: a table whose words need more room than
 // the page is wide is laid out wider and printed smaller. Each page carries its number at the foot.
 bool CPrintJob_Text::printHtml(CPrintContext &context, const QString &html)
@@ -165,6 +198,7 @@ bool CPrintJob_Text::printHtml(CPrintContext &context, const QString &html)
     const double scale = width > body.width() ? body.width() / width : 1.0;
     if (scale < 1.0)
         document.setPageSize(body.size() / scale);
+    keepBlocksOnOnePage(document);
     const QSizeF page = document.pageSize();
     for (int number = 1; number <= document.pageCount(); ++number) {
         if (number > 1)

@@ -186,7 +186,10 @@ QStringList CSimulationDetails::landingItems(bool crashed, double bearingDeg) co
         lengthLine(crashed ? tr("Range at impact") : tr("Range at landing"), s.rangeAtLanding(), LengthUnit::Meter,
                    m_units.altitude),
         valueLine(tr("Direction at landing"), bearingDeg, tr("Deg.")),
-        (crashed ? tr("Velocity at impact: ") : tr("Velocity at landing: ")) + landingVelocities(),
+        // The components are the earth-centred axes', not the local ones of the lines above.
+        (crashed ? tr("Velocity at impact (earth-centred X, Y, Z): ")
+                 : tr("Velocity at landing (earth-centred X, Y, Z): "))
+            + landingVelocities(),
     };
 }
 

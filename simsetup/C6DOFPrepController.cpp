@@ -21,6 +21,7 @@
 #include "simulation/StageChoice.h"
 #include "svg/widgets/QzanView.h"
 
+#include <QComboBox>
 #include <QDebug>
 #include <QLCDNumber>
 #include <QLineEdit>
@@ -158,6 +159,8 @@ int C6DOFPrepController::exec(SimulationDefinition *definitionToEdit, const QStr
     bind();
     saveOriginalValuesAll(binders);
     showValues();
+    if (editingExisting)
+        offerOkOnEdits();
     definition->loadEnginesIntoRocket(*design, -1);
     m_host->forceRefresh(kRefreshLoadout);
     drawRearViews();
@@ -201,6 +204,26 @@ void C6DOFPrepController::createDialogs()
     recommendDialog = new CSimulationRecDlg(dialog);
     recommendDialog->setObjectName(QStringLiteral("simRecDlg"));
     recommendDialog->setModal(true);
+}
+
+void C6DOFPrepController::offerOkOnEdits()
+{
+    QPushButton *ok = dialog->okButton;
+    const auto offer = [ok] { ok->setEnabled(true); };
+    for (UIDataMapBase *binder : qAsConst(binders))
+        connect(binder, &UIDataMapBase::valueChanged, ok, offer);
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+        connect(edit, &QLineEdit::textEdited, ok, offer);
+    for (QComboBox *box : dialog->findChildren<QComboBox *>())
+        connect(box, qOverload<int>(&QComboBox::activated), ok, offer);
+    for (QAbstractButton *box : dialog->findChildren<QAbstractButton *>())
+        if (box->isCheckable())
+            connect(box, &QAbstractButton::clicked, ok, offer);
+    connect(dialog->engineSetTable, &CEngineSetTable::engineSetChanged, ok, offer);
+    for (CPresetsDatabaseController *presets : {&launchSitePresets, &windTablePresets, &uncertaintyPresets})
+        connect(presets, &CPresetsDatabaseController::newPresetsLoaded, ok, offer);
+    for (QAbstractButton *entry : {dialog->addWindEntryButton, dialog->removeWindEntryButton})
+        connect(entry, &QAbstractButton::clicked, ok, offer);
 }
 
 // The rocket's length in metres or feet, whole, at least 1 m or 3 ft.

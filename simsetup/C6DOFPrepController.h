@@ -121,6 +121,8 @@ private:
     void saveTableSettings();
     bool takeValuesForRun();
     void showValues();
+    // Editing a simulation, OK is greyed until the user changes something in the dialog.
+    void offerOkOnEdits();
     // The recommended-motor search.
     void fillManufacturers();
     QList<CSimulation *> firstPass(bool recommendedValues, int guideLength);

@@ -102,6 +102,8 @@ CWindTable::CWindTable(QWidget *parent, const char *name)
     setHeaderTexts();
     // Tab goes from cell to cell of the open rows and then on out of the table.
     setTabKeyNavigation(false);
+    // Every cell is a field of its own that Tab reaches; the grid is no stop between them.
+    setFocusPolicy(Qt::ClickFocus);
     connect(this, &QTableWidget::cellChanged, this, qOverload<int, int>(&CWindTable::trackChanges));
 }
 

@@ -79,6 +79,7 @@ QScrollArea *scrollInPlace(QWidget *form)
     QWidget *parent = form->parentWidget();
     auto *area = new QScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus); // it follows the focus of the form's fields; no stop of its own
     area->setWidgetResizable(true);
     if (parent && parent->layout())
         delete parent->layout()->replaceWidget(form, area);

@@ -9,6 +9,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tree/scripts" "$work/tree/build/release/app" "$work/tree/build/release/tarvel" "$work/bin" \
   "$work/caller/designs"
 cp "$script" "$work/tree/scripts/run"
+cp "$(dirname "$script")/help-first" "$work/tree/scripts/"
 printf '#!/usr/bin/env bash\n' > "$work/tree/scripts/install-deps"
 : > "$work/tree/scripts/ccache-env"
 printf '#!/usr/bin/env bash\n' > "$work/bin/cmake"

@@ -295,7 +295,8 @@ private slots:
             QVERIFY(engine);
             curves.append(Curve(*engine));
         }
-        // The design's masses leave the motors out: each stack carries its loaded motors.
+        // The design's masses without the motors its mounts show: each stack carries its loaded motors.
+        rocket.removeMotorsAndRecalculate();
         QList<Phase> phases;
         if (rocket.stageCount() == 1) {
             phases.append({0, rocket.calculatedMass(1, MassUnit::Kilogram) + curves[0].loadedKg, &curves[0], {}});

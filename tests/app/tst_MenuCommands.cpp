@@ -177,6 +177,21 @@ private slots:
 
     // The landing-point command opens its chooser; its chart button shows the landing plot of the
     // flown simulation with the perturbed runs' landing points.
+    // Undo and Redo do nothing in this version: they are shown greyed, with a design open too.
+    void undoAndRedoAreGreyed()
+    {
+        MenuFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("single_stage_three_fins.rkt")));
+        for (const char *name : {"editUndoAction", "editRedoAction"}) {
+            auto *action = f.window().findChild<QAction *>(QLatin1String(name));
+            QVERIFY2(action, name);
+            QVERIFY2(!action->isEnabled(), name);
+        }
+        // Cut, beside them, is offered.
+        auto *cut = f.window().findChild<QAction *>(QStringLiteral("editCutAction"));
+        QVERIFY(cut && cut->isEnabled());
+    }
+
     void theLandingCommandOpensThePlot()
     {
         MenuFixture f;

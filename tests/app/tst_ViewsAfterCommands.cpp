@@ -17,9 +17,11 @@
 #include "model/CRocket.h"
 #include "model/PartTreeWalk.h"
 #include "motors/CEngineDatabase.h"
+#include "motors/CEngineSet.h"
 #include "render2d/CRender.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
+#include "simulation/SimulationDefinition.h"
 #include "sim6dof/RegisterFlightEngine.h"
 #include "svg/QzanPainterPlayer.h"
 #include "svg/QzanPath.h"
@@ -1757,6 +1759,33 @@ private slots:
         for (const QString &motor : motors)
             QVERIFY2(shown.contains(motor), qPrintable(motor));
         compareWithDrawingComposedAnew(f, QString::fromLatin1(kLoadouts[row].name));
+    }
+
+    // A design opens with the loadout of its last simulation in its mounts, as it was shown when it
+    // was saved: the 2-D view names the motors, not "Shown without engines."
+    void aDesignOpensWithItsLastLoadout()
+    {
+        TreeFixture f;
+        settle();
+        const QList<CSimulation *> simulations = f.controller->designSimulations();
+        QVERIFY(!simulations.isEmpty());
+        QStringList expected;
+        for (int stage = 0; stage < 3; ++stage)
+            for (const CEngineSet *loadout : simulations.last()->definition().engineSetsOfStage(stage))
+                if (loadout->hasEngine()) {
+                    QString motor;
+                    loadout->describe(motor, false);
+                    expected << motor;
+                }
+        QVERIFY(!expected.isEmpty());
+        QStringList loaded = loadedMotors(f.rocket());
+        loaded.sort();
+        expected.sort();
+        QCOMPARE(loaded, expected);
+        const QString shown = QString::fromUtf8(svgText(*f.view2D().document()));
+        QVERIFY(!shown.contains(QStringLiteral("Shown without engines.")));
+        for (const QString &motor : expected)
+            QVERIFY2(shown.contains(motor), qPrintable(motor));
     }
 
     void rocketMenu_data() { addRows(kRocketMenu); }

@@ -60,7 +60,7 @@ const MenuWindow kMenuWindows[] = {
     {"Rocket-Edit-database-Transitions", "rocketEditTransitionsAction", {kDatabaseEditor}, {}},
     {"Rocket-Edit-database-Tube-couplers", "rocketEditTube_couplersAction", {kDatabaseEditor}, {}},
     {"Rocket-Edit-database-Tube-fins", "rocketEditTube_finsAction", {kDatabaseEditor}, {}},
-    {"Rocket-Scale-By-body-tubes", "rocket_scale_ByBodyTubes_Action", {"Dialog"}, {}},
+    {"Rocket-Scale-By-body-tubes", "rocket_scale_ByBodyTubes_Action", {"Scale by body tubes"}, {}},
     {"Rocket-Ejection-Charge-Calculator", "actionEjection_Charge_Calculator", {"Ejection Charge Calculator"}, {}},
     {"Simulation-Prepare-for-launch", "simulationPrepare_for_launchAction", {"Orvex simulation properties"}, {}},
     {"Simulation-Edit-selected", "simulationEdit_selectedAction", {"Orvex simulation properties"}, {}},

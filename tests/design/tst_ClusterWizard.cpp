@@ -9,6 +9,7 @@
 #include "svg/widgets/QzanView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -147,6 +148,47 @@ private slots:
         const std::set<int> unique(serials.begin(), serials.end());
         QCOMPARE(int(unique.size()), serials.size());
         QCOMPARE(f.host.refreshes, QList<int>{-1});
+    }
+
+    // Finish with no pattern chosen (the tube alone, as the preview shows it) adds nothing and
+    // says so.
+    void finishWithoutAPatternSaysNothingIsAdded()
+    {
+        ClusterDesign f;
+        std::unique_ptr<CRocket> before(f.rocket().clone());
+        f.host.refreshes.clear();
+        runWizard(f, f.motorTube, [](QWizard &wizard) {
+            while (wizard.currentId() < 4)
+                wizard.next();
+            QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
+            wizard.button(QWizard::FinishButton)->click();
+        });
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{QStringLiteral("Nothing is added: no cluster pattern was chosen.")});
+        QVERIFY(f.rocket().isEqual(*before));
+        QCOMPARE(f.host.refreshes, QList<int>{});
+    }
+
+    // On a 1024 x 768 screen (a framed window of 1000 x 700) the introduction is read whole: its
+    // lines wrap within the page rather than run past its right edge.
+    void theIntroductionIsReadWholeOnASmallScreen()
+    {
+        ClusterDesign f;
+        runWizard(f, f.motorTube, [](QWizard &wizard) {
+            wizard.resize(1000, 700);
+            QApplication::processEvents();
+            auto *label = wizard.findChild<QLabel *>(QStringLiteral("textLabel1"));
+            QVERIFY(label && label->isVisible());
+            QVERIFY2(wizard.width() <= 1000, qPrintable(QString::number(wizard.width())));
+            const QSize needed = label->wordWrap()
+                                     ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                                     : label->sizeHint();
+            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                     qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                                    .arg(needed.width()).arg(needed.height()).arg(label->width()).arg(label->height())));
+            shoot(wizard, QStringLiteral("CClusterWizardDlg-introduction-1000x700"));
+            wizard.reject();
+        });
     }
 
     void cancelAfterPreviewsLeavesTheDesign()

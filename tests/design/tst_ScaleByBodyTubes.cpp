@@ -146,6 +146,17 @@ private slots:
                  QStringList({QStringLiteral("Body tube - Name: Payload"), QStringLiteral("Body tube - Name: Payload coupler")}));
     }
 
+    // The window is named after the command that opens it, Rocket > Scale > By body tubes.
+    void theWindowIsTitledByItsCommand()
+    {
+        SurveyFixture f;
+        ScriptedSurvey survey;
+        QString title;
+        survey.script = [&title](CScaleByBodyDlg &dlg) { title = dlg.windowTitle(); };
+        survey.exec(nullptr, &f.document.rocket());
+        QCOMPARE(title, QStringLiteral("Scale by body tubes"));
+    }
+
     void aReplacementShowsItsScale()
     {
         SurveyFixture f;

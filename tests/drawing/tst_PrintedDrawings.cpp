@@ -6,6 +6,7 @@
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
 
+#include <QHash>
 #include <QImage>
 #include <QtMath>
 #include <QPrinter>
@@ -47,6 +48,20 @@ QStringList inkBetween(const QImage &page, const QRectF &outerPt, const QRectF &
     return found;
 }
 
+// Prints a report's text as the print jobs do.
+struct ReportJob : CPrintJob_Text
+{
+    using CPrintJob_Text::printHtml;
+};
+
+// The printer writes the whole page into the PDF file.
+void printToPdf(QPrinter &printer, const QString &pdf)
+{
+    printer.setFullPage(true);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+}
+
 } // namespace
 
 // A printed drawing holds its text block and the rocket inside the frame of its page, clear of
@@ -56,6 +71,61 @@ class TestPrintedDrawings : public QObject
     Q_OBJECT
 
 private slots:
+    // A row of a list written over two lines (as the parts list writes a part's description) is
+    // printed on one page: both its lines on the page where it starts.
+    void twoLineRowsAreNotSplitByAPage()
+    {
+        REQUIRE_TOOL(pdftotext, "pdftotext");
+        COrvexGlobal global;
+        global.marginSize = kMarginMm;
+        // Parts of two rows each and, every third part, a row of one line, so that the pages end at
+        // changing places within the parts.
+        QString html = QStringLiteral("<html><h2>Sustainer parts</h2>");
+        const int rows = 120;
+        for (int row = 0; row < rows; row += 2) {
+            html += QStringLiteral("<h3>Part%1</h3><ul type=\"disc\">\n").arg(row);
+            for (int item = row; item < row + 2; ++item)
+                html += QStringLiteral("<li>Upper%1 line<br>Lower%1 line</li>\n").arg(item);
+            if (row % 3 == 0)
+                html += QStringLiteral("<li>NOTE: one line.</li>\n");
+            html += QStringLiteral("</ul><br>");
+        }
+        html += QStringLiteral("</html>\n");
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printToPdf(printer, pdf);
+        CPrintContext context;
+        context.printer = &printer;
+        QVERIFY(ReportJob::printHtml(context, html));
+
+        QList<orvextest::PdfWord> words;
+        QList<QSizeF> pages;
+        QVERIFY(orvextest::pdfWords(pdftotext, pdf, words, &pages));
+        QVERIFY(pages.size() > 2);
+        // The words shown: below the top margin and above the page's number (the page's clip leaves
+        // the lines of a block beyond it in the file, unseen).
+        QHash<int, double> numberTop;
+        for (const orvextest::PdfWord &word : qAsConst(words))
+            if (word.text == QString::number(word.page + 1))
+                numberTop.insert(word.page, word.box.top());
+        QCOMPARE(numberTop.size(), pages.size());
+        const double margin = kMarginMm * kPointsPerMm;
+        QHash<QString, int> pageOf;
+        for (const orvextest::PdfWord &word : qAsConst(words))
+            if (word.box.top() >= margin - 0.5 && word.box.bottom() <= numberTop.value(word.page))
+                pageOf.insert(word.text, word.page);
+        QStringList split;
+        for (int row = 0; row < rows; ++row) {
+            const QString upper = QStringLiteral("Upper%1").arg(row);
+            const QString lower = QStringLiteral("Lower%1").arg(row);
+            QVERIFY2(pageOf.contains(upper) && pageOf.contains(lower), qPrintable(upper));
+            if (pageOf.value(upper) != pageOf.value(lower))
+                split << upper;
+        }
+        QVERIFY2(split.isEmpty(), qPrintable(split.join(QLatin1Char(' '))));
+    }
+
     void textAndRocketStayInsideTheFrame_data()
     {
         QTest::addColumn<QString>("design");
@@ -90,9 +160,7 @@ private slots:
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("drawing.pdf"));
         QPrinter printer(QPrinter::HighResolution);
-        printer.setFullPage(true);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
+        printToPdf(printer, pdf);
         CPrintContext context;
         context.printer = &printer;
         context.rocket = &document.rocket();

@@ -6,11 +6,13 @@
 #include "view3d/View3DWidgets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDockWidget>
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QMap>
 #include <QMenuBar>
 #include <QSet>
 #include <QSplitter>
@@ -107,6 +109,14 @@ class TestMainForm : public QObject
         }
     }
 
+    void showActive()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QApplication::setActiveWindow(m_form.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
 private slots:
     void init()
     {
@@ -171,13 +181,71 @@ private slots:
             titles << action->text();
             names << action->menu()->objectName();
         }
-        QCOMPARE(titles, QStringList({"File", "Edit", "View", "Rocket", "Simulation", "Help"}));
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Rocket", "&Simulation", "&Help"}));
         for (const MenuEntries &menu : kFormMenus) {
             auto *widget = m_form->findChild<QMenu *>(menu.menu);
             QVERIFY2(widget, menu.menu);
             QCOMPARE(entriesOf(widget), menu.entries);
         }
         QCOMPARE(names, QStringList({"fileMenu", "menuEdit", "menuView", "menuRocket", "menuSimulation", "menuHelp"}));
+    }
+
+
+    // Alt and the underlined letter of a menu's title opens it.
+    void altAndALetterOpensTheMenu_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("key");
+        QTest::newRow("File") << "fileMenu" << int(Qt::Key_F);
+        QTest::newRow("Edit") << "menuEdit" << int(Qt::Key_E);
+        QTest::newRow("View") << "menuView" << int(Qt::Key_V);
+        QTest::newRow("Rocket") << "menuRocket" << int(Qt::Key_R);
+        QTest::newRow("Simulation") << "menuSimulation" << int(Qt::Key_S);
+        QTest::newRow("Help") << "menuHelp" << int(Qt::Key_H);
+    }
+    void altAndALetterOpensTheMenu()
+    {
+        QFETCH(QString, menu);
+        QFETCH(int, key);
+        auto *opened = m_form->findChild<QMenu *>(menu);
+        QVERIFY(opened);
+        showActive();
+        QTest::keyClick(m_form.get(), Qt::Key(key), Qt::AltModifier);
+        QTRY_VERIFY(opened->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(opened));
+        opened->close();
+    }
+
+    // F10 opens the first menu, as on the desktops where it reaches the menu bar.
+    void f10OpensTheFileMenu()
+    {
+        showActive();
+        QTest::keyClick(m_form.get(), Qt::Key_F10);
+        QTRY_VERIFY(m_form->fileMenu->isVisible());
+        m_form->fileMenu->close();
+    }
+
+    // Within each menu every entry underlines a letter of its own.
+    void everyEntryHasALetterOfItsOwn()
+    {
+        for (const QMenu *menu : m_form->findChildren<QMenu *>()) {
+            QMap<QKeySequence, QString> taken;
+            for (QAction *entry : menu->actions()) {
+                if (entry->isSeparator())
+                    continue;
+                const QKeySequence letter = QKeySequence::mnemonic(entry->text());
+                QVERIFY2(!letter.isEmpty(), qPrintable(menu->objectName() + ": " + entry->text()));
+                QVERIFY2(!taken.contains(letter), qPrintable(taken.value(letter) + " and " + entry->text()));
+                taken.insert(letter, entry->text());
+            }
+        }
+    }
+
+    // An entry that opens a window ends in three dots, not four.
+    void entriesEndInThreeDotsAtMost()
+    {
+        for (const QAction *action : m_form->findChildren<QAction *>())
+            QVERIFY2(!action->text().endsWith(QLatin1String("....")), qPrintable(action->text()));
     }
 
     void helpContentsIsReachableWithF1()

@@ -563,11 +563,11 @@ private slots:
         QTest::addColumn<QString>("landing");
         const QString crash = "<ul type=\"disc\">\n<li>Crash landing!</li>\n<li>Time to impact: 0.000 Sec.</li>\n"
                               "<li>Range at impact: 120.00 m</li>\n<li>Direction at landing: 90.000 Deg.</li>\n"
-                              "<li>Velocity at impact: X: 1.0000 m/s , Y: -2.0000 m/s , Z: 0.5000 m/s , "
+                              "<li>Velocity at impact (earth-centred X, Y, Z): X: 1.0000 m/s , Y: -2.0000 m/s , Z: 0.5000 m/s , "
                               "Magnitude: 5.0000 m/s</li>\n</ul>";
         const QString landed = "<ul type=\"disc\">\n<li>Successful landing</li>\n<li>Time to landing: 42.000 Sec.</li>\n"
                                "<li>Range at landing: 120.00 m</li>\n<li>Direction at landing: 90.000 Deg.</li>\n"
-                               "<li>Velocity at landing: X: 1.0000 m/s , Y: -2.0000 m/s , Z: 0.5000 m/s , "
+                               "<li>Velocity at landing (earth-centred X, Y, Z): X: 1.0000 m/s , Y: -2.0000 m/s , Z: 0.5000 m/s , "
                                "Magnitude: 5.0000 m/s</li>\n</ul>";
         QTest::newRow("crash at time 0") << 4 << 0.0 << crash;
         QTest::newRow("landed") << 0 << 42.0 << landed;

@@ -15,13 +15,18 @@
 #include "simulation/SimulationDefinition.h"
 #include "svg/widgets/QzanView.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include <QSet>
+
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -80,6 +85,44 @@ void paintParts(const CRocketPartList &parts, const QzanColor &color)
 const char kFieldA[] = "<?xml version=\"1.0\"?><kml><Document><Placemark><name>Field A</name><Point>"
                        "<altitudeMode>absolute</altitudeMode><coordinates>-105.1,39.7,1600</coordinates>"
                        "</Point></Placemark></Document></kml>";
+
+
+// The widgets the keyboard meets from the focused one by Tab (or Shift+Tab), until it comes back to
+// where it started; a widget kept by several presses (a table walking its cells) counts once.
+QWidgetList keyboardWalk(bool forward, int maxPresses)
+{
+    QWidget *start = QApplication::focusWidget();
+    QWidgetList stops;
+    for (int press = 0; press < maxPresses && start; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus == start)
+            break;
+        if (stops.isEmpty() || stops.last() != focus)
+            stops.append(focus);
+    }
+    return stops;
+}
+
+// The widgets of the window a keyboard user may reach: shown, enabled, taking focus by Tab and not
+// handing it to another.
+QWidgetList keyboardStops(QWidget &window)
+{
+    QWidgetList stops;
+    for (QWidget *widget : window.findChildren<QWidget *>())
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isVisibleTo(&window)
+            && widget->isEnabled() && widget->window() == &window)
+            stops.append(widget);
+    return stops;
+}
+
+QString describe(const QWidgetList &widgets)
+{
+    QStringList names;
+    for (const QWidget *widget : widgets)
+        names << QStringLiteral("%1(%2)").arg(widget->objectName(), widget->metaObject()->className());
+    return names.join(QLatin1Char(' '));
+}
 
 } // namespace
 
@@ -191,6 +234,61 @@ private slots:
         QCOMPARE(runSetUp(controller, design, [](C6DOFPrepDlg &dialog) { dialog.okButton->click(); }), 1);
         QCOMPARE(design.serialised(), before);
         QCOMPARE(design.simulation.definition().calculationFlags, 1 | 2);
+    }
+
+    // Editing a simulation, OK starts greyed (nothing to keep yet) and is offered by the first edit;
+    // pressed, it keeps what was edited.
+    void editingOffersOkOnceSomethingIsEdited_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("a field typed into") << "field";
+        QTest::newRow("a choice made") << "choice";
+        QTest::newRow("a box ticked") << "tick";
+        QTest::newRow("a wind cell typed into") << "wind";
+    }
+    void editingOffersOkOnceSomethingIsEdited()
+    {
+        QFETCH(QString, edit);
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.load(design.mounts(1).first(), QStringLiteral("C6R"), 5);
+        SimulationDefinition &definition = design.simulation.definition();
+        definition.calculationFlags = 0;
+        const QByteArray before = design.serialised();
+        C6DOFPrepController controller(design.host.get());
+        controller.editingExisting = true;
+        bool greyedAtFirst = false;
+        bool offeredAfterTheEdit = false;
+        const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            greyedAtFirst = !dialog.okButton->isEnabled();
+            if (edit == "field") {
+                dialog.tabWidget->setCurrentWidget(dialog.simulationControlsTab);
+                dialog.cdMultiplierEdit->setFocus();
+                dialog.cdMultiplierEdit->selectAll();
+                QTest::keyClicks(dialog.cdMultiplierEdit, QStringLiteral("1.25"));
+            } else if (edit == "choice") {
+                dialog.tabWidget->setCurrentWidget(dialog.simulationControlsTab);
+                dialog.calcFlagsCombo->setFocus();
+                QTest::keyClick(dialog.calcFlagsCombo, Qt::Key_Down);
+            } else if (edit == "tick") {
+                dialog.tabWidget->setCurrentWidget(dialog.simulationControlsTab);
+                QTest::mouseClick(dialog.outputSimDataAsCSVCheck, Qt::LeftButton, {},
+                                  dialog.outputSimDataAsCSVCheck->rect().bottomLeft() + QPoint(6, -6));
+            } else {
+                dialog.tabWidget->setCurrentWidget(dialog.windTab);
+                auto *cell = qobject_cast<QLineEdit *>(dialog.windTable->cellWidget(0, 2));
+                QVERIFY(cell);
+                cell->setFocus();
+                QTest::keyClicks(cell, QStringLiteral("3"));
+            }
+            offeredAfterTheEdit = dialog.okButton->isEnabled();
+            QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+        });
+        QVERIFY(greyedAtFirst);
+        QVERIFY(offeredAfterTheEdit);
+        QCOMPARE(result, 1);
+        QVERIFY(design.serialised() != before);
     }
 
     void exitButtons_data()
@@ -804,6 +902,64 @@ private slots:
                  QString("Stages that fly: Sustainer. Stages that stay on the pad (no motor): Booster."));
         QVERIFY(!shownWithBoth);
         QCOMPARE(bothStages, QString());
+    }
+
+
+    // From the tab bar Tab enters the page shown, walks every field and button of the page, then the
+    // comments and the buttons below, and comes back to the tab bar; Shift+Tab walks the same back.
+    void tabWalksEveryPageFromItsTabBar_data()
+    {
+        QTest::addColumn<int>("page");
+        const char *const pages[] = {"engine selection",  "flight events", "starting state", "simulation controls",
+                                     "launch conditions", "wind table",    "uncertainties"};
+        for (int page = 0; page < int(std::size(pages)); ++page)
+            QTest::newRow(pages[page]) << page;
+    }
+    void tabWalksEveryPageFromItsTabBar()
+    {
+        QFETCH(int, page);
+        PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
+        design.load(design.mounts(1).first(), QStringLiteral("C6R"), 5);
+        design.simulation.definition().windTable.setCount(2);
+        C6DOFPrepController controller(design.host.get());
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            dialog.tabWidget->setCurrentIndex(page);
+            QWidget *tabBar = dialog.tabWidget->tabBar();
+            QWidget *shown = dialog.tabWidget->currentWidget();
+            tabBar->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), tabBar);
+            const QWidgetList expected = keyboardStops(dialog);
+            const int presses = 4 * expected.size();
+            const QWidgetList forward = keyboardWalk(true, presses);
+            QCOMPARE(QApplication::focusWidget(), tabBar);
+            QVERIFY2(!forward.isEmpty() && shown->isAncestorOf(forward.first()), qPrintable(describe(forward)));
+            // The page's stops first, then the dialog's own, the last of them Cancel.
+            int onPage = 0;
+            while (onPage < forward.size() && shown->isAncestorOf(forward[onPage]))
+                ++onPage;
+            for (int stop = onPage; stop < forward.size(); ++stop)
+                QVERIFY2(!shown->isAncestorOf(forward[stop]), qPrintable(describe(forward)));
+            QCOMPARE(forward.last(), static_cast<QWidget *>(dialog.cancelButton));
+            QWidgetList missed;
+            // A table whose cells are fields hands the focus on to its current cell.
+            const auto reached = [&forward](QWidget *widget) {
+                return forward.contains(widget)
+                       || (qobject_cast<QAbstractItemView *>(widget)
+                           && std::any_of(forward.begin(), forward.end(),
+                                          [widget](QWidget *stop) { return widget->isAncestorOf(stop); }));
+            };
+            for (QWidget *widget : expected)
+                if (widget != tabBar && !reached(widget))
+                    missed.append(widget);
+            QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached: ") + describe(missed)));
+            QCOMPARE(QSet<QWidget *>(forward.begin(), forward.end()).size(), forward.size());
+            QWidgetList backward = keyboardWalk(false, presses);
+            QCOMPARE(QApplication::focusWidget(), tabBar);
+            std::reverse(backward.begin(), backward.end());
+            QCOMPARE(describe(backward), describe(forward));
+        });
     }
 
     void screenshotsOfEveryTab()

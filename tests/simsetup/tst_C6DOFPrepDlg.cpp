@@ -4,6 +4,9 @@
 #include "simsetup/C6DOFPrepDlg.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMap>
+#include <QSignalSpy>
 #include <QCheckBox>
 #include <QDial>
 #include <QPushButton>
@@ -118,13 +121,59 @@ private slots:
         QCOMPARE(tabs->tabText(5), QString("Uncertainties"));
     }
 
+
+    // Alt and a letter presses each button of the row below the pages and of the loadout page.
+    void altAndALetterPressesTheButton_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Choose engine") << "engineChoose" << int(Qt::Key_E);
+        QTest::newRow("Load all") << "engineLoadAll" << int(Qt::Key_A);
+        QTest::newRow("Flight profile") << "flightProfileButton" << int(Qt::Key_P);
+        QTest::newRow("Launch") << "launchButton" << int(Qt::Key_L);
+        QTest::newRow("Help") << "helpButton" << int(Qt::Key_H);
+        QTest::newRow("OK") << "okButton" << int(Qt::Key_O);
+        QTest::newRow("Cancel") << "cancelButton" << int(Qt::Key_C);
+    }
+    void altAndALetterPressesTheButton()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, key);
+        auto *button = m_dialog->findChild<QAbstractButton *>(name);
+        QVERIFY(button);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QVERIFY(clicked.isValid());
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        QApplication::setActiveWindow(m_dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+        QTest::keyClick(m_dialog.get(), Qt::Key(key), Qt::AltModifier);
+        QTRY_COMPARE(clicked.count(), 1);
+    }
+
+    // No two buttons shown together answer the same Alt and letter.
+    void noTwoButtonsShareALetter()
+    {
+        m_dialog->show();
+        for (int page = 0; page < m_dialog->tabWidget->count(); ++page) {
+            m_dialog->tabWidget->setCurrentIndex(page);
+            QMap<QKeySequence, QString> taken;
+            for (QAbstractButton *button : m_dialog->findChildren<QAbstractButton *>()) {
+                const QKeySequence letter = QKeySequence::mnemonic(button->text());
+                if (letter.isEmpty() || !button->isVisibleTo(m_dialog.get()))
+                    continue;
+                QVERIFY2(!taken.contains(letter), qPrintable(taken.value(letter) + " and " + button->objectName()));
+                taken.insert(letter, button->objectName());
+            }
+        }
+    }
+
     void theTabOrder()
     {
         QStringList expected;
         for (const char *name : kPrepTabOrder)
             expected << name;
-        const QStringList chain = tabChainFrom(m_dialog->engineSetTable).mid(0, expected.size());
-        QCOMPARE(chain, expected);
+        QCOMPARE(tabChainFrom(m_dialog->tabWidget->tabBar()), expected);
     }
 
     void statesAndPolicies()
