@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHash>
 #include <QDialogButtonBox>
@@ -1741,6 +1742,40 @@ private slots:
         compareSelectionWithTree(f);
         if (!QTest::currentTestFailed())
             compareWithTreeBuiltAnew(f, QStringLiteral("paste back of the ") + QString::fromLatin1(cut.name));
+    }
+
+    // The Edit menu's Cut, Copy and Paste go to the design tree only while it has the focus: with the
+    // design's name field focused, a part selected in the tree and a part on the clipboard, the design
+    // and the clipboard stay as they were.
+    void clipboardCommandsLeaveTheTreeWhileATextFieldHasTheFocus_data()
+    {
+        QTest::addColumn<QByteArray>("action");
+        QTest::newRow("cut") << QByteArray("editCutAction");
+        QTest::newRow("copy") << QByteArray("editCopyAction");
+        QTest::newRow("paste") << QByteArray("editPasteAction");
+    }
+    void clipboardCommandsLeaveTheTreeWhileATextFieldHasTheFocus()
+    {
+        QFETCH(QByteArray, action);
+        TreeFixture f;
+        f.select(QStringLiteral("Main parachute"));
+        f.focusTree();
+        f.trigger("editCopyAction");
+        const QString clipboard = QApplication::clipboard()->text();
+        QVERIFY(clipboard.contains(QLatin1String("Main parachute")));
+        f.select(QStringLiteral("Booster tube"));
+        const QByteArray before = savedParts(f);
+        QVERIFY(!before.isEmpty());
+        auto *name = f.window().findChild<QLineEdit *>(QStringLiteral("rocket_Name_edit"));
+        QVERIFY(name);
+        f.window().mainTabForm->setCurrentWidget(f.window().findChild<QWidget *>(QStringLiteral("design")));
+        name->setFocus(Qt::MouseFocusReason);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
+        f.trigger(action.constData());
+        QCOMPARE(savedParts(f), before);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        QVERIFY(f.part(QStringLiteral("Booster tube")));
     }
 
     // A part of the starter, its motors loaded, cut with Edit > Cut and pasted back on the tube it was
