@@ -431,7 +431,8 @@ bool CComponentEditor::mapTextureData()
         auto *edit = find<QLineEdit>(row.edit);
         auto *slider = find<QSlider>(row.slider);
         if (!edit || !slider) {
-            if (QByteArray(row.binder) == "OriginX")
+            // A form may leave a pair out; half of the origin pair is a fault of the form.
+            if ((edit || slider) && QByteArray(row.binder) == "OriginX")
                 reportWarning("mapTextureData", "compTextureoriginXEdit not found!");
             continue;
         }

@@ -119,14 +119,15 @@ class TestTubeEditors : public QObject
 {
     Q_OBJECT
 private slots:
-    // Binding logs only the texture origin that no form has; every element key is known.
-    void bindingLogsOnlyTheMissingTextureOrigin_data()
+    // Binding logs no warning: the texture origin pair the forms leave out is none of their faults;
+    // every element key is known.
+    void bindingLogsNoWarning_data()
     {
         QTest::addColumn<bool>("inside");
         QTest::newRow("body tube") << false;
         QTest::newRow("inside tube") << true;
     }
-    void bindingLogsOnlyTheMissingTextureOrigin()
+    void bindingLogsNoWarning()
     {
         QFETCH(bool, inside);
         EditorFixture f;
@@ -135,7 +136,7 @@ private slots:
             f.open<CInsideTubeController>(f.mount);
         else
             f.open<CBodyTubeController>(f.airframe);
-        QCOMPARE(log.warnings, QStringList{"CComponentEditor::mapTextureData - compTextureoriginXEdit not found!"});
+        QCOMPARE(log.warnings, QStringList());
     }
 
     // Binding gives the shared controls the tool tips and What's This headings of the panels.
