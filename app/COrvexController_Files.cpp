@@ -146,12 +146,20 @@ bool COrvexController::hasUnsavedChanges() const
     if (!m_document)
         return false;
     if (m_savedState) {
-        // A camera move alone is no change: the saved copy is compared with the view's camera.
+        // Viewing is no change (a camera move, another kind of view): the saved copy is compared
+        // with what the views show.
         CRocket &saved = m_savedState->rocket();
+        const CRocket &shown = m_document->rocket();
         const QString savedCamera = saved.cameraState();
-        saved.setCameraState(m_document->rocket().cameraState());
+        const int32_t savedView = saved.viewType();
+        const int32_t savedEditorView = saved.viewTypeEdit();
+        saved.setCameraState(shown.cameraState());
+        saved.setViewType(shown.viewType());
+        saved.setViewTypeEdit(shown.viewTypeEdit());
         const bool changed = !m_document->isEqual(*m_savedState);
         saved.setCameraState(savedCamera);
+        saved.setViewType(savedView);
+        saved.setViewTypeEdit(savedEditorView);
         return changed;
     }
     return !isEmptyDesign(m_document->rocket()) || !m_document->simulations().isEmpty();
