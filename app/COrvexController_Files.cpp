@@ -10,6 +10,7 @@
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartDefaults.h"
 #include "foundation/MessageText.h"
+#include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
@@ -289,6 +290,8 @@ void COrvexController::openDesign(const QString &filename)
             if (theOrvexGlobal)
                 removeRecentItem(filename, theOrvexGlobal->mruList);
         } else {
+            // What a stopped program of ours left beside the file goes, as the next save would take it.
+            OwnTemporaryFiles::removeStaleBeside(filename);
             m_designFileName = filename;
             m_designFileStamp = QzanFileStamp::of(filename, DesignBounds::MostFileBytes);
             addRecentDesign(filename);
