@@ -119,6 +119,46 @@ class TestTubeEditors : public QObject
 {
     Q_OBJECT
 private slots:
+    // A texture chosen where no texture is looked for (a folder below the design's) is named at once
+    // with the name it is looked for by beside the design; one chosen beside the design is taken
+    // without a word.
+    void aTextureChosenWhereNoneIsLookedForIsNamed_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("below the design's folder") << QStringLiteral("pictures/") << true;
+        QTest::newRow("beside the design") << QString() << false;
+    }
+    void aTextureChosenWhereNoneIsLookedForIsNamed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, named);
+        EditorFixture f;
+        f.global->setOption(OrvexOption::EnableTexture, true);
+        f.document.rocket().setFileName(f.folder.filePath(QStringLiteral("design.rkt")));
+        QVERIFY(QDir(f.folder.path()).mkpath(QStringLiteral("pictures")));
+        const QString chosen = f.folder.filePath(folder + QStringLiteral("nose_art.png"));
+        QFile picture(chosen);
+        QVERIFY(picture.open(QIODevice::WriteOnly) && picture.write("not read here") > 0);
+        picture.close();
+        f.open<CBodyTubeController>(f.airframe);
+        f.prompts.answer(chosen);
+        auto *browse = f.widget<QPushButton>("compTextureBrowse");
+        QVERIFY(browse);
+        browse->click();
+        QCOMPARE(f.airframe->texture().file(), chosen);
+        const QStringList messages = f.prompts.texts(QStringLiteral("message"));
+        if (!named) {
+            QCOMPARE(messages, QStringList());
+            return;
+        }
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("The texture %1 is not drawn: ").arg(chosen))
+                     && messages.first().contains(QStringLiteral("beside the design"))
+                     && messages.first().contains(f.folder.filePath(QStringLiteral("nose_art.png"))),
+                 qPrintable(messages.first()));
+    }
+
     // Binding logs no warning: the texture origin pair the forms leave out is none of their faults;
     // every element key is known.
     void bindingLogsNoWarning_data()
