@@ -34,6 +34,19 @@ ScriptedUpdateController &startWithUpdateServer(ControllerFixture &f, const Loop
     return controller;
 }
 
+// A user data folder of its own in the scratch folder, with the folders the program makes there; empty
+// when one of them could not be made.
+QString userDataFolderIn(ControllerFixture &f, const QString &name)
+{
+    const QString folder = orvextest::scratchDir(name);
+    f.global->userDataFolder = folder + QLatin1Char('/');
+    for (const char *made : {"Data", "DataImport", "sim_output", "UpdateDownloads", "designs", "logs"}) {
+        if (!QDir(folder).mkpath(QString::fromLatin1(made)))
+            return QString();
+    }
+    return folder;
+}
+
 } // namespace
 
 // The delayed start-up: the update check and its date, the damaged settings file, the design named on
@@ -417,10 +430,8 @@ private slots:
         QFETCH(bool, folder);
         QFETCH(QString, reason);
         ControllerFixture f;
-        const QString data = orvextest::scratchDir(QStringLiteral("unread defaults/%1").arg(QTest::currentDataTag()));
-        f.global->userDataFolder = data + QLatin1Char('/');
-        for (const char *made : {"Data", "DataImport", "sim_output", "UpdateDownloads", "designs", "logs"})
-            QVERIFY(QDir(data).mkpath(made));
+        const QString data = userDataFolderIn(f, QStringLiteral("unread defaults/%1").arg(QTest::currentDataTag()));
+        QVERIFY(!data.isEmpty());
         const QString path = data + "/RocketPartDefaults.dat";
         if (folder)
             QVERIFY(QDir(data).mkpath("RocketPartDefaults.dat"));
@@ -445,10 +456,8 @@ private slots:
     void aFolderInTheSettingsFilesPlaceIsNamedAtTheStart()
     {
         ControllerFixture f;
-        const QString data = orvextest::scratchDir(QStringLiteral("settings folder"));
-        f.global->userDataFolder = data + QLatin1Char('/');
-        for (const char *made : {"Data", "DataImport", "sim_output", "UpdateDownloads", "designs", "logs"})
-            QVERIFY(QDir(data).mkpath(made));
+        const QString data = userDataFolderIn(f, QStringLiteral("settings folder"));
+        QVERIFY(!data.isEmpty());
         const QString path = data + "/OrvexSettings.dat";
         QVERIFY(QDir(data).mkpath("OrvexSettings.dat/inside"));
         f.start();
@@ -498,10 +507,8 @@ private slots:
         QFETCH(bool, folderReadOnly);
         const QByteArray md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
         ControllerFixture f;
-        const QString folder = orvextest::scratchDir(QStringLiteral("unread/%1").arg(QTest::currentDataTag()));
-        f.global->userDataFolder = folder + QLatin1Char('/');
-        for (const char *made : {"Data", "DataImport", "sim_output", "UpdateDownloads", "designs", "logs"})
-            QVERIFY(QDir(folder).mkpath(made));
+        const QString folder = userDataFolderIn(f, QStringLiteral("unread/%1").arg(QTest::currentDataTag()));
+        QVERIFY(!folder.isEmpty());
         const QString path = folder + "/OrvexSettings.dat";
         QVERIFY(orvextest::putFileBytes(path, bytes));
         const QFile::Permissions writable = QFileInfo(folder).permissions();
