@@ -273,6 +273,10 @@ private slots:
     {
         ControllerFixture f;
         COrvexController &controller = f.start();
+        // The new parachute's editor offers no catalogue: an earlier first start of the shared data
+        // folder may have put one there.
+        const QString catalogue = f.global->dataFilePath(f.global->databaseName(QStringLiteral("ParachuteDatabase")));
+        QVERIFY(!QFileInfo::exists(catalogue) || QFile::remove(catalogue));
         f.global->setOption(OrvexOption::Enable2DSelect, true);
         f.global->setOption(OrvexOption::PromptOnDelete, false);
         controller.fileRead(designPath("tube_fins.rkt"));
