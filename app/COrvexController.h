@@ -361,6 +361,10 @@ private:
     void exportSimulationTable(CSimulationTable *table);
     // Asks whether to reset a settings file that was not read, and says why it was not and where it is.
     void offerSettingsReset();
+    // The settings path holds a folder or another thing that is no file: said once, at the start.
+    void reportSettingsPathTaken();
+    // The component defaults file that was not read, why, and where it is kept: said once.
+    void reportUnreadPartDefaults();
     void setupMainWindow();
     void createViews();
     // The light set file of the data folder; empty without the application's settings.

@@ -10,6 +10,7 @@
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartDefaults.h"
 #include "foundation/MessageText.h"
+#include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
@@ -146,12 +147,20 @@ bool COrvexController::hasUnsavedChanges() const
     if (!m_document)
         return false;
     if (m_savedState) {
-        // A camera move alone is no change: the saved copy is compared with the view's camera.
+        // Viewing is no change (a camera move, another kind of view): the saved copy is compared
+        // with what the views show.
         CRocket &saved = m_savedState->rocket();
+        const CRocket &shown = m_document->rocket();
         const QString savedCamera = saved.cameraState();
-        saved.setCameraState(m_document->rocket().cameraState());
+        const int32_t savedView = saved.viewType();
+        const int32_t savedEditorView = saved.viewTypeEdit();
+        saved.setCameraState(shown.cameraState());
+        saved.setViewType(shown.viewType());
+        saved.setViewTypeEdit(shown.viewTypeEdit());
         const bool changed = !m_document->isEqual(*m_savedState);
         saved.setCameraState(savedCamera);
+        saved.setViewType(savedView);
+        saved.setViewTypeEdit(savedEditorView);
         return changed;
     }
     return !isEmptyDesign(m_document->rocket()) || !m_document->simulations().isEmpty();
@@ -281,6 +290,8 @@ void COrvexController::openDesign(const QString &filename)
             if (theOrvexGlobal)
                 removeRecentItem(filename, theOrvexGlobal->mruList);
         } else {
+            // What a stopped program of ours left beside the file goes, as the next save would take it.
+            OwnTemporaryFiles::removeStaleBeside(filename);
             m_designFileName = filename;
             m_designFileStamp = QzanFileStamp::of(filename, DesignBounds::MostFileBytes);
             addRecentDesign(filename);

@@ -19,6 +19,7 @@
 #include "dbtools/CEngineDatabaseSelectorController.h"
 #include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
+#include "design/CRocketPartDefaults.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanConfigFile.h"
@@ -194,8 +195,13 @@ void COrvexController::initialise()
     wireActions();
     m_initialised = true;
 
-    if (theOrvexGlobal && theOrvexGlobal->settingsLoadFailed() && theOrvexGlobal->settingsFileFound())
-        offerSettingsReset();
+    if (theOrvexGlobal && theOrvexGlobal->settingsLoadFailed()) {
+        if (theOrvexGlobal->settingsFileFound())
+            offerSettingsReset();
+        else if (!theOrvexGlobal->settingsLoadError().isEmpty())
+            reportSettingsPathTaken();
+    }
+    reportUnreadPartDefaults();
     m_designController->refreshBoundValues();
     emit refresh(OX::Refresh_All);
     // Armed after the refresh, which lets pending events run: the start-up runs in the program's event loop.
@@ -237,6 +243,32 @@ void COrvexController::offerSettingsReset()
                              .arg(theOrvexGlobal->userDataFolder + OrvexFolder::Logs)
                          + logTrouble + QStringLiteral("\n\n")
                          + translated("The file was not read: %1\n%2").arg(theOrvexGlobal->settingsLoadError(), where));
+}
+
+void COrvexController::reportSettingsPathTaken()
+{
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("The Orvex global settings file %1 is no file the settings can be read from or written to:\n%2\n"
+                   "This run uses the default settings, and they cannot be saved there.")
+            .arg(theOrvexGlobal->settingsPath(), theOrvexGlobal->settingsLoadError()));
+}
+
+void COrvexController::reportUnreadPartDefaults()
+{
+    const CRocketPartDefaults *defaults = m_designController ? m_designController->partDefaults() : nullptr;
+    if (!defaults || !defaults->loadFailed())
+        return;
+    const QString where =
+        defaults->keptPath().isEmpty()
+            ? translated("It could not be put aside (%1), so no defaults are written over it in this run.")
+                  .arg(defaults->keepRefusal())
+            : translated("It is kept, as it was, as %1.").arg(defaults->keptPath());
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("The component defaults file %1 was not read: %2\n%3\nNew parts start from the program's own "
+                   "values.")
+            .arg(defaults->filePath(), defaults->loadError(), where));
 }
 
 void COrvexController::setupMainWindow()

@@ -95,6 +95,9 @@ bool COrvexGlobal::readSettings()
             if (settingsFileExists()) {
                 m_loadError = m_settings->errorString();
                 m_keptSettingsPath = m_settings->keepUnreadFile(m_settingsPath + kBackupSuffix, &m_keepRefusal);
+            } else if (QFileInfo::exists(m_settingsPath)) {
+                // A folder or another thing that is no file holds the name: it stays where it is.
+                m_loadError = m_settings->errorString();
             }
         }
     }

@@ -195,6 +195,10 @@ protected:
 private:
     enum class PendingEnd { None, Ok, Cancel };
 
+    // A texture file chosen where no texture is looked for, or hidden by another file of its name, is
+    // named at once with where textures are looked for.
+    void tellWhereTheTextureIsLookedFor(const QString &chosen) const;
+
     // Whether the end may run now: false when the editor has ended; while an operation runs, false,
     // the end kept for later unless an earlier one is; false too when an earlier end waits, which
     // is then taken in its place.

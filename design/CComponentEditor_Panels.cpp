@@ -18,11 +18,13 @@
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "foundation/widgets/WholeText.h"
 #include "model/CRocketPart.h"
+#include "view3d/PartTexture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDial>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -431,7 +433,8 @@ bool CComponentEditor::mapTextureData()
         auto *edit = find<QLineEdit>(row.edit);
         auto *slider = find<QSlider>(row.slider);
         if (!edit || !slider) {
-            if (QByteArray(row.binder) == "OriginX")
+            // A form may leave a pair out; half of the origin pair is a fault of the form.
+            if ((edit || slider) && QByteArray(row.binder) == "OriginX")
                 reportWarning("mapTextureData", "compTextureoriginXEdit not found!");
             continue;
         }
@@ -632,4 +635,23 @@ void CComponentEditor::textureBrowse()
     if (slash >= 0 && settings)
         settings->setString(QStringLiteral("UI"), QStringLiteral("LastTexturePath"), path.left(slash));
     componentChanged();
+    tellWhereTheTextureIsLookedFor(path);
+}
+
+void CComponentEditor::tellWhereTheTextureIsLookedFor(const QString &chosen) const
+{
+    // Only the chosen file's name is kept: a file of that name is looked for in the texture folders.
+    const QStringList looked = m_part ? m_part->textureCandidates() : QStringList();
+    QString found;
+    if (looked.isEmpty()
+        || (m_part->findTextureFile(found)
+            && QFileInfo(found).canonicalFilePath() == QFileInfo(chosen).canonicalFilePath()))
+        return;
+    const QString text = found.isEmpty()
+                             ? translated("The texture %1 is not drawn: %2.")
+                                   .arg(chosen, PartTexture::notInTextureFoldersText(looked))
+                             : translated("The texture drawn is %1, the first file of that name beside the design "
+                                          "or in the folders \"textures\" and \"media\"; %2 is not read.")
+                                   .arg(found, chosen);
+    QzanPromptService::current()->message(m_dialog, QzanPromptService::Information, translated("Orvex"), text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/CComponentEditor.h"
+#include "design/CutPlace.h"
 #include "design/SelectionInfo.h"
 #include "foundation/widgets/UIDataMapBase.h"
 #include "model/CRocketPart.h"
@@ -52,7 +53,8 @@ public:
     // True while a component editor is open.
     bool isEditingComponent() const { return m_editor != nullptr; }
     CComponentEditor *editor() const { return m_editor; }
-    // The open design's parts are about to go: an open editor closes, its part left as edited.
+    // The open design's parts are about to go: an open editor closes, its part left as edited, and
+    // the part last cut is forgotten.
     void closeEditorOfGoingDesign();
 
     // Fills the record for the node: what is selected and what may be done with it.
@@ -100,9 +102,13 @@ public:
     QString misplacedPartText(SelectionInfo &info, const CRocketPartList &parts);
     // Tells the user that the clipboard's parts are not pasted, and why.
     void refusePaste(const QString &reason) const;
+    // Deletes the selected part as delSelected does, after the tree put its copy on the clipboard
+    // as that text: a paste of the text gives it back at its place with its motors.
+    void cutSelected(const QString &clipboardText);
     // Inserts the record's parts at the selection when every one may go there; true when any part
-    // was placed. Parts that are not placed stay the caller's.
-    virtual bool pasteParts(CRocketStageParts *parts);
+    // was placed. Parts that are not placed stay the caller's. The record read from the text of
+    // the last cut gives the cut part back (see CutPlace).
+    virtual bool pasteParts(CRocketStageParts *parts, const QString &clipboardText);
     virtual bool pastePartCopies(CRocketStageParts *parts);
     // Places one part: a copy, the design's part moved, or a part new to the design.
     virtual bool insertPart(SelectionInfo &info, CRocketPart *part);
@@ -223,7 +229,7 @@ private:
     // The sustainer's list does not begin with a nose cone.
     bool sustainerAcceptsNoseCone() const;
     // Pastes the record's parts as themselves or as copies.
-    bool pasteRecord(CRocketStageParts *parts, bool copies);
+    bool pasteRecord(CRocketStageParts *parts, bool copies, const QString &clipboardText);
     // Whether the design may take the parts, of which devices are parachutes or streamers (the
     // parts of the lists' trees): when it would then pass a bound of the design file, a message
     // names the bound and nothing may be added.
@@ -264,6 +270,7 @@ private:
     QPointer<CComponentEditor> m_editor; // owned
     std::unique_ptr<CRocketPartDefaults> m_partDefaults;
     CRocketPart *m_partToSelect = nullptr; // not owned
+    CutPlace m_cut;
     // The masks of the refreshes received since a new part's editor began to open.
     int m_refreshedWith = 0;
     CRocketPart *m_partBeforeEditor = nullptr; // the selection's part when the editor was made

@@ -35,17 +35,31 @@ bool CRocketDesignController::canPasteParts(CRocketStageParts *parts)
     return canInsertParts(SelInfo, parts->parts());
 }
 
-bool CRocketDesignController::pasteParts(CRocketStageParts *parts)
+void CRocketDesignController::cutSelected(const QString &clipboardText)
 {
-    return pasteRecord(parts, false);
+    CRocket *design = rocket();
+    CRocketPart *part = SelInfo.partSelected ? SelInfo.part : nullptr;
+    if (!design || !part)
+        return;
+    const int32_t serialNo = part->serialNo();
+    m_cut.take(*design, *part, clipboardText);
+    delSelected();
+    // Declined: the part stays, and a paste is a copy of it.
+    if (design->findBySerialNo(serialNo))
+        m_cut.clear();
+}
+
+bool CRocketDesignController::pasteParts(CRocketStageParts *parts, const QString &clipboardText)
+{
+    return pasteRecord(parts, false, clipboardText);
 }
 
 bool CRocketDesignController::pastePartCopies(CRocketStageParts *parts)
 {
-    return pasteRecord(parts, true);
+    return pasteRecord(parts, true, QString());
 }
 
-bool CRocketDesignController::pasteRecord(CRocketStageParts *parts, bool copies)
+bool CRocketDesignController::pasteRecord(CRocketStageParts *parts, bool copies, const QString &clipboardText)
 {
     CRocket *design = rocket();
     if (!parts || !design)
@@ -71,6 +85,9 @@ bool CRocketDesignController::pasteRecord(CRocketStageParts *parts, bool copies)
     bool placed = false;
     for (CRocketPart *part : parts->parts())
         placed = insertPart(SelInfo, part) || placed;
+    const bool givesBackCut = !copies && !parts->fromLocalInstance() && parts->parts().size() == 1;
+    if (placed && givesBackCut && m_cut.isCutOf(clipboardText))
+        m_cut.giveBack(*design, *parts->parts().first());
     if (placed) {
         expandInsertTarget(SelInfo);
         if (m_host)

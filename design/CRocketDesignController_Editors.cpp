@@ -204,6 +204,7 @@ void CRocketDesignController::releaseEditor()
 
 void CRocketDesignController::closeEditorOfGoingDesign()
 {
+    m_cut.clear();
     if (!m_editor)
         return;
     m_editor->abandon();

@@ -84,12 +84,17 @@ bool CRocketPartDefaults::load(const QString &path, const QString &fallbackPath)
     m_filePath = path;
     m_file = std::make_unique<QzanConfigFile>(path, QString::fromLatin1(kRootElement));
     m_loadFailed = false;
+    m_loadError.clear();
+    m_keptPath.clear();
+    m_keepRefusal.clear();
     m_fileFound = QFile::exists(path);
     if (m_fileFound) {
         m_loadFailed = !m_file->load();
         // Put aside before a save writes the defaults over it.
-        if (m_loadFailed)
-            m_file->keepUnreadFile(path + QStringLiteral(".bak"));
+        if (m_loadFailed) {
+            m_loadError = m_file->errorString();
+            m_keptPath = m_file->keepUnreadFile(path + QStringLiteral(".bak"), &m_keepRefusal);
+        }
     } else if (!fallbackPath.isEmpty() && QFile::exists(fallbackPath)) {
         QzanConfigFile shipped(fallbackPath, QString::fromLatin1(kRootElement));
         if (shipped.load()) {

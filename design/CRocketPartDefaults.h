@@ -55,6 +55,11 @@ public:
     QzanConfigFile *file() const { return m_file.get(); }
     bool loadFailed() const { return m_loadFailed; }
     bool fileFound() const { return m_fileFound; }
+    // After a failed load: why the file was not read, and the name it is kept under, or empty with
+    // the reason it could not be put aside.
+    QString loadError() const { return m_loadError; }
+    QString keptPath() const { return m_keptPath; }
+    QString keepRefusal() const { return m_keepRefusal; }
 
 private:
     // The kind's remembered names as saveDefaults takes them.
@@ -67,4 +72,7 @@ private:
     std::unique_ptr<QzanConfigFile> m_file;
     bool m_loadFailed = false;
     bool m_fileFound = false;
+    QString m_loadError;
+    QString m_keptPath;
+    QString m_keepRefusal;
 };

@@ -167,7 +167,7 @@ void CRocketPartTree::cut()
         return;
     copy();
     if (m_copyDone && m_controller)
-        m_controller->delSelected();
+        m_controller->cutSelected(QApplication::clipboard()->text(QClipboard::Clipboard));
 }
 
 void CRocketPartTree::paste()
@@ -189,7 +189,7 @@ void CRocketPartTree::paste()
     }
     rocket->updatePartList(record.parts(), 0x40);
     if (m_controller->canPasteParts(&record)) {
-        m_controller->pasteParts(&record);
+        m_controller->pasteParts(&record, text);
     } else {
         SelectionInfo selection = m_controller->selection();
         m_controller->refusePaste(m_controller->misplacedPartText(selection, record.parts()));

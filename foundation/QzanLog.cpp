@@ -285,7 +285,24 @@ QString QzanLog::rotationFailure() const
 QString QzanLog::trouble() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_rotationFailure.isEmpty() ? m_openFailure : m_rotationFailure;
+    for (const QString *failure : {&m_rotationFailure, &m_openFailure, &m_writeFailure}) {
+        if (!failure->isEmpty())
+            return *failure;
+    }
+    return QString();
+}
+
+void QzanLog::noteWriteFailure(const QString &cause)
+{
+    if (!m_writeFailure.isEmpty())
+        return;
+    m_writeFailure = QCoreApplication::translate("QObject", "The log %1 cannot be written: %2. Its lines are lost "
+                                                            "while it cannot.")
+                         .arg(logFilePath(), cause);
+    // The log cannot say it: the console does, once.
+    const QByteArray said = m_writeFailure.toLocal8Bit() + '\n';
+    std::fwrite(said.constData(), 1, static_cast<size_t>(said.size()), stderr);
+    std::fflush(stderr);
 }
 
 QString QzanLog::openFailure() const
@@ -374,8 +391,11 @@ void QzanLog::writeLine(const QString &line)
         return;
     if (!makeRoom(bytes, shared.held()))
         return;
-    m_file.write(bytes);
-    m_file.flush();
+    if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {
+        noteWriteFailure(m_file.errorString());
+        // Nothing of the lost line waits in the file's buffer for the next one.
+        m_file.close();
+    }
     if (m_logPipeToConsole) {
         std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
         std::fflush(stdout);

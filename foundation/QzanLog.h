@@ -55,8 +55,8 @@ public:
     int lockWaits() const;
     // Why the full log could not be turned into backup 1, as the log said it once; empty when it could.
     QString rotationFailure() const;
-    // Why lines do not go into the log as they should (it could not be rotated, or opened), for where
-    // the program speaks of the log; empty when nothing went wrong.
+    // Why lines do not go into the log as they should (it could not be rotated, opened or written), for
+    // where the program speaks of the log; empty when nothing went wrong.
     QString trouble() const;
 
 private:
@@ -71,6 +71,8 @@ private:
     // first turns it into backup 1; where that cannot take place, why is said once (put before the
     // line) and, under the lock, the oldest lines make room. False when the line is dropped.
     bool makeRoom(QByteArray &bytes, bool locked);
+    // A line that did not reach the file: why is kept for trouble() and said on stderr, once.
+    void noteWriteFailure(const QString &cause);
     // Whether the open file is still the one the log's name holds: another program may have rotated it.
     bool holdsTheNamedFile() const;
     // The log folder open for its lock; -1 when it cannot be opened.
@@ -105,6 +107,7 @@ private:
     QElapsedTimer m_clock;
     std::atomic<qint64> m_previousLineMs{0};
     QString m_openFailure;
+    QString m_writeFailure;
     QString m_rotationFailure;
     // The line that said so, kept at the head of a log whose oldest lines make room.
     QByteArray m_rotationFailureLine;

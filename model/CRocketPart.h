@@ -357,6 +357,8 @@ public:
     // Where findTextureFile finds none, the first of those names that leads to something that is no
     // regular file (a pipe, a device, a folder, a link to one): the texture that is not read.
     bool findPassedOverTexture(QString &path) const;
+    // The names findTextureFile tries, in order; none when textures are off or the part has none.
+    QStringList textureCandidates() const;
 
     // The part holding this one as the rocket's parent index found it (CRocket::ParentIndexScope), and
     // the stamp of that index; null for a stage list's own part.
@@ -425,8 +427,6 @@ private:
     std::array<QzanElementMember, 51> ownMembers() const;
     QzanElementMember ownMember(int index) const;
     void deleteAttachedParts();
-    // The names findTextureFile tries, in order; none when textures are off or the part has none.
-    QStringList textureCandidates() const;
 
     int32_t m_partType = 0;
     QString m_partMfg;

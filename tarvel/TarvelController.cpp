@@ -176,7 +176,10 @@ bool TarvelController::closeRequested()
 {
     if (askSaveChanges() == QzanPromptService::Cancel)
         return false;
-    saveSettings();
+    if (m_settings && !saveSettings())
+        QzanPromptService::current()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"),
+                                              tr("The settings could not be written to the file:\n%1\n%2")
+                                                  .arg(m_settings->fileName(), m_settings->errorString()));
     QzanPlatformServices::current()->exitEventLoop(0);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "tarvel/TarvelController.h"
 
+#include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanConfigFile.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
@@ -147,6 +148,8 @@ bool TarvelController::loadFile(const QString &path)
         prompts()->message(nullptr, QzanPromptService::Information, tr("Tarvel"), loaded->namedLastError());
         return false;
     }
+    // What a stopped program of ours left beside the file goes, as the next save would take it.
+    OwnTemporaryFiles::removeStaleBeside(path);
     m_engineSelected = false;
     m_database = std::move(loaded);
     m_fileStamp = QzanFileStamp::of(path, kMaxMotorFileBytes);

@@ -6,6 +6,7 @@
 #include "svg/PictureAsker.h"
 #include "svg/PictureFile.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
@@ -142,12 +143,22 @@ vtkStandardNewMacro(CanvasImport);
 
 namespace PartTexture {
 
+QString notInTextureFoldersText(const QStringList &looked)
+{
+    return QCoreApplication::translate("PartTexture",
+                                       "a texture is looked for by its file name only, beside the design and in the "
+                                       "folders \"textures\" and \"media\"; none of %1 is there")
+        .arg(looked.join(QStringLiteral(", ")));
+}
+
 void askTexture(PictureAsker &pictures, const CRocketPart &part, const Painting &painting, const TextureAnswer &answer)
 {
     QString path;
     if (!part.findTextureFile(path)) {
         if (part.findPassedOverTexture(path))
             answer(nullptr, path, notAPlainFileText());
+        else if (const QStringList looked = part.textureCandidates(); !looked.isEmpty())
+            answer(nullptr, part.texture().file(), notInTextureFoldersText(looked));
         return;
     }
     QImage kept;

@@ -51,8 +51,11 @@ using TextureAnswer = std::function<void(const SharedCanvas &canvas, const QStri
 // data on the readers' thread that read it; answered at once where the picture is kept and its canvas
 // held (sharedCanvas), else
 // through the event loop when it is painted (PictureAsker). A part whose search passed over a file for
-// being no regular file (a pipe, a device, a folder) is answered at once with the refusal; a part that
-// shows no texture is not answered.
+// being no regular file (a pipe, a device, a folder) is answered at once with the refusal, one whose
+// file is in none of the folders looked in at once with those names; a part that shows no texture is
+// not answered.
+// Why a texture is not read whose file is none of the names looked for.
+QString notInTextureFoldersText(const QStringList &looked);
 void askTexture(PictureAsker &pictures, const CRocketPart &part, const Painting &painting,
                 const TextureAnswer &answer);
 

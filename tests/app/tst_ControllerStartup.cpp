@@ -34,6 +34,19 @@ ScriptedUpdateController &startWithUpdateServer(ControllerFixture &f, const Loop
     return controller;
 }
 
+// A user data folder of its own in the scratch folder, with the folders the program makes there; empty
+// when one of them could not be made.
+QString userDataFolderIn(ControllerFixture &f, const QString &name)
+{
+    const QString folder = orvextest::scratchDir(name);
+    f.global->userDataFolder = folder + QLatin1Char('/');
+    for (const char *made : {"Data", "DataImport", "sim_output", "UpdateDownloads", "designs", "logs"}) {
+        if (!QDir(folder).mkpath(QString::fromLatin1(made)))
+            return QString();
+    }
+    return folder;
+}
+
 } // namespace
 
 // The delayed start-up: the update check and its date, the damaged settings file, the design named on
@@ -397,6 +410,66 @@ private slots:
         QzanLog::destroy();
     }
 
+    // A component defaults file the program could not read is put aside whole and named once, at the
+    // start: the box says why it was not read and where it is kept; the exit writes the defaults anew
+    // and says nothing more.
+    void anUnreadComponentDefaultsFileIsNamedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("reason");
+        const QString unparsed = QStringLiteral("ConfigFile - Could not parse the input file.");
+        QTest::newRow("truncated") << QByteArray("<OrvexComponentDefaults><NoseCone><Mat") << false << unparsed;
+        QTest::newRow("zeros") << QByteArray(64, '\0') << false << unparsed;
+        QTest::newRow("a folder") << QByteArray() << true
+                                  << QStringLiteral("ConfigFile - Unable to read %1: It is not a plain file.");
+    }
+    void anUnreadComponentDefaultsFileIsNamedOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, folder);
+        QFETCH(QString, reason);
+        ControllerFixture f;
+        const QString data = userDataFolderIn(f, QStringLiteral("unread defaults/%1").arg(QTest::currentDataTag()));
+        QVERIFY(!data.isEmpty());
+        const QString path = data + "/RocketPartDefaults.dat";
+        if (folder)
+            QVERIFY(QDir(data).mkpath("RocketPartDefaults.dat"));
+        else
+            QVERIFY(orvextest::putFileBytes(path, bytes));
+        ScriptedUpdateController &controller = f.start();
+        const QStringList expected{QString("The component defaults file %1 was not read: %2\nIt is kept, as it was, as "
+                                           "%1.bak.\nNew parts start from the program's own values.")
+                                       .arg(path, reason.arg(path))};
+        QCOMPARE(f.prompts.texts("message"), expected);
+        if (folder)
+            QVERIFY(QFileInfo(path + ".bak").isDir());
+        else
+            QCOMPARE(orvextest::fileBytes(path + ".bak"), bytes);
+        controller.fileExit();
+        QCOMPARE(f.prompts.texts("message"), expected);
+        QzanConfigFile written(path, "OrvexComponentDefaults");
+        QVERIFY(written.load());
+    }
+
+    // A folder in the settings file's place is named at the start, not first at the exit; it stays.
+    void aFolderInTheSettingsFilesPlaceIsNamedAtTheStart()
+    {
+        ControllerFixture f;
+        const QString data = userDataFolderIn(f, QStringLiteral("settings folder"));
+        QVERIFY(!data.isEmpty());
+        const QString path = data + "/OrvexSettings.dat";
+        QVERIFY(QDir(data).mkpath("OrvexSettings.dat/inside"));
+        f.start();
+        QCOMPARE(f.prompts.texts("question"), QStringList());
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{QString("The Orvex global settings file %1 is no file the settings can be read from or "
+                                     "written to:\nConfigFile - Unable to read %1: It is not a plain file.\nThis run "
+                                     "uses the default settings, and they cannot be saved there.")
+                                 .arg(path)});
+        QVERIFY(QFileInfo(path + "/inside").isDir());
+    }
+
     void aSettingsFileThatWasNotReadIsKeptWhole_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -434,10 +507,8 @@ private slots:
         QFETCH(bool, folderReadOnly);
         const QByteArray md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
         ControllerFixture f;
-        const QString folder = orvextest::scratchDir(QStringLiteral("unread/%1").arg(QTest::currentDataTag()));
-        f.global->userDataFolder = folder + QLatin1Char('/');
-        for (const char *made : {"Data", "DataImport", "sim_output", "UpdateDownloads", "designs", "logs"})
-            QVERIFY(QDir(folder).mkpath(made));
+        const QString folder = userDataFolderIn(f, QStringLiteral("unread/%1").arg(QTest::currentDataTag()));
+        QVERIFY(!folder.isEmpty());
         const QString path = folder + "/OrvexSettings.dat";
         QVERIFY(orvextest::putFileBytes(path, bytes));
         const QFile::Permissions writable = QFileInfo(folder).permissions();

@@ -10,6 +10,7 @@
 #include "model/CRocket.h"
 #include "model/PartTreeWalk.h"
 
+#include <QAction>
 #include <QAbstractButton>
 #include <QDockWidget>
 #include <QSignalSpy>
@@ -220,6 +221,35 @@ private slots:
         QCOMPARE(f.rocket().viewStageCount(), 2);
     }
 
+    // Viewing is no edit: a design opened, shown in the 3-D view (or the top or base view) and back in
+    // the side view, asks nothing at the exit; a name typed afterwards is a change.
+    void viewingIsNoChangeOfTheDesign_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("3-D view") << QStringLiteral("view3Daction");
+        QTest::newRow("top view") << QStringLiteral("view2DtopAction");
+        QTest::newRow("base view") << QStringLiteral("view2DbaseAction");
+    }
+    void viewingIsNoChangeOfTheDesign()
+    {
+        QFETCH(QString, view);
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(designPath("tube_fins.rkt"));
+        QCOMPARE(controller.lastFileResult(), 0);
+        const int opened = f.rocket().viewType();
+        auto *action = f.window().findChild<QAction *>(view);
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY(f.rocket().viewType() != opened);
+        QVERIFY(!controller.hasUnsavedChanges());
+        f.window().view2DsideAction->trigger();
+        QVERIFY(!controller.hasUnsavedChanges());
+        action->trigger();
+        f.rocket().setName(QStringLiteral("Renamed by the user"));
+        QVERIFY(controller.hasUnsavedChanges());
+    }
+
     void selectingAPartIsNoChangeOfTheDesign()
     {
         ControllerFixture f;
@@ -243,6 +273,10 @@ private slots:
     {
         ControllerFixture f;
         COrvexController &controller = f.start();
+        // The new parachute's editor offers no catalogue: an earlier first start of the shared data
+        // folder may have put one there.
+        const QString catalogue = f.global->dataFilePath(f.global->databaseName(QStringLiteral("ParachuteDatabase")));
+        QVERIFY(!QFileInfo::exists(catalogue) || QFile::remove(catalogue));
         f.global->setOption(OrvexOption::Enable2DSelect, true);
         f.global->setOption(OrvexOption::PromptOnDelete, false);
         controller.fileRead(designPath("tube_fins.rkt"));

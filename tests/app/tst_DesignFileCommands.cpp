@@ -1,5 +1,6 @@
 #include "common/EventWaits.h"
 #include "ControllerFixture.h"
+#include "common/StaleTemporaries.h"
 #include "SimulationFixture.h"
 
 #include "design/CRocketDesignController.h"
@@ -151,6 +152,22 @@ private slots:
         QVERIFY(!controller.hasUnsavedChanges());
         QCOMPARE(controller.askToSaveChanges(), int(QzanPromptService::Yes));
         QVERIFY(f.prompts.calls().isEmpty());
+    }
+
+    // Opening a design kept outside the program's folders removes the temporary files a stopped program
+    // of ours left beside it, and nothing else.
+    void openingADesignRemovesOurStaleTemporariesBesideIt()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        const QString path = orvextest::scratchDir(QStringLiteral("stale beside a design")) + "/kept.rkt";
+        QFile::remove(path);
+        QVERIFY(QFile::copy(ControllerFixture::design("two_stage_boattail.rkt"), path));
+        const orvextest::StaleTemporaries left(path);
+        QVERIFY(left.isLaidOut());
+        controller.fileRead(path);
+        QCOMPARE(controller.lastFileResult(), 0);
+        QVERIFY2(left.wrongNames().isEmpty(), qPrintable(left.wrongNames().join(", ")));
     }
 
     void openingADesignNamesItEverywhere()

@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHash>
 #include <QDialogButtonBox>
@@ -48,6 +49,7 @@
 #include <QTest>
 #include <QWizard>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -1741,6 +1743,98 @@ private slots:
         compareSelectionWithTree(f);
         if (!QTest::currentTestFailed())
             compareWithTreeBuiltAnew(f, QStringLiteral("paste back of the ") + QString::fromLatin1(cut.name));
+    }
+
+    // The Edit menu's Cut, Copy and Paste go to the design tree only while it has the focus: with the
+    // design's name field focused, a part selected in the tree and a part on the clipboard, the design
+    // and the clipboard stay as they were.
+    void clipboardCommandsLeaveTheTreeWhileATextFieldHasTheFocus_data()
+    {
+        QTest::addColumn<QByteArray>("action");
+        QTest::newRow("cut") << QByteArray("editCutAction");
+        QTest::newRow("copy") << QByteArray("editCopyAction");
+        QTest::newRow("paste") << QByteArray("editPasteAction");
+    }
+    void clipboardCommandsLeaveTheTreeWhileATextFieldHasTheFocus()
+    {
+        QFETCH(QByteArray, action);
+        TreeFixture f;
+        f.select(QStringLiteral("Main parachute"));
+        f.focusTree();
+        f.trigger("editCopyAction");
+        const QString clipboard = QApplication::clipboard()->text();
+        QVERIFY(clipboard.contains(QLatin1String("Main parachute")));
+        f.select(QStringLiteral("Booster tube"));
+        const QByteArray before = savedParts(f);
+        QVERIFY(!before.isEmpty());
+        auto *name = f.window().findChild<QLineEdit *>(QStringLiteral("rocket_Name_edit"));
+        QVERIFY(name);
+        f.window().mainTabForm->setCurrentWidget(f.window().findChild<QWidget *>(QStringLiteral("design")));
+        name->setFocus(Qt::MouseFocusReason);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
+        f.trigger(action.constData());
+        QCOMPARE(savedParts(f), before);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        QVERIFY(f.part(QStringLiteral("Booster tube")));
+    }
+
+    // A part of the starter, its motors loaded, cut with Edit > Cut and pasted back on the tube it was
+    // cut from, comes back at its place in the tube's list, and a mount with its motor: the rocket
+    // weighs, balances and is as stable as before the cut, the mount holds the loadout the simulation
+    // names for it, and Reload engines keeps it.
+    void aCutPartPastesBackToItsPlaceWithItsMotor_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("motor mount") << QStringLiteral("Motor mount");
+        QTest::newRow("launch lug") << QStringLiteral("Launch lug");
+        QTest::newRow("fins") << QStringLiteral("Fins");
+    }
+    void aCutPartPastesBackToItsPlaceWithItsMotor()
+    {
+        QFETCH(QString, part);
+        TreeFixture f(kStarter);
+        f.loadEngines();
+        CRocket &design = f.rocket();
+        const auto figures = [&design] {
+            const double cg = design.calculatedCG(1);
+            const double margin = (design.barrowmanXN(1) - cg) / design.staticMarginReferenceDiameter(LengthUnit::Millimeter);
+            return std::array<double, 3>{design.calculatedMass(1), cg, margin};
+        };
+        const std::array<double, 3> before = figures();
+        const QStringList motorsBefore = loadedMotors(design);
+        QCOMPARE(motorsBefore.size(), 1);
+        CRocketPart *tube = f.part(QStringLiteral("Body tube"));
+        const int index = tube->attachedParts().indexOf(f.part(part));
+        QVERIFY(index >= 0 && index < tube->attachedParts().size() - 1);
+
+        f.select(part);
+        f.focusTree();
+        f.trigger("editCutAction");
+        QVERIFY(!f.part(part));
+        f.select(QStringLiteral("Body tube"));
+        f.focusTree();
+        f.trigger("editPasteAction");
+
+        CRocketPart *pasted = f.part(part);
+        QVERIFY(pasted);
+        QCOMPARE(tube->attachedParts().indexOf(pasted), index);
+        const std::array<double, 3> after = figures();
+        for (int figure = 0; figure < 3; ++figure)
+            QVERIFY2(qAbs(after[figure] - before[figure]) <= 1e-9 * qAbs(before[figure]),
+                     qPrintable(QStringLiteral("%1: %2 before, %3 after").arg(figure).arg(before[figure]).arg(after[figure])));
+        QCOMPARE(loadedMotors(design), motorsBefore);
+        auto *simulation = dynamic_cast<CSimulation *>(f.controller->document()->simulations().value(0));
+        QVERIFY(simulation);
+        const CEngineSet *named = simulation->definition().engineSetsOfStage(2).value(0);
+        QVERIFY(named && named->hasEngine());
+        const auto *mount = dynamic_cast<const CBodyTube *>(design.findBySerialNo(named->mountSerialNo()));
+        QVERIFY(mount && mount->hasMotor());
+        QCOMPARE(mount->engineSet()->engine().code(), named->engine().code());
+        f.trigger("rocket_ReloadEngines_Action");
+        QCOMPARE(loadedMotors(design), motorsBefore);
+        const QString shown = QString::fromUtf8(svgText(*f.view2D().document()));
+        QVERIFY(!shown.contains(QStringLiteral("Shown without engines.")));
     }
 
     // The 2-D view's text block names the motors a walk of the design finds loaded, or says it is

@@ -76,7 +76,7 @@ private slots:
                                  "compDiffuseEdit", "compAmbientEdit", "compSpecularEdit", "compSpecularPower",
                                  "compSimpleColorModel", "compUseSingleColor", "compOpacity"})
             expected << base + "mapColorData - " + name + " - Not found!";
-        for (const char *name : {"compTextureFileEdit", "compTextureBrowse", "compTextureoriginXEdit"})
+        for (const char *name : {"compTextureFileEdit", "compTextureBrowse"})
             expected << base + "mapTextureData - " + name + " not found!";
         expected << base + "mapMassData - compUseKnownCGCheck check box not found."
                  << base + "mapFinshCode - compFinishCodeCombo not found!";

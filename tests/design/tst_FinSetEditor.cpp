@@ -66,13 +66,13 @@ class TestFinSetEditor : public QObject
 {
     Q_OBJECT
 private slots:
-    void bindingLogsOnlyTheMissingTextureOrigin()
+    void bindingLogsNoWarning()
     {
         EditorFixture f;
         CFinSet *fins = addFinSet(f, f.airframe->attachedParts());
         EditorWarnings log;
         auto *editor = f.open<CFinSetController>(fins);
-        QCOMPARE(log.warnings, QStringList{"CComponentEditor::mapTextureData - compTextureoriginXEdit not found!"});
+        QCOMPARE(log.warnings, QStringList());
         QCOMPARE(editor->dialog()->objectName(), QString("CFinSetEditor_gui"));
         QCOMPARE(editor->helpTopic(), QString("Design_SimpleFinSet"));
         QCOMPARE(f.widget<QComboBox>("finFinCountCombo")->count(), 8);

@@ -31,14 +31,14 @@ class TestLaunchLugEditor : public QObject
 {
     Q_OBJECT
 private slots:
-    void bindingLogsOnlyTheMissingTextureOrigin()
+    void bindingLogsNoWarning()
     {
         EditorFixture f;
         auto *lug = static_cast<CLaunchLug *>(addPart(f.document.rocket(), f.airframe->attachedParts(),
                                                       PartType::LaunchLug, "Lug"));
         EditorWarnings log;
         auto *editor = f.open<CLaunchLugController>(lug);
-        QCOMPARE(log.warnings, QStringList{"CComponentEditor::mapTextureData - compTextureoriginXEdit not found!"});
+        QCOMPARE(log.warnings, QStringList());
         QCOMPARE(editor->dialog()->objectName(), QString("CLaunchLugEditor_gui"));
         QCOMPARE(editor->helpTopic(), QString("Design_LaunchLug"));
         QTest::qWait(50);

@@ -39,13 +39,13 @@ class TestRingTailEditor : public QObject
     Q_OBJECT
 private slots:
     // The pylon thickness's label has another name: it stays unbound, without a warning.
-    void bindingLogsOnlyTheMissingTextureOrigin()
+    void bindingLogsNoWarning()
     {
         EditorFixture f;
         CRingTail *ring = addRingTail(f);
         EditorWarnings log;
         auto *editor = f.open<CRingTailController>(ring);
-        QCOMPARE(log.warnings, QStringList{"CComponentEditor::mapTextureData - compTextureoriginXEdit not found!"});
+        QCOMPARE(log.warnings, QStringList());
         QCOMPARE(editor->dialog()->objectName(), QString("CRingTailEditor_gui"));
         QCOMPARE(editor->helpTopic(), QString("Design_Ringtail"));
         type(f.widget<QLineEdit>("ringtailThicknessEdit"), "2.5");

@@ -31,13 +31,13 @@ class TestTransitionEditor : public QObject
 {
     Q_OBJECT
 private slots:
-    void bindingLogsOnlyTheMissingTextureOrigin()
+    void bindingLogsNoWarning()
     {
         EditorFixture f;
         CTransition *transition = addTransition(f, f.document.rocket().stage3Parts());
         EditorWarnings log;
         auto *editor = f.open<CTransitionController>(transition);
-        QCOMPARE(log.warnings, QStringList{"CComponentEditor::mapTextureData - compTextureoriginXEdit not found!"});
+        QCOMPARE(log.warnings, QStringList());
         QCOMPARE(editor->dialog()->objectName(), QString("CTransitionEditor_gui"));
         QCOMPARE(editor->helpTopic(), QString("Design_Transition"));
         QTest::qWait(50);

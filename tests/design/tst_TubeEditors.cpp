@@ -119,14 +119,55 @@ class TestTubeEditors : public QObject
 {
     Q_OBJECT
 private slots:
-    // Binding logs only the texture origin that no form has; every element key is known.
-    void bindingLogsOnlyTheMissingTextureOrigin_data()
+    // A texture chosen where no texture is looked for (a folder below the design's) is named at once
+    // with the name it is looked for by beside the design; one chosen beside the design is taken
+    // without a word.
+    void aTextureChosenWhereNoneIsLookedForIsNamed_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("below the design's folder") << QStringLiteral("pictures/") << true;
+        QTest::newRow("beside the design") << QString() << false;
+    }
+    void aTextureChosenWhereNoneIsLookedForIsNamed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, named);
+        EditorFixture f;
+        f.global->setOption(OrvexOption::EnableTexture, true);
+        f.document.rocket().setFileName(f.folder.filePath(QStringLiteral("design.rkt")));
+        QVERIFY(QDir(f.folder.path()).mkpath(QStringLiteral("pictures")));
+        const QString chosen = f.folder.filePath(folder + QStringLiteral("nose_art.png"));
+        QFile picture(chosen);
+        QVERIFY(picture.open(QIODevice::WriteOnly) && picture.write("not read here") > 0);
+        picture.close();
+        f.open<CBodyTubeController>(f.airframe);
+        f.prompts.answer(chosen);
+        auto *browse = f.widget<QPushButton>("compTextureBrowse");
+        QVERIFY(browse);
+        browse->click();
+        QCOMPARE(f.airframe->texture().file(), chosen);
+        const QStringList messages = f.prompts.texts(QStringLiteral("message"));
+        if (!named) {
+            QCOMPARE(messages, QStringList());
+            return;
+        }
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("The texture %1 is not drawn: ").arg(chosen))
+                     && messages.first().contains(QStringLiteral("beside the design"))
+                     && messages.first().contains(f.folder.filePath(QStringLiteral("nose_art.png"))),
+                 qPrintable(messages.first()));
+    }
+
+    // Binding logs no warning: the texture origin pair the forms leave out is none of their faults;
+    // every element key is known.
+    void bindingLogsNoWarning_data()
     {
         QTest::addColumn<bool>("inside");
         QTest::newRow("body tube") << false;
         QTest::newRow("inside tube") << true;
     }
-    void bindingLogsOnlyTheMissingTextureOrigin()
+    void bindingLogsNoWarning()
     {
         QFETCH(bool, inside);
         EditorFixture f;
@@ -135,7 +176,7 @@ private slots:
             f.open<CInsideTubeController>(f.mount);
         else
             f.open<CBodyTubeController>(f.airframe);
-        QCOMPARE(log.warnings, QStringList{"CComponentEditor::mapTextureData - compTextureoriginXEdit not found!"});
+        QCOMPARE(log.warnings, QStringList());
     }
 
     // Binding gives the shared controls the tool tips and What's This headings of the panels.

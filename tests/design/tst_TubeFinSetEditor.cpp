@@ -44,13 +44,13 @@ class TestTubeFinSetEditor : public QObject
 {
     Q_OBJECT
 private slots:
-    void bindingLogsOnlyTheMissingTextureOrigin()
+    void bindingLogsNoWarning()
     {
         EditorFixture f;
         CTubeFinSet *tubes = addTubeFins(f, 3, 10);
         EditorWarnings log;
         auto *editor = f.open<CTubeFinSetController>(tubes);
-        QCOMPARE(log.warnings, QStringList{"CComponentEditor::mapTextureData - compTextureoriginXEdit not found!"});
+        QCOMPARE(log.warnings, QStringList());
         QCOMPARE(editor->dialog()->objectName(), QString("CTubeFinEditor_gui"));
         QCOMPARE(editor->helpTopic(), QString("Design_Tubefinset"));
         QTest::qWait(50);

@@ -1,3 +1,4 @@
+#include "common/FolderRace.h"
 #include "common/TestMain.h"
 #include "common/UnprivilegedUser.h"
 #include "common/WatchedPipe.h"
@@ -387,6 +388,43 @@ private slots:
         QVERIFY(!makeFolder(dir.filePath(QStringLiteral("file/logs")), &reason));
         QVERIFY(!reason.isEmpty());
         QCOMPARE(orvextest::fileBytes(dir.filePath(QStringLiteral("file"))), QByteArray("x"));
+    }
+
+    // Another program takes a folder's name between the look that finds it missing and the mkdir: a
+    // file made there is no folder (refused, the file left as it is, nothing made in it); a folder made
+    // there is the folder asked for.
+    void aNameTakenWhileTheFolderIsMadeIsLookedAtAgain_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<bool>("asFolder");
+        QTest::newRow("a file at the folder's name") << QStringLiteral("logs") << false;
+        QTest::newRow("a file at a folder above") << QStringLiteral("user") << false;
+        QTest::newRow("a folder at the folder's name") << QStringLiteral("logs") << true;
+        QTest::newRow("a folder at a folder above") << QStringLiteral("user") << true;
+    }
+    void aNameTakenWhileTheFolderIsMadeIsLookedAtAgain()
+    {
+        QFETCH(QString, taken);
+        QFETCH(bool, asFolder);
+        QTemporaryDir dir;
+        const QString base = QDir::cleanPath(QFileInfo(dir.path()).absoluteFilePath());
+        const QString target = base + QStringLiteral("/user/logs");
+        const QString takenPath = taken == QLatin1String("logs") ? target : base + QStringLiteral("/user");
+        orvex_folder_race_arm(QFile::encodeName(takenPath).constData(), asFolder ? OrvexRaceFolder : OrvexRaceFile);
+        QString reason;
+        const bool made = makeFolder(target, &reason);
+        orvex_folder_race_disarm();
+        QVERIFY(orvex_folder_race_ran());
+        if (asFolder) {
+            QVERIFY2(made, qPrintable(reason));
+            QVERIFY(QFileInfo(target).isDir());
+            return;
+        }
+        QVERIFY(!made);
+        QVERIFY(!reason.isEmpty());
+        QVERIFY(QFileInfo(takenPath).isFile());
+        QCOMPARE(orvextest::fileBytes(takenPath), QByteArray("taken"));
+        QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"user"});
     }
 
     // A file the user may write in a folder the user may not write cannot be replaced: the refusal

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <csignal>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -45,6 +46,44 @@ QStringList linesOf(const QString &path)
         lines.removeLast();
     return lines;
 }
+
+// What the process writes on stderr while it lives, caught through a pipe: a limit of file sizes does
+// not touch it.
+class StderrCaught
+{
+public:
+    StderrCaught()
+    {
+        std::fflush(stderr);
+        m_ready = ::pipe(m_pipe) == 0;
+        m_saved = m_ready ? ::dup(2) : -1;
+        m_ready = m_saved >= 0 && ::dup2(m_pipe[1], 2) >= 0;
+    }
+    ~StderrCaught() { take(); }
+    bool isReady() const { return m_ready; }
+    // Puts stderr back and returns what was written on it.
+    QByteArray take()
+    {
+        if (m_saved < 0)
+            return QByteArray();
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+        ::close(m_pipe[1]);
+        QByteArray caught;
+        char buffer[4096];
+        for (ssize_t count; (count = ::read(m_pipe[0], buffer, sizeof buffer)) > 0;)
+            caught.append(buffer, int(count));
+        ::close(m_pipe[0]);
+        return caught;
+    }
+
+private:
+    int m_pipe[2] = {-1, -1};
+    int m_saved = -1;
+    bool m_ready = false;
+};
 
 QByteArray logFileBytes(const QString &path)
 {
@@ -532,6 +571,42 @@ private slots:
             return true;
         });
         QCOMPARE(orvextest::fileBytes(path + ".1"), before);
+    }
+
+    // A line that cannot reach the log file (the file may grow no more, the disk is full) is lost, and
+    // that is said once, on stderr and where the program speaks of the log; lines written before and
+    // after say nothing.
+    void aLogThatCannotBeWrittenSaysSoOnce_data() { orvextest::addWriteFailureRows(); }
+    void aLogThatCannotBeWrittenSaysSoOnce()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
+        QzanLog log(folder.path(), "unused", "", true);
+        const QString path = folder.filePath("unused.log");
+        {
+            StderrCaught before;
+            QVERIFY(before.isReady());
+            log.logTrace("written");
+            QCOMPARE(before.take(), QByteArray());
+        }
+        QCOMPARE(log.trouble(), QString());
+        StderrCaught during;
+        QVERIFY(during.isReady());
+        folder.whileFailing([&log] {
+            for (int i = 0; i < 3; ++i)
+                log.logTrace(QString("lost %1").arg(i));
+            return true;
+        });
+        log.logTrace("after");
+        const QString said = QString("The log %1 cannot be written: %2. Its lines are lost while it cannot.")
+                                 .arg(path, orvextest::systemReason(failure));
+        QCOMPARE(QString::fromLocal8Bit(during.take()), said + "\n");
+        QCOMPARE(log.trouble(), said);
+        const QStringList lines = linesOf(path);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.first().endsWith("Trace written"), qPrintable(lines.first()));
+        QVERIFY2(lines.last().endsWith("Trace after"), qPrintable(lines.last()));
     }
 
     // Two programs write one log across many rotations, each started with the log near its bound:

@@ -1,6 +1,7 @@
 #include "common/LanguageSetting.h"
 #include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
+#include "common/StaleTemporaries.h"
 #include "common/WatchedPipe.h"
 #include "TarvelTestSupport.h"
 #include "motors/CEngine.h"
@@ -78,6 +79,19 @@ class TestTarvelFiles : public QObject
 
 private slots:
     // Save As starts in the open file's folder with its name, not in the program's folder.
+    // Opening a motor file removes the temporary files a stopped program of ours left beside it, and
+    // nothing else.
+    void openingAMotorFileRemovesOurStaleTemporariesBesideIt()
+    {
+        const QString path = writeFile(freshDir("stale beside motors") + "/motors.eng", raspMotors(1));
+        const orvextest::StaleTemporaries left(path);
+        QVERIFY(left.isLaidOut());
+        ScriptedPrompts prompts;
+        Editor editor(true);
+        QVERIFY(editor->openFile(path));
+        QVERIFY2(left.wrongNames().isEmpty(), qPrintable(left.wrongNames().join(", ")));
+    }
+
     void saveAsStartsInTheOpenFilesFolder()
     {
         const QString folder = freshDir("saveas-start");

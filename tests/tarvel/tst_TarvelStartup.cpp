@@ -270,6 +270,26 @@ private slots:
         QVERIFY(QFile::exists(settingsPath()));
     }
 
+    // Settings the exit cannot write (a folder holds the file's name) are named in one box, with why;
+    // the editor still exits.
+    void settingsNotWrittenAtTheExitAreNamed()
+    {
+        ScriptedPrompts prompts;
+        RecordingPlatform platform;
+        {
+            Editor editor(true);
+            QVERIFY(QDir().mkpath(settingsPath() + "/held"));
+            editor->safeExit();
+        }
+        const QStringList messages = prompts.texts(QStringLiteral("message"));
+        QDir(settingsPath()).removeRecursively();
+        QCOMPARE(platform.exitCodes, QList<int>{0});
+        QCOMPARE(messages.size(), 1);
+        const QString start = QStringLiteral("The settings could not be written to the file:\n%1\n").arg(settingsPath());
+        QVERIFY2(messages.first().startsWith(start) && messages.first().size() > start.size(), qPrintable(messages.first()));
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Tarvel")});
+    }
+
     void closingTheWindowAsksLikeExit()
     {
         const QString path = writeFile(freshDir("close") + "/motors.eng", raspMotors(1));

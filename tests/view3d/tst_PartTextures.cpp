@@ -427,6 +427,47 @@ private slots:
         QVERIFY2(!pipe || !pipe->wasOpened(), "the pipe was opened");
     }
 
+    // A texture chosen in a folder where no texture is looked for (one below the design's) is not drawn,
+    // and the warning names the file chosen and the name it was looked for beside the design.
+    void aTextureOutsideTheFoldersLookedInIsNamed_data()
+    {
+        QTest::addColumn<bool>("fins");
+        QTest::newRow("a body tube") << false;
+        QTest::newRow("a fin set") << true;
+    }
+    void aTextureOutsideTheFoldersLookedInIsNamed()
+    {
+        QFETCH(bool, fins);
+        TexturedTube t;
+        QVERIFY(QDir(t.dir.path()).mkpath(QStringLiteral("pictures")));
+        const QString chosen = t.dir.filePath(QStringLiteral("pictures/nose_art.png"));
+        QVERIFY(asymmetricImage().save(chosen));
+        QzanTexture texture;
+        texture.setFile(chosen);
+        const auto warning = [&chosen, &t](const QString &name, const char *shown) {
+            return QRegularExpression(QStringLiteral("^The texture image %1 of %2 cannot be read \\(.*beside the design.*%3.*\\); %4$")
+                                          .arg(QRegularExpression::escape(chosen), QRegularExpression::escape(name),
+                                               QRegularExpression::escape(t.dir.filePath(QStringLiteral("nose_art.png"))),
+                                               QRegularExpression::escape(QLatin1String(shown))));
+        };
+        if (fins) {
+            CFinSet *finSet = t.addFins(2);
+            finSet->setTexture(texture);
+            for (int i = 0; i < 2; ++i)
+                QTest::ignoreMessage(QtWarningMsg, warning(finSet->name(), "the fins are shown without it."));
+            RktFinSetActor actor(finSet, &t.builder);
+            actor.build(t.assembly, t.options);
+            t.builder.awaitTextures();
+            QVERIFY(!actor.fin(0).texture());
+        } else {
+            t.body->setTexture(texture);
+            QTest::ignoreMessage(QtWarningMsg, warning(t.body->name(), "the part is shown without it."));
+            t.build();
+            QVERIFY(t.actor->isBuilt());
+            QVERIFY(!t.actor->texture());
+        }
+    }
+
     // A texture refused by the picture reader is read once for the whole scene: every part that shows
     // it is drawn without it, each named in a warning.
     void aRefusedTextureIsReadOnceForTheScene()
