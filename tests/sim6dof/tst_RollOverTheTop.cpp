@@ -1,5 +1,6 @@
 #include "common/TestMain.h"
 #include "tests/sim6dof/DesignFlight.h"
+#include "tests/sim6dof/RollRecorder.h"
 
 #include <QTest>
 
@@ -13,38 +14,12 @@ using namespace designflight;
 // steps a second.
 namespace {
 
-struct RollSample
-{
-    double timeS;
-    double rollDegS;
-};
-
-// Keeps the roll rate of each record the flight writes, as the sample file holds it.
-class RollRecorder : public RecordingRecorder
-{
-public:
-    int writeSamples(ox6dof_Controller &engine, const LaunchConditions &conditions, bool final, bool drop) override
-    {
-        for (int k = 0; k < engine.bodyCount() && !drop; ++k) {
-            const StageBody &stage = engine.body(k);
-            if (!stage.active || stage.body.state.separated)
-                continue;
-            const FlightBodyState &s = stage.body.state;
-            rolls.append({engine.flightTime(),
-                          vectorDot(s.angularVelocityRadS, vectorNormalised(s.axisDirection)) * 180 / M_PI});
-            break;
-        }
-        return RecordingRecorder::writeSamples(engine, conditions, final, drop);
-    }
-    QVector<RollSample> rolls;
-};
-
 struct RollFlight
 {
     int result = -1;
     QString resultText;
     double timeToApogeeS = 0;
-    QVector<RollSample> rolls;
+    QVector<RollRecorder::Roll> rolls;
 };
 
 // The design on OX-D6 (delay 5 s) with its fins canted, a 600 mm canopy, still air at sea level,
@@ -72,7 +47,7 @@ RollFlight flyCanted(const QString &design, double cantDeg, double samplesPerSec
 }
 
 // The roll of a flight sampled at every step, between its samples on a straight line.
-double rollAt(const QVector<RollSample> &fine, double timeS)
+double rollAt(const QVector<RollRecorder::Roll> &fine, double timeS)
 {
     for (int i = 1; i < fine.size(); ++i) {
         if (fine[i].timeS >= timeS) {
@@ -111,7 +86,7 @@ private slots:
         QVERIFY(std::fabs(adaptive.timeToApogeeS - finest.timeToApogeeS) < 0.01);
         int afterTheTop = 0;
         double largestDegS = 0;
-        for (const RollSample &sample : adaptive.rolls) {
+        for (const RollRecorder::Roll &sample : adaptive.rolls) {
             const double expectedDegS = rollAt(finest.rolls, sample.timeS);
             largestDegS = std::max(largestDegS, std::fabs(expectedDegS));
             afterTheTop += sample.timeS > finest.timeToApogeeS + 0.05 ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "sim6dof/KernelMoments.h"
 #include "sim6dof/KernelWind.h"
 #include "tests/sim6dof/DesignFlight.h"
+#include "tests/sim6dof/RollRecorder.h"
 
 #include <QTest>
 
@@ -26,33 +27,6 @@ CFinSet *finsOf(CRocket &rocket)
             return fins;
     return nullptr;
 }
-
-// The roll rate (about the axis) and airspeed of the rocket at each output step.
-class RollRecorder : public RecordingRecorder
-{
-public:
-    int writeSamples(ox6dof_Controller &engine, const LaunchConditions &conditions, bool final, bool drop) override
-    {
-        const int result = RecordingRecorder::writeSamples(engine, conditions, final, drop);
-        for (int k = 0; !drop && k < engine.bodyCount(); ++k) {
-            const StageBody &stage = engine.body(k);
-            if (!stage.active || stage.body.state.separated)
-                continue;
-            const FlightBodyState &s = stage.body.state;
-            rolls.append({engine.flightTime(), vectorDot(s.angularVelocityRadS, vectorNormalised(s.axisDirection)),
-                          vectorLength(s.velocityMs)});
-            break;
-        }
-        return result;
-    }
-    struct Roll
-    {
-        double timeS;
-        double rollRadS;
-        double speedMs;
-    };
-    QVector<Roll> rolls;
-};
 
 // A trapezoidal fin from the body's surface at radius r outward over its span, its chord falling
 // linearly from root to tip: ∫c·yⁿ dy about the body's axis, by the midpoint rule.
@@ -171,7 +145,7 @@ private slots:
             if (roll.timeS < 2.05 || roll.speedMs < 40)
                 continue;
             ++samples;
-            const double perM = roll.rollRadS / roll.speedMs;
+            const double perM = roll.rollDegS * M_PI / 180 / roll.speedMs;
             const QString told = QStringLiteral("at %1 s: %2 rad/s per m/s, strip theory %3")
                                      .arg(roll.timeS)
                                      .arg(perM)
