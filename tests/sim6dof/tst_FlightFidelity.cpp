@@ -511,8 +511,7 @@ private slots:
     }
 
     // Off its short guide the 82 g rocket meets a crosswind of 20 or 30 m/s at a steep angle and
-    // turns hard into it; where it leaves the guide sets its flight, some 0.7 % of its range for a
-    // millimetre. The adaptive step's apogee and landing are within 0.5 % of those at 10,000 steps
+    // turns hard into it; where it leaves the guide sets its flight. The adaptive step's apogee and landing are within 0.5 % of those at 10,000 steps
     // a second.
     void aStrongCrossWindIsFlownAsAtTheFinestStep()
     {
@@ -520,7 +519,10 @@ private slots:
         const QString design = QStringLiteral("single_stage_three_fins.rkt");
         const OwnAerodynamicsFlight &finest = finestFlight(design, 0, windMs);
         QVERIFY2(finest.result == 0, qPrintable(finest.resultText));
-        QVERIFY(finest.rangeAtLandingM > 100);
+        // The wind turns the rocket hard: it tops out far below its still-air apogee.
+        const double stillAirM = finestFlight(design, 0, 0).apogeeM;
+        QVERIFY2(finest.apogeeM < 0.9 * stillAirM,
+                 qPrintable(QStringLiteral("apogee %1 m, %2 m in still air").arg(finest.apogeeM).arg(stillAirM)));
         const OwnAerodynamicsFlight flight = flyOnOwnAerodynamics(design, 0, windMs, 0);
         QVERIFY2(flight.result == 0, qPrintable(flight.resultText));
         QVERIFY2(std::fabs(flight.apogeeM - finest.apogeeM) < 0.005 * finest.apogeeM,
