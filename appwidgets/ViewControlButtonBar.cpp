@@ -79,6 +79,14 @@ QIcon imagesIcon(const char *picture)
     return QIcon(resourcePixmap(QByteArray(":/images/").append(picture).constData()));
 }
 
+// Shows the picture as the combo's face; a style sheet set again, though the same, repolishes the combo.
+void showPicture(QComboBox *combo, const char *picture)
+{
+    const QString style = ViewControlButtonBar::pictureStyle(QLatin1String(picture));
+    if (combo->styleSheet() != style)
+        combo->setStyleSheet(style);
+}
+
 } // namespace
 
 ViewControlButtonBar::ViewControlButtonBar(QWidget *parent, Qt::WindowFlags flags)
@@ -188,7 +196,7 @@ void ViewControlButtonBar::viewAs_Changed(int index)
 
     if (const Choice *kind = choiceOfItem(kViewKinds, viewComboBox, index)) {
         emit(this->*kind->signal)();
-        viewComboBox->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
+        showPicture(viewComboBox, kind->picture);
     }
 
     if (theOrvexGlobal && theOrvexGlobal->measureMode) {
@@ -222,7 +230,7 @@ void ViewControlButtonBar::viewStage_Changed(int index)
         return;
     if (const Choice *kind = choiceOfItem(kStageKinds, stageViewSelectionCombo, index)) {
         emit(this->*kind->signal)();
-        stageViewSelectionCombo->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
+        showPicture(stageViewSelectionCombo, kind->picture);
     }
 }
 
@@ -245,7 +253,7 @@ void ViewControlButtonBar::refreshState(const CRocket *rocket, bool editor)
         viewComboBox->setCurrentIndex(viewIndex);
         viewComboBox->setToolTip(shownText(tr("Change the rocket design display type.\n") + tr(kind->description),
                                            TextKind::Written, ShownLength::Line));
-        viewComboBox->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
+        showPicture(viewComboBox, kind->picture);
     }
 
     const int stageIndex = stageViewSelectionCombo->findData(count);
@@ -253,6 +261,6 @@ void ViewControlButtonBar::refreshState(const CRocket *rocket, bool editor)
         stageViewSelectionCombo->setCurrentIndex(stageIndex);
         stageViewSelectionCombo->setToolTip(shownText(
             tr("Change the visible stage selection.\n") + tr(kind->description), TextKind::Written, ShownLength::Line));
-        stageViewSelectionCombo->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
+        showPicture(stageViewSelectionCombo, kind->picture);
     }
 }

@@ -287,7 +287,8 @@ void CRocket::updatePart(CRocketPart *part, int flags)
         if (withInertia)
             part->setStationMetres(part->station(LengthUnit::Meter));
     }
-    auto *mount = dynamic_cast<CBodyTube *>(part);
+    const bool motorStep = flags & (UpdateStep::UnloadMotors | UpdateStep::RestoreMotors);
+    auto *mount = motorStep ? dynamic_cast<CBodyTube *>(part) : nullptr;
     if (mount && !mount->isMotorMount())
         mount = nullptr;
     if (mount && (flags & UpdateStep::UnloadMotors))
@@ -336,8 +337,11 @@ void CRocket::updateParts(int flags)
     std::optional<StationPass> stations;
     if (flags & UpdateStep::Recalculate)
         stations.emplace(*this, true);
-    for (const CRocketPartList *list : activeStageLists())
-        updatePartList(*list, flags);
+    // No step left for the parts: no walk over them.
+    if (flags != 0) {
+        for (const CRocketPartList *list : activeStageLists())
+            updatePartList(*list, flags);
+    }
     stations.reset();
     --m_updating;
     if (flags & UpdateStep::Recalculate) {

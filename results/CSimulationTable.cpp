@@ -151,22 +151,27 @@ void CSimulationTable::rebuildColumns()
 {
     const SimListColumnList &shown = m_columns->displayedColumns();
     const bool longNames = theOrvexGlobal ? theOrvexGlobal->useLongColumnNames : true;
-    m_headerLabels.clear();
-    m_shownColumns.clear();
+    QStringList labels;
+    QVector<int> shownColumns;
+    for (const SimListColumnEntry *column : shown) {
+        QString label;
+        column->headerText(label, longNames, true);
+        labels << label;
+        int full = m_columns->columnCount() - 1;
+        while (full >= 0 && m_columns->column(full) != column)
+            --full;
+        shownColumns << full;
+    }
+    labels << QLatin1String(IndexColumnLabel);
+    // The same columns under the same headers: the table keeps its columns and rows.
+    if (labels == m_headerLabels && shownColumns == m_shownColumns && columnCount() == labels.size())
+        return;
+    m_headerLabels = labels;
+    m_shownColumns = shownColumns;
     setColumnCount(0);
     setColumnCount(shown.size() + 1);
     horizontalHeader()->setVisible(true);
     setRowCount(0);
-    for (const SimListColumnEntry *column : shown) {
-        QString label;
-        column->headerText(label, longNames, true);
-        m_headerLabels << label;
-        int full = m_columns->columnCount() - 1;
-        while (full >= 0 && m_columns->column(full) != column)
-            --full;
-        m_shownColumns << full;
-    }
-    m_headerLabels << QLatin1String(IndexColumnLabel);
     setHorizontalHeaderLabels(m_headerLabels);
     for (int i = 0; i < shown.size(); ++i)
         applyColumnWidth(i, m_headerLabels.at(i));

@@ -1279,6 +1279,14 @@ const CommandRow kDesignCommands[] = {
     {"Editor OK", okAfterLength("Payload tube", "700")},
 };
 
+// The commands that change every part, or add parts, and recalculate the design with the refresh
+// after them.
+const CommandRow kRecalculatingCommands[] = {
+    {"Scale up", scaled(2.0)},
+    {"Scale down", scaled(0.5)},
+    {"Cluster wizard Finish", [](TreeFixture &f) { clusterWizard(f, true); }},
+};
+
 template <typename Row, size_t N> void addRows(const Row (&rows)[N])
 {
     QTest::addColumn<int>("row");
@@ -1587,6 +1595,55 @@ private slots:
             QVERIFY2(f.previewRecalculations <= 1, qPrintable(QString::number(f.previewRecalculations)));
         }
         compareWithDrawingComposedAnew(f, QString::fromLatin1(kDesignCommands[row].name));
+    }
+
+    // After a command the window's design holds nothing left to recalculate, and every part's mass,
+    // CG, station and CP and the design's figures are those of its file read again and recalculated.
+    void aCommandLeavesTheFiguresOfTheDesignReadAgain_data() { addRows(kRecalculatingCommands); }
+    void aCommandLeavesTheFiguresOfTheDesignReadAgain()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        kRecalculatingCommands[row].run(f);
+        settle();
+        QVERIFY(f.refreshes);
+        CRocket &shown = f.rocket();
+        QVERIFY(!shown.recalculate());
+        QVERIFY(!shown.partsChanged());
+        const QString saved = f.home.filePath(QStringLiteral("saved.rkt"));
+        QString errorText;
+        QCOMPARE(f.controller->document()->saveFile(saved, errorText), 0);
+        COrvexDoc reread;
+        QCOMPARE(reread.openFile(saved, errorText), 0);
+        CRocket &fresh = reread.rocket();
+        fresh.setRecalculate(true);
+        fresh.updateParts(UpdateStep::Recalculate);
+
+        const QList<const CRocketPart *> parts = TreeFixture::partsOf(shown);
+        const QList<const CRocketPart *> freshParts = TreeFixture::partsOf(fresh);
+        QCOMPARE(parts.size(), freshParts.size());
+        for (int i = 0; i < parts.size(); ++i) {
+            const CRocketPart &part = *parts[i];
+            const CRocketPart &expected = *freshParts[i];
+            QCOMPARE(part.name(), expected.name());
+            QCOMPARE(part.calcMass(), expected.calcMass());
+            QCOMPARE(part.calcCG(), expected.calcCG());
+            QCOMPARE(part.station(), expected.station());
+            QCOMPARE(part.barrowmanXN(), expected.barrowmanXN());
+            QCOMPARE(part.barrowmanCNa(), expected.barrowmanCNa());
+            QCOMPARE(part.orvexXN(), expected.orvexXN());
+            QCOMPARE(part.orvexCNa(), expected.orvexCNa());
+        }
+        QCOMPARE(shown.stageCount(), fresh.stageCount());
+        for (int stages = 1; stages <= fresh.stageCount(); ++stages) {
+            QCOMPARE(shown.calculatedMass(stages), fresh.calculatedMass(stages));
+            QCOMPARE(shown.calculatedCG(stages), fresh.calculatedCG(stages));
+            QCOMPARE(shown.barrowmanXN(stages), fresh.barrowmanXN(stages));
+            QCOMPARE(shown.barrowmanCNa(stages), fresh.barrowmanCNa(stages));
+            QCOMPARE(shown.orvexXN(stages), fresh.orvexXN(stages));
+            QCOMPARE(shown.orvexCNa(stages), fresh.orvexCNa(stages));
+            QCOMPARE(shown.cutoutCPLocation(stages), fresh.cutoutCPLocation(stages));
+        }
     }
 
     // Opening a design computes each of its parts' masses once: the read recalculates it, and the

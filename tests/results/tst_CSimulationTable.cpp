@@ -248,6 +248,29 @@ private slots:
         QCOMPARE(f.table->columnWidth(0), 211);
     }
 
+    // A refresh of the columns that finds the same columns under the same headers keeps the table as
+    // it is, its rows with it; a list changed since rebuilds the columns.
+    void theSameColumnsKeepTheTableAsItIs()
+    {
+        TableFixture f;
+        // Different lists: the column set reports a change at every refresh.
+        f.global.simDisplayList = QStringLiteral("3|4");
+        f.global.recMotorsDisplayList = QStringLiteral("6");
+        f.add("[A8R]");
+        f.refresh();
+        QCOMPARE(f.column("SimulationName"), QStringList({"[A8R]"}));
+        QSignalSpy removed(f.table->model(), &QAbstractItemModel::columnsRemoved);
+        f.table->handleRefresh(0x10);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(f.column("SimulationName"), QStringList({"[A8R]"}));
+
+        f.global.simDisplayList = QStringLiteral("4|3");
+        f.refresh();
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(f.table->shownColumns(), QVector<int>({4, 3}));
+        QCOMPARE(f.column("SimulationName"), QStringList({"[A8R]"}));
+    }
+
     void aRefreshAskedForDuringARefreshIsDropped()
     {
         TableFixture f;
