@@ -73,8 +73,11 @@ WorkingReader g_workingReader;
 
 void lookAtWorkingReader(qint64 reader)
 {
+    // Its own filter over those of its home (none where the home took no confinement).
+    const QByteArray homeFilters = statusValue(procFileOf(PictureProcess::homeProcessId(), "status"), "Seccomp_filters");
+    const QByteArray filters = "\nSeccomp_filters:\t" + QByteArray::number(homeFilters.toInt() + 1) + '\n';
     QByteArray status = procFileOf(reader, "status");
-    while (status.contains("\nSeccomp_filters:\t") && !status.contains("\nSeccomp_filters:\t2\n")) {
+    while (status.contains("\nSeccomp_filters:\t") && !status.contains(filters)) {
         QThread::yieldCurrentThread();
         status = procFileOf(reader, "status");
     }
