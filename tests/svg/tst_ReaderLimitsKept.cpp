@@ -13,7 +13,11 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +31,9 @@ void countReader(qint64)
 {
     ++g_readersCounted;
 }
+
+// The reader stopped as it started.
+std::atomic<qint64> g_stoppedReader{-1};
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -112,11 +119,31 @@ private slots:
         request.bytes = pngOf(filledPicture(4, Qt::red));
         const qint64 processorSeconds = 2 + (request.maxPixels + 3999999) / 4000000;
         const qint64 deadlineSeconds = 4 * processorSeconds + 10;
-        PictureProcess::setStartWatch([](qint64 reader) { ::kill(pid_t(reader), SIGSTOP); });
+        g_stoppedReader = -1;
+        PictureProcess::setStartWatch([](qint64 reader) {
+            ::kill(pid_t(reader), SIGSTOP);
+            g_stoppedReader = reader;
+        });
+        // A reader kept a minute past the deadline is ended from outside, which the reason then says.
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool read = false;
+        std::thread guard([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!condition.wait_for(lock, std::chrono::seconds(deadlineSeconds + 60), [&] { return read; })
+                && g_stoppedReader.load() > 0)
+                ::kill(pid_t(g_stoppedReader.load()), SIGKILL);
+        });
         QElapsedTimer waited;
         waited.start();
         const PictureReply reply = PictureProcess::read(request);
         const qint64 waitedMs = waited.elapsed();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            read = true;
+        }
+        condition.notify_one();
+        guard.join();
         PictureProcess::setStartWatch(nullptr);
         QVERIFY(reply.picture.isNull());
         QCOMPARE(reply.reason, QStringLiteral("The picture is not read within %1 s.").arg(deadlineSeconds));
@@ -210,7 +237,7 @@ private slots:
     }
 
     // A home that answers no order (stopped) is ended at the picture's deadline, and the next picture
-    // has a home of its own that reads it.
+    // has a home of its own that reads it within the program's own deadline.
     void aStoppedHomeIsNotAskedAgain()
     {
         const PictureRequest request = [] {
@@ -229,9 +256,7 @@ private slots:
         QCOMPARE(stopped.reason, QStringLiteral("The picture is not read within 1 s."));
         g_readersCounted = 0;
         PictureProcess::setStartWatch(&countReader);
-        PictureLimits unhurried = PictureLimit::of(request.maxPixels, request.bytes.size());
-        unhurried.deadlineSeconds = 3600;
-        const PictureReply next = PictureProcess::read(request, unhurried);
+        const PictureReply next = PictureProcess::read(request);
         PictureProcess::setStartWatch(nullptr);
         const qint64 nextHome = PictureProcess::homeProcessId();
         if (nextHome == home)
