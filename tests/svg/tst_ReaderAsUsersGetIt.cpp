@@ -76,11 +76,14 @@ void lookAtWorkingReader(qint64 reader)
     // Its own filter over those of its home (none where the home took no confinement).
     const QByteArray homeFilters = statusValue(procFileOf(PictureProcess::homeProcessId(), "status"), "Seccomp_filters");
     const QByteArray filters = "\nSeccomp_filters:\t" + QByteArray::number(homeFilters.toInt() + 1) + '\n';
+    // Or once it reads its request on its input, where it is past its confinement, whatever it took.
     QByteArray status = procFileOf(reader, "status");
-    while (status.contains("\nSeccomp_filters:\t") && !status.contains(filters)) {
+    while (status.contains("\nSeccomp_filters:\t") && !status.contains(filters)
+           && !procFileOf(reader, "syscall").startsWith("0 0x0 ")) {
         QThread::yieldCurrentThread();
         status = procFileOf(reader, "status");
     }
+    status = procFileOf(reader, "status");
     WorkingReader &look = g_workingReader;
     look.id = reader;
     look.status = status;
