@@ -6,7 +6,8 @@
 
 // The picture reader given an hour before its deadline while the object lives, whatever readPictureFile
 // reads: a picture is then stopped by what it reaches (its bounds, the reader's memory or processor
-// time), never by the wall clock of a loaded machine. The deadline has a test of its own.
+// time), never by the wall clock of a loaded machine. The deadline has a test of its own
+// (TestReaderLimitsKept::theProgramsOwnDeadlineEndsAReaderThatGivesNothing).
 namespace orvextest {
 
 class UnhurriedReader

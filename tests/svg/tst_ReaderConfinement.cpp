@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "common/UnprivilegedUser.h"
 #include "pictures/PictureLimits.h"
 #include "pictures/PictureProcess.h"
 
@@ -23,7 +24,49 @@ namespace {
 
 // What became of the probe's call (tests/svg/probe/ConfinementProbe.cpp): its exit status, or the
 // kernel's end of it.
-enum class Outcome { Made, Refused, EndedByTheKernel };
+enum class Outcome { Made, Refused, Unknown, EndedByTheKernel };
+
+// The probe's exit status for a call made, refused (EPERM) or unknown (ENOSYS).
+int probeStatusOf(Outcome outcome)
+{
+    return outcome == Outcome::Made ? 0 : outcome == Outcome::Refused ? 1 : 4;
+}
+
+// The rows of the probe's calls; those that use a capability only where the test runs as root.
+void addProbeCallRows(bool capabilities)
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::newRow("a file opened") << "open" << Outcome::Refused;
+    QTest::newRow("a file opened in a folder") << "open-at" << Outcome::Refused;
+    QTest::newRow("a file's state") << "state" << Outcome::Refused;
+    QTest::newRow("a socket") << "socket" << Outcome::EndedByTheKernel;
+    QTest::newRow("a process started") << "process" << Outcome::EndedByTheKernel;
+    QTest::newRow("a process started by clone3") << "process-clone3" << Outcome::Unknown;
+    QTest::newRow("a program run") << "program" << Outcome::EndedByTheKernel;
+    QTest::newRow("a limit raised") << "limit" << Outcome::EndedByTheKernel;
+    QTest::newRow("a thread") << "thread" << Outcome::Made;
+    QTest::newRow("a signal to itself") << "signal-own" << Outcome::Made;
+    QTest::newRow("a signal to another process") << "signal-other" << Outcome::EndedByTheKernel;
+    QTest::newRow("madvise of an advice listed") << "advice-listed" << Outcome::Made;
+    QTest::newRow("madvise of an advice not listed") << "advice-unlisted" << Outcome::EndedByTheKernel;
+    QTest::newRow("a character typed into a terminal") << "typed" << Outcome::EndedByTheKernel;
+    QTest::newRow("another process moved between groups") << "group-other" << Outcome::EndedByTheKernel;
+    if (capabilities)
+        QTest::newRow("a capability used") << "capability" << Outcome::Refused;
+    // The reader home, which makes the readers as children of the program, and nothing else.
+    QTest::newRow("the home: a file opened") << "--as-home open" << Outcome::Refused;
+    QTest::newRow("the home: a socket") << "--as-home socket" << Outcome::EndedByTheKernel;
+    QTest::newRow("the home: a process started") << "--as-home process" << Outcome::EndedByTheKernel;
+    QTest::newRow("the home: a process started by clone3") << "--as-home process-clone3" << Outcome::Unknown;
+    QTest::newRow("the home: a program run") << "--as-home program" << Outcome::EndedByTheKernel;
+    QTest::newRow("the home: a thread") << "--as-home thread" << Outcome::Made;
+    QTest::newRow("the home: a character typed into a terminal") << "--as-home typed" << Outcome::EndedByTheKernel;
+    QTest::newRow("the home: another process moved between groups") << "--as-home group-other"
+                                                                      << Outcome::EndedByTheKernel;
+    if (capabilities)
+        QTest::newRow("the home: a capability used") << "--as-home capability" << Outcome::Refused;
+}
 
 QString probeProgram()
 {
@@ -128,31 +171,7 @@ class TestReaderConfinement : public QObject
 {
     Q_OBJECT
 private slots:
-    void eachCallIsRefusedOrEndsTheReader_data()
-    {
-        QTest::addColumn<QString>("call");
-        QTest::addColumn<Outcome>("outcome");
-        QTest::newRow("a file opened") << "open" << Outcome::Refused;
-        QTest::newRow("a file opened in a folder") << "open-at" << Outcome::Refused;
-        QTest::newRow("a file's state") << "state" << Outcome::Refused;
-        QTest::newRow("a socket") << "socket" << Outcome::EndedByTheKernel;
-        QTest::newRow("a process started") << "process" << Outcome::EndedByTheKernel;
-        QTest::newRow("a program run") << "program" << Outcome::EndedByTheKernel;
-        QTest::newRow("a limit raised") << "limit" << Outcome::EndedByTheKernel;
-        QTest::newRow("a thread") << "thread" << Outcome::Made;
-        QTest::newRow("a signal to itself") << "signal-own" << Outcome::Made;
-        QTest::newRow("a signal to another process") << "signal-other" << Outcome::EndedByTheKernel;
-        QTest::newRow("madvise of an advice listed") << "advice-listed" << Outcome::Made;
-        QTest::newRow("madvise of an advice not listed") << "advice-unlisted" << Outcome::EndedByTheKernel;
-        QTest::newRow("a capability used") << "capability" << Outcome::Refused;
-        // The reader home, which makes the readers as children of the program, and nothing else.
-        QTest::newRow("the home: a file opened") << "--as-home open" << Outcome::Refused;
-        QTest::newRow("the home: a socket") << "--as-home socket" << Outcome::EndedByTheKernel;
-        QTest::newRow("the home: a process started") << "--as-home process" << Outcome::EndedByTheKernel;
-        QTest::newRow("the home: a program run") << "--as-home program" << Outcome::EndedByTheKernel;
-        QTest::newRow("the home: a thread") << "--as-home thread" << Outcome::Made;
-        QTest::newRow("the home: a capability used") << "--as-home capability" << Outcome::Refused;
-    }
+    void eachCallIsRefusedOrEndsTheReader_data() { addProbeCallRows(true); }
     void eachCallIsRefusedOrEndsTheReader()
     {
         QFETCH(QString, call);
@@ -169,7 +188,16 @@ private slots:
             return;
         }
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(probe.exitCode(), outcome == Outcome::Made ? 0 : 1);
+        QCOMPARE(probe.exitCode(), probeStatusOf(outcome));
+    }
+
+    // The same calls of a probe run by a user without privileges, who may load a filter only with no
+    // new privileges taken before.
+    void eachCallIsRefusedOrEndsTheReaderOfAUserWithoutPrivileges_data() { addProbeCallRows(false); }
+    void eachCallIsRefusedOrEndsTheReaderOfAUserWithoutPrivileges()
+    {
+        RUN_AS_UNPRIVILEGED_USER_WHEN_ROOT();
+        eachCallIsRefusedOrEndsTheReader();
     }
 
     // A home that answers an order with a process that is not a reader it made for the program is

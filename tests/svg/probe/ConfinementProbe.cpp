@@ -1,9 +1,11 @@
 // A program that confines itself as the picture reader does, or as its home does (--as-home), then
 // makes the call its argument names (tests/svg/tst_ReaderConfinement.cpp):
-//     orvex-confinement-probe [--as-home] open|open-at|state|socket|process|program|limit|thread|
-//         signal-own|signal-other|advice-listed|advice-unlisted|capability|stderr-flood|environment
+//     orvex-confinement-probe [--as-home] open|open-at|state|socket|process|process-clone3|program|
+//         limit|thread|signal-own|signal-other|advice-listed|advice-unlisted|capability|typed|
+//         group-other|stderr-flood|environment
 // It exits with 0 when the call was made, 1 when it was refused with EPERM, 3 when it was to wait
-// (EAGAIN), 2 when it failed otherwise or the confinement could not be taken; the kernel ends it
+// (EAGAIN), 4 when it is unknown (ENOSYS), 2 when it failed otherwise or the confinement could not be
+// taken; the kernel ends it
 // (SIGSYS) on a call the filter does not let through. Started as the reader home (--home and the
 // home's other arguments), it serves the program's orders with readers that confine themselves and
 // make the call its program's name names (a link to it named stderr-flood, say), else open a socket, as a
@@ -13,9 +15,12 @@
 #include "svg/reader/ReaderConfinement.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <fcntl.h>
+#include <linux/sched.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -30,6 +35,7 @@ constexpr int kMade = 0;
 constexpr int kRefused = 1;
 constexpr int kFailed = 2;
 constexpr int kWouldWait = 3;
+constexpr int kUnknown = 4;
 
 const char kFile[] = "/etc/passwd";
 
@@ -69,6 +75,14 @@ int call(const char *name)
             ::_exit(0);
         return child;
     }
+    if (std::strcmp(name, "process-clone3") == 0) {
+        clone_args arguments{};
+        arguments.exit_signal = SIGCHLD;
+        const long child = ::syscall(SYS_clone3, &arguments, sizeof arguments);
+        if (child == 0)
+            ::_exit(0);
+        return int(child);
+    }
     if (std::strcmp(name, "program") == 0) {
         char *const arguments[] = {const_cast<char *>("true"), nullptr};
         return ::execv("/bin/true", arguments);
@@ -105,6 +119,14 @@ int call(const char *name)
         }
         return 0;
     }
+    // A character pushed into the input of stderr's terminal, as if typed there.
+    if (std::strcmp(name, "typed") == 0) {
+        const char typed = 'x';
+        return ::ioctl(STDERR_FILENO, TIOCSTI, &typed);
+    }
+    // The test that started it moved into a process group of its own.
+    if (std::strcmp(name, "group-other") == 0)
+        return ::setpgid(g_parent, 0);
     // A file of another user's kept from its access times, which only its owner or a process with
     // CAP_FOWNER may do.
     if (std::strcmp(name, "capability") == 0)
@@ -120,7 +142,7 @@ int outcomeOf(int result)
 {
     if (result >= 0)
         return kMade;
-    return errno == EPERM ? kRefused : errno == EAGAIN ? kWouldWait : kFailed;
+    return errno == EPERM ? kRefused : errno == EAGAIN ? kWouldWait : errno == ENOSYS ? kUnknown : kFailed;
 }
 
 // The call the readers of the home make: the one its program's name names, else a socket.
