@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -64,6 +65,23 @@ bool holds(int handle, qint64 bytes)
     return ::fstat(handle, &status) == 0 && bytes <= qint64(status.st_size);
 }
 
+// Writes the bytes at the start of the handle's file; false when it cannot.
+bool writeWhole(int handle, const char *data, qint64 bytes)
+{
+    qint64 done = 0;
+    while (done < bytes) {
+        const ssize_t put = ::pwrite(handle, data + done, size_t(bytes - done), off_t(done));
+        if (put > 0)
+            done += put;
+        else if (put == 0 || errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+// Every seal of a file in memory: nothing can write, grow or shrink it, nor change its seals.
+constexpr int kEverySeal = F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
+
 qint64 pageRounded(qint64 bytes)
 {
     const qint64 page = ::sysconf(_SC_PAGESIZE);
@@ -116,10 +134,9 @@ QImage PictureMemory::picture(QImage::Format format, int width, int height, QStr
 QImage PictureMemory::room(int handle, const QSize &size, QImage::Format format)
 {
     const qint64 bytes = kBytesPerPixel * size.width() * size.height();
-    if (size.isEmpty() || QImage::toPixelFormat(format).bitsPerPixel() != 8 * kBytesPerPixel || !holds(handle, bytes)
-        || ::fallocate(handle, 0, 0, off_t(bytes)) != 0)
+    if (size.isEmpty() || QImage::toPixelFormat(format).bitsPerPixel() != 8 * kBytesPerPixel || !holds(handle, bytes))
         return QImage();
-    // The pages are taken and mapped at once, not with a fault for each.
+    // The pages are taken, zeroed once and mapped in one pass, not with a fault for each.
     void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, handle, 0);
     if (address == MAP_FAILED)
         return QImage();
@@ -135,17 +152,43 @@ bool PictureMemory::isRoom(const QImage &picture)
 bool PictureMemory::put(int handle, const QImage &picture)
 {
     const qint64 bytes = picture.sizeInBytes();
-    if (picture.isNull() || picture.bytesPerLine() != kBytesPerPixel * picture.width() || !holds(handle, bytes))
-        return false;
     // Written, not mapped: the system takes the memory's pages as it copies, without a fault for each.
-    const char *data = reinterpret_cast<const char *>(picture.constBits());
-    qint64 done = 0;
-    while (done < bytes) {
-        const ssize_t put = ::pwrite(handle, data + done, size_t(bytes - done), off_t(done));
-        if (put > 0)
-            done += put;
-        else if (put == 0 || errno != EINTR)
-            return false;
+    return !picture.isNull() && picture.bytesPerLine() == kBytesPerPixel * picture.width() && holds(handle, bytes)
+        && writeWhole(handle, reinterpret_cast<const char *>(picture.constBits()), bytes);
+}
+
+SealedBytes::SealedBytes(const QByteArray &bytes, QString &reason)
+{
+    m_handle = ::memfd_create("orvex-picture-bytes", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (m_handle < 0 || !writeWhole(m_handle, bytes.constData(), bytes.size())
+        || ::fcntl(m_handle, F_ADD_SEALS, kEverySeal) != 0) {
+        reason = memoryText("The bytes of the picture cannot be handed to its reader (%1).").arg(systemError());
+        if (m_handle >= 0)
+            ::close(m_handle);
+        m_handle = -1;
     }
+}
+
+SealedBytes::~SealedBytes()
+{
+    if (m_handle >= 0)
+        ::close(m_handle);
+}
+
+bool SealedBytes::map(int handle, qint64 count, QByteArray &bytes)
+{
+    struct stat status;
+    if (count < 0 || count > std::numeric_limits<int>::max() || ::fcntl(handle, F_GET_SEALS) != kEverySeal
+        || ::fstat(handle, &status) != 0 || qint64(status.st_size) != count)
+        return false;
+    if (count == 0) {
+        bytes = QByteArray();
+        return true;
+    }
+    // The pages are there already: they are mapped at once, with nothing zeroed or copied.
+    void *address = ::mmap(nullptr, size_t(count), PROT_READ, MAP_SHARED | MAP_POPULATE, handle, 0);
+    if (address == MAP_FAILED)
+        return false;
+    bytes = QByteArray::fromRawData(static_cast<const char *>(address), int(count));
     return true;
 }
