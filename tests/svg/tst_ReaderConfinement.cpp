@@ -145,6 +145,7 @@ private slots:
         QTest::newRow("madvise of an advice listed") << "advice-listed" << Outcome::Made;
         QTest::newRow("madvise of an advice not listed") << "advice-unlisted" << Outcome::EndedByTheKernel;
         QTest::newRow("a capability used") << "capability" << Outcome::Refused;
+        QTest::newRow("room taken in a file ahead") << "room-ahead" << Outcome::EndedByTheKernel;
         // The reader home, which makes the readers as children of the program, and nothing else.
         QTest::newRow("the home: a file opened") << "--as-home open" << Outcome::Refused;
         QTest::newRow("the home: a socket") << "--as-home socket" << Outcome::EndedByTheKernel;

@@ -105,6 +105,9 @@ int call(const char *name)
         }
         return 0;
     }
+    // Room taken in a file ahead of its writes, which a reader never needs.
+    if (std::strcmp(name, "room-ahead") == 0)
+        return ::fallocate(STDIN_FILENO, 0, 0, 4096);
     // A file of another user's kept from its access times, which only its owner or a process with
     // CAP_FOWNER may do.
     if (std::strcmp(name, "capability") == 0)
