@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include <fcntl.h>
@@ -82,6 +83,20 @@ bool writeWhole(int handle, const char *data, qint64 bytes)
 // Every seal of a file in memory: nothing can write, grow or shrink it, nor change its seals.
 constexpr int kEverySeal = F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
 
+// A file in memory of the name, filled by fill and sealed with the seals; -1 (errno kept) when it
+// cannot be.
+int sealedMemory(const char *name, const std::function<bool(int)> &fill, int seals)
+{
+    const int handle = ::memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (handle >= 0 && fill(handle) && ::fcntl(handle, F_ADD_SEALS, seals) == 0)
+        return handle;
+    const int error = errno;
+    if (handle >= 0)
+        ::close(handle);
+    errno = error;
+    return -1;
+}
+
 qint64 pageRounded(qint64 bytes)
 {
     const qint64 page = ::sysconf(_SC_PAGESIZE);
@@ -92,14 +107,10 @@ qint64 pageRounded(qint64 bytes)
 
 PictureMemory::PictureMemory(qint64 maxPixels, QString &reason) : m_bytes(kBytesPerPixel * maxPixels)
 {
-    m_handle = ::memfd_create("orvex-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (m_handle < 0 || ::ftruncate(m_handle, off_t(m_bytes)) != 0
-        || ::fcntl(m_handle, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0) {
+    const auto sized = [this](int handle) { return ::ftruncate(handle, off_t(m_bytes)) == 0; };
+    m_handle = sealedMemory("orvex-picture", sized, F_SEAL_GROW | F_SEAL_SHRINK);
+    if (m_handle < 0)
         reason = memoryText("The memory for the picture cannot be made (%1).").arg(systemError());
-        if (m_handle >= 0)
-            ::close(m_handle);
-        m_handle = -1;
-    }
 }
 
 PictureMemory::~PictureMemory()
@@ -159,14 +170,10 @@ bool PictureMemory::put(int handle, const QImage &picture)
 
 SealedBytes::SealedBytes(const QByteArray &bytes, QString &reason)
 {
-    m_handle = ::memfd_create("orvex-picture-bytes", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (m_handle < 0 || !writeWhole(m_handle, bytes.constData(), bytes.size())
-        || ::fcntl(m_handle, F_ADD_SEALS, kEverySeal) != 0) {
+    const auto written = [&bytes](int handle) { return writeWhole(handle, bytes.constData(), bytes.size()); };
+    m_handle = sealedMemory("orvex-picture-bytes", written, kEverySeal);
+    if (m_handle < 0)
         reason = memoryText("The bytes of the picture cannot be handed to its reader (%1).").arg(systemError());
-        if (m_handle >= 0)
-            ::close(m_handle);
-        m_handle = -1;
-    }
 }
 
 SealedBytes::~SealedBytes()
