@@ -1,13 +1,15 @@
 // Speed of the pictures of files, which the picture reader decodes in a process of its own
 // (pictures/PictureProcess.h): a 4096 x 4096 PNG read, the starter design's 3-D scene built with
-// that picture as the texture of one part, and the 3-D scene of a design of 50 distinct 1024 x 1024
-// textures. Each runs with the pictures decoded in this process, as the program did before (Arg 0:
-// the reader's own reading, PictureReading), and through the readers (Arg 1). A PNG of 1 x 1 through
-// the reader costs one start of it. Each iteration reads the files anew: their times of change move
-// first, so that no kept picture serves. The counter readerCpuMs gives the processor time of the
-// readers the iteration started (their own work, which the column CPU leaves out). The readers are
-// copies of the reader home (pictures/ReaderHome.h), started once per program at the first read; its
-// own processor time so far, which no iteration counts, is the counter homeCpuMs.
+// that picture as the texture of one part, the 3-D scene of a design of 50 distinct 1024 x 1024
+// textures, and a photograph's 1024 x 1024 PNG read as a texture (goal: its processor time through
+// the reader, CPU and readerCpuMs, within 1.3 times Arg 0's CPU). Each runs with the pictures
+// decoded in this process, as the program did before (Arg 0: the reader's own reading,
+// PictureReading), and through the readers (Arg 1). A PNG of 1 x 1 through the reader costs one
+// start of it. Each iteration reads the files anew: their times of change move first, so that no
+// kept picture serves. The counter readerCpuMs gives the processor time of the readers the
+// iteration started (their own work, which the column CPU leaves out). The readers are copies of
+// the reader home (pictures/ReaderHome.h), started once per program at the first read; its own
+// processor time so far, which no iteration counts, is the counter homeCpuMs.
 //
 // The scene of 50 textures (sceneOfManyTextures) asks for its textures without waiting and shows its
 // parts at once (shownMs); Arg 0 decodes every picture in this process one after another before the
@@ -130,9 +132,28 @@ void useReader(const benchmark::State &state)
     PictureFile::setReader(reader);
 }
 
-void readPicture(benchmark::State &state, int side)
+// A photograph's texture: the detailed picture with noise in its low bits, whose PNG takes about
+// three bytes a pixel.
+QString photographFile(int side)
 {
-    const QString path = pictureFile(side);
+    const QString path = runFolder().filePath(QStringLiteral("photograph-%1.png").arg(side));
+    if (QFile::exists(path))
+        return path;
+    QImage picture = detailedPicture(side);
+    quint32 noise = 1;
+    for (int y = 0; y < side; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            row[x] ^= (noise >> 8) & 0x1F1F1F;
+        }
+    }
+    picture.save(path, "PNG");
+    return path;
+}
+
+void readPictureOf(benchmark::State &state, const QString &path)
+{
     useReader(state);
     const double startMs = childrenCpuMs();
     readAnewEachIteration(state, path, kBound);
@@ -140,11 +161,22 @@ void readPicture(benchmark::State &state, int side)
     PictureFile::setReader(&PictureProcess::read);
 }
 
+void readPicture(benchmark::State &state, int side)
+{
+    readPictureOf(state, pictureFile(side));
+}
+
 void readLargePng(benchmark::State &state)
 {
     readPicture(state, kSide);
 }
 BENCHMARK(readLargePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void readTexturePng(benchmark::State &state)
+{
+    readPictureOf(state, photographFile(1024));
+}
+BENCHMARK(readTexturePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void readOnePixelPng(benchmark::State &state)
 {

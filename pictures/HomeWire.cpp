@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kHandleCount = 2;
+constexpr int kHandleCount = 3;
 
 // Room for the handles of an order in a message's control data.
 union HandleRoom
@@ -54,7 +54,7 @@ bool sendOrder(int control, const Order &order, const Handles &handles)
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof(int) * kHandleCount);
-    const int sent[kHandleCount] = {handles.socket, handles.memory};
+    const int sent[kHandleCount] = {handles.socket, handles.memory, handles.bytes};
     std::memcpy(CMSG_DATA(header), sent, sizeof sent);
     return sendPacket(control, message) == ssize_t(sizeof copy);
 }
@@ -71,13 +71,13 @@ bool receiveOrder(int control, Order &order, Handles &handles)
     const ssize_t got = receivePacket(control, message);
     if (got <= 0)
         return false;
-    int received[kHandleCount] = {-1, -1};
+    int received[kHandleCount] = {-1, -1, -1};
     const cmsghdr *header = CMSG_FIRSTHDR(&message);
     const bool carried = header && header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS
         && header->cmsg_len == CMSG_LEN(sizeof received);
     if (carried)
         std::memcpy(received, CMSG_DATA(header), sizeof received);
-    handles = {received[0], received[1]};
+    handles = {received[0], received[1], received[2]};
     if (carried && got == ssize_t(sizeof order) && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
         return true;
     for (const int handle : received) {

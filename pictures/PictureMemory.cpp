@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -64,6 +66,37 @@ bool holds(int handle, qint64 bytes)
     return ::fstat(handle, &status) == 0 && bytes <= qint64(status.st_size);
 }
 
+// Writes the bytes at the start of the handle's file; false when it cannot.
+bool writeWhole(int handle, const char *data, qint64 bytes)
+{
+    qint64 done = 0;
+    while (done < bytes) {
+        const ssize_t put = ::pwrite(handle, data + done, size_t(bytes - done), off_t(done));
+        if (put > 0)
+            done += put;
+        else if (put == 0 || errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+// Every seal of a file in memory: nothing can write, grow or shrink it, nor change its seals.
+constexpr int kEverySeal = F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
+
+// A file in memory of the name, filled by fill and sealed with the seals; -1 (errno kept) when it
+// cannot be.
+int sealedMemory(const char *name, const std::function<bool(int)> &fill, int seals)
+{
+    const int handle = ::memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (handle >= 0 && fill(handle) && ::fcntl(handle, F_ADD_SEALS, seals) == 0)
+        return handle;
+    const int error = errno;
+    if (handle >= 0)
+        ::close(handle);
+    errno = error;
+    return -1;
+}
+
 qint64 pageRounded(qint64 bytes)
 {
     const qint64 page = ::sysconf(_SC_PAGESIZE);
@@ -74,14 +107,10 @@ qint64 pageRounded(qint64 bytes)
 
 PictureMemory::PictureMemory(qint64 maxPixels, QString &reason) : m_bytes(kBytesPerPixel * maxPixels)
 {
-    m_handle = ::memfd_create("orvex-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (m_handle < 0 || ::ftruncate(m_handle, off_t(m_bytes)) != 0
-        || ::fcntl(m_handle, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0) {
+    const auto sized = [this](int handle) { return ::ftruncate(handle, off_t(m_bytes)) == 0; };
+    m_handle = sealedMemory("orvex-picture", sized, F_SEAL_GROW | F_SEAL_SHRINK);
+    if (m_handle < 0)
         reason = memoryText("The memory for the picture cannot be made (%1).").arg(systemError());
-        if (m_handle >= 0)
-            ::close(m_handle);
-        m_handle = -1;
-    }
 }
 
 PictureMemory::~PictureMemory()
@@ -116,10 +145,9 @@ QImage PictureMemory::picture(QImage::Format format, int width, int height, QStr
 QImage PictureMemory::room(int handle, const QSize &size, QImage::Format format)
 {
     const qint64 bytes = kBytesPerPixel * size.width() * size.height();
-    if (size.isEmpty() || QImage::toPixelFormat(format).bitsPerPixel() != 8 * kBytesPerPixel || !holds(handle, bytes)
-        || ::fallocate(handle, 0, 0, off_t(bytes)) != 0)
+    if (size.isEmpty() || QImage::toPixelFormat(format).bitsPerPixel() != 8 * kBytesPerPixel || !holds(handle, bytes))
         return QImage();
-    // The pages are taken and mapped at once, not with a fault for each.
+    // The pages are taken, zeroed once and mapped in one pass, not with a fault for each.
     void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, handle, 0);
     if (address == MAP_FAILED)
         return QImage();
@@ -135,17 +163,39 @@ bool PictureMemory::isRoom(const QImage &picture)
 bool PictureMemory::put(int handle, const QImage &picture)
 {
     const qint64 bytes = picture.sizeInBytes();
-    if (picture.isNull() || picture.bytesPerLine() != kBytesPerPixel * picture.width() || !holds(handle, bytes))
-        return false;
     // Written, not mapped: the system takes the memory's pages as it copies, without a fault for each.
-    const char *data = reinterpret_cast<const char *>(picture.constBits());
-    qint64 done = 0;
-    while (done < bytes) {
-        const ssize_t put = ::pwrite(handle, data + done, size_t(bytes - done), off_t(done));
-        if (put > 0)
-            done += put;
-        else if (put == 0 || errno != EINTR)
-            return false;
+    return !picture.isNull() && picture.bytesPerLine() == kBytesPerPixel * picture.width() && holds(handle, bytes)
+        && writeWhole(handle, reinterpret_cast<const char *>(picture.constBits()), bytes);
+}
+
+SealedBytes::SealedBytes(const QByteArray &bytes, QString &reason)
+{
+    const auto written = [&bytes](int handle) { return writeWhole(handle, bytes.constData(), bytes.size()); };
+    m_handle = sealedMemory("orvex-picture-bytes", written, kEverySeal);
+    if (m_handle < 0)
+        reason = memoryText("The bytes of the picture cannot be handed to its reader (%1).").arg(systemError());
+}
+
+SealedBytes::~SealedBytes()
+{
+    if (m_handle >= 0)
+        ::close(m_handle);
+}
+
+bool SealedBytes::map(int handle, qint64 count, QByteArray &bytes)
+{
+    struct stat status;
+    if (count < 0 || count > std::numeric_limits<int>::max() || ::fcntl(handle, F_GET_SEALS) != kEverySeal
+        || ::fstat(handle, &status) != 0 || qint64(status.st_size) != count)
+        return false;
+    if (count == 0) {
+        bytes = QByteArray();
+        return true;
     }
+    // The pages are there already: they are mapped at once, with nothing zeroed or copied.
+    void *address = ::mmap(nullptr, size_t(count), PROT_READ, MAP_SHARED | MAP_POPULATE, handle, 0);
+    if (address == MAP_FAILED)
+        return false;
+    bytes = QByteArray::fromRawData(static_cast<const char *>(address), int(count));
     return true;
 }

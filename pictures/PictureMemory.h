@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
@@ -43,4 +44,31 @@ public:
 private:
     int m_handle = -1;
     qint64 m_bytes = 0;
+};
+
+// The bytes of a picture's file handed to the picture reader: a file that lives in memory only, which
+// the program fills and seals against every change (writing, growing, shrinking, new seals) before the
+// reader starts. The reader maps it read-only and decodes in place; nothing of the bytes goes through
+// its socket. Nothing of it outlives the object and the handle.
+class SealedBytes
+{
+public:
+    // The handle the reader finds the bytes on.
+    static constexpr int ReaderHandle = PictureMemory::ReaderHandle + 1;
+
+    // The bytes sealed; without a handle (with reason) when they cannot be.
+    SealedBytes(const QByteArray &bytes, QString &reason);
+    ~SealedBytes();
+    SealedBytes(const SealedBytes &) = delete;
+    SealedBytes &operator=(const SealedBytes &) = delete;
+
+    // The handle of the bytes; -1 when they were not sealed.
+    int handle() const { return m_handle; }
+
+    // The reader's side: the count bytes of the handle, mapped read-only for the rest of the process;
+    // false when the handle is not sealed against every change or holds another count of bytes.
+    static bool map(int handle, qint64 count, QByteArray &bytes);
+
+private:
+    int m_handle = -1;
 };

@@ -37,7 +37,7 @@ QString processText(const char *text)
 
 // A started reader: its process, a handle of it (pidfd) through which alone it is signalled and
 // collected, and the program's end of the socket pair that is its input and output (the picture's
-// memory is its next handle).
+// memory and its sealed bytes are its next handles).
 struct Reader
 {
     pid_t pid = -1;
@@ -169,9 +169,9 @@ Ending finish(const Reader &reader)
     return ending;
 }
 
-// Starts a reader from the reader home, with its socket and the picture's memory.
-bool start(const PictureLimits &limits, int pictureMemory, const QDeadlineTimer &deadline, Reader &reader,
-           QString &reason)
+// Starts a reader from the reader home, with its socket, the picture's memory and its sealed bytes.
+bool start(const PictureLimits &limits, int pictureMemory, int pictureBytes, const QDeadlineTimer &deadline,
+           Reader &reader, QString &reason)
 {
     {
         const QMutexLocker lock(&g_readersMutex);
@@ -187,7 +187,8 @@ bool start(const PictureLimits &limits, int pictureMemory, const QDeadlineTimer 
     }
     const HomeWire::Order order{limits.memoryBytes, limits.processorSeconds};
     const qint64 started =
-        ReaderHome::startReader(program(), order, {pair[1], pictureMemory}, limits, deadline, reader.process, reason);
+        ReaderHome::startReader(program(), order, {pair[1], pictureMemory, pictureBytes}, limits, deadline,
+                                reader.process, reason);
     ::close(pair[1]);
     if (started <= 0) {
         ::close(pair[0]);
@@ -270,9 +271,11 @@ PictureReply read(const PictureRequest &request, const PictureLimits &limits)
 {
     PictureReply reply;
     PictureMemory memory(request.maxPixels, reply.reason);
+    const SealedBytes bytes(request.bytes, reply.reason);
     const QDeadlineTimer deadline(qint64(limits.deadlineSeconds) * 1000);
     Reader reader;
-    if (memory.handle() < 0 || !start(limits, memory.handle(), deadline, reader, reply.reason))
+    if (memory.handle() < 0 || bytes.handle() < 0
+        || !start(limits, memory.handle(), bytes.handle(), deadline, reader, reply.reason))
         return reply;
     if (const StartWatch watch = g_startWatch.load())
         watch(reader.pid);
@@ -281,7 +284,6 @@ PictureReply read(const PictureRequest &request, const PictureLimits &limits)
     };
     PictureWire::PictureShape shape;
     const bool replied = sendAll(reader.socket, PictureWire::requestHead(request), deadline)
-        && sendAll(reader.socket, request.bytes, deadline)
         && receiveReply(reader.socket, request, receive, deadline, reply, shape);
     // A reader that has replied whole has no more to give: it is ended at once, not waited for.
     const Ending ending = finish(reader);

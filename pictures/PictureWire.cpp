@@ -132,7 +132,7 @@ QByteArray requestHead(const PictureRequest &request)
     return writer.data();
 }
 
-bool readRequest(const ReadExactly &read, qint64 mostBytes, PictureRequest &request)
+bool readRequest(const ReadExactly &read, qint64 mostBytes, PictureRequest &request, qint64 &byteCount)
 {
     WireReader reader(read);
     quint32 mark = 0;
@@ -144,8 +144,8 @@ bool readRequest(const ReadExactly &read, qint64 mostBytes, PictureRequest &requ
         || count > std::numeric_limits<int>::max())
         return false;
     request.kind = PictureRequest::Kind(kind);
-    request.bytes.resize(int(count));
-    return count == 0 || read(request.bytes.data(), count);
+    byteCount = count;
+    return true;
 }
 
 ReaderMessage readMessageKind(const ReadExactly &read)

@@ -19,11 +19,12 @@ constexpr quint32 MostTextBytes = 16 * 1024;
 // Reads exactly count bytes into data; false when it cannot.
 using ReadExactly = std::function<bool(char *data, qint64 count)>;
 
-// The request without its bytes, which follow it (their count is its last number); the folder stays
-// with the program.
+// The request without its bytes, which the reader finds sealed beside it (SealedBytes) and whose count
+// is its last number; the folder stays with the program.
 QByteArray requestHead(const PictureRequest &request);
-// The request of the reader, its bytes at most mostBytes; false when the bytes read are no request.
-bool readRequest(const ReadExactly &read, qint64 mostBytes, PictureRequest &request);
+// The request of the reader without its bytes, and their count, at most mostBytes; false when the
+// bytes read are no request.
+bool readRequest(const ReadExactly &read, qint64 mostBytes, PictureRequest &request, qint64 &byteCount);
 
 // What the reader sends while it reads: asks for the bytes of files, then its reply.
 enum class ReaderMessage { Ask, Reply, Broken };

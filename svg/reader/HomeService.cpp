@@ -28,7 +28,8 @@ bool arrangeHandles(const HomeWire::Handles &handles)
 {
     return ::dup2(handles.socket, STDIN_FILENO) == STDIN_FILENO && ::dup2(handles.socket, STDOUT_FILENO) == STDOUT_FILENO
         && ::dup2(handles.memory, PictureMemory::ReaderHandle) == PictureMemory::ReaderHandle
-        && ::close_range(PictureMemory::ReaderHandle + 1, ~0U, 0) == 0;
+        && ::dup2(handles.bytes, SealedBytes::ReaderHandle) == SealedBytes::ReaderHandle
+        && ::close_range(SealedBytes::ReaderHandle + 1, ~0U, 0) == 0;
 }
 
 // The heap's free blocks merged, its free pages given back, and what stays free taken for good: a
@@ -80,6 +81,7 @@ void serve(int control, Reader reader)
         const int error = errno;
         ::close(handles.socket);
         ::close(handles.memory);
+        ::close(handles.bytes);
         if (!HomeWire::sendAnswer(control, copy > 0 ? qint64(copy) : -qint64(error)))
             return;
     }

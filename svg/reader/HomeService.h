@@ -6,7 +6,7 @@
 // The reader home's side (pictures/ReaderHome.h): it serves the program's orders one at a time, each
 // by a copy of itself, the reader of one picture, made a child of the program, with the order's
 // handles where a reader finds them (its socket as input and output, the picture's memory as
-// PictureMemory::ReaderHandle) and none of the home's, in a process group of its own. The home itself
+// PictureMemory::ReaderHandle, the picture's sealed bytes as SealedBytes::ReaderHandle) and none of the home's, in a process group of its own. The home itself
 // reads no picture and holds a single thread, so that each copy is whole.
 namespace HomeService {
 

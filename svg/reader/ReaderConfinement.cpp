@@ -44,7 +44,7 @@ constexpr scmp_datum_t kOwnProcess = 0x7ffffffe;
 
 // Every call the reader makes once it reads; any call not named ends it.
 const Rule kRules[] = {
-    // Its socket, its picture memory and stderr.
+    // Its socket, its picture memory, its picture's sealed bytes (mapped read-only) and stderr.
     {SCMP_SYS(read), Verdict::Allow},
     {SCMP_SYS(readv), Verdict::Allow},
     {SCMP_SYS(pread64), Verdict::Allow},
@@ -52,7 +52,6 @@ const Rule kRules[] = {
     {SCMP_SYS(writev), Verdict::Allow},
     {SCMP_SYS(pwrite64), Verdict::Allow},
     {SCMP_SYS(lseek), Verdict::Allow},
-    {SCMP_SYS(fallocate), Verdict::Allow},
     {SCMP_SYS(fstat), Verdict::Allow},
     {SCMP_SYS(fcntl), Verdict::Allow},
     {SCMP_SYS(close), Verdict::Allow},

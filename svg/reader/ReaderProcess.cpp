@@ -242,8 +242,10 @@ qint64 pictureMemoryBytes()
 
 bool readRequest(qint64 mostBytes, PictureRequest &request)
 {
-    return PictureWire::readRequest([](char *data, qint64 count) { return readExactly(STDIN_FILENO, data, count); },
-                                    mostBytes, request);
+    qint64 count = 0;
+    return PictureWire::readRequest([](char *data, qint64 read) { return readExactly(STDIN_FILENO, data, read); },
+                                    mostBytes, request, count)
+        && SealedBytes::map(SealedBytes::ReaderHandle, count, request.bytes);
 }
 
 PictureAnswer askFile(const PictureAsk &ask)

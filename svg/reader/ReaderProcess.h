@@ -49,7 +49,9 @@ bool takeLimits(qint64 memoryBytes, int processorSeconds, const Size &start);
 // The size of the program's memory the picture goes into (PictureMemory::ReaderHandle).
 qint64 pictureMemoryBytes();
 
-// The request of the input, its bytes at most mostBytes.
+// The request of the input, its bytes at most mostBytes, which lie sealed in the program's memory
+// (SealedBytes::ReaderHandle) and are read there; false when they are not sealed whole or not the
+// count the request names.
 bool readRequest(qint64 mostBytes, PictureRequest &request);
 
 // The program's answer to the ask for the bytes of a file an SVG picture's image names (the reader

@@ -52,6 +52,7 @@ void addProbeCallRows(bool capabilities)
     QTest::newRow("madvise of an advice not listed") << "advice-unlisted" << Outcome::EndedByTheKernel;
     QTest::newRow("a character typed into a terminal") << "typed" << Outcome::EndedByTheKernel;
     QTest::newRow("another process moved between groups") << "group-other" << Outcome::EndedByTheKernel;
+    QTest::newRow("room taken in a file ahead") << "room-ahead" << Outcome::EndedByTheKernel;
     if (capabilities)
         QTest::newRow("a capability used") << "capability" << Outcome::Refused;
     // The reader home, which makes the readers as children of the program, and nothing else.

@@ -127,6 +127,9 @@ int call(const char *name)
     // The test that started it moved into a process group of its own.
     if (std::strcmp(name, "group-other") == 0)
         return ::setpgid(g_parent, 0);
+    // Room taken in a file ahead of its writes, which a reader never needs.
+    if (std::strcmp(name, "room-ahead") == 0)
+        return ::fallocate(STDIN_FILENO, 0, 0, 4096);
     // A file of another user's kept from its access times, which only its owner or a process with
     // CAP_FOWNER may do.
     if (std::strcmp(name, "capability") == 0)

@@ -30,6 +30,7 @@ int main()
     while (HomeWire::receiveOrder(STDIN_FILENO, order, handles)) {
         ::close(handles.socket);
         ::close(handles.memory);
+        ::close(handles.bytes);
         if (!HomeWire::sendAnswer(STDOUT_FILENO, answer))
             break;
     }
