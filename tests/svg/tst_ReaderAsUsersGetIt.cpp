@@ -67,6 +67,7 @@ struct WorkingReader
     QStringList handles;
     QByteArray socket;
     QByteArray output;
+    QByteArray bytes;
     qint64 memoryBytes = -1;
 };
 WorkingReader g_workingReader;
@@ -92,6 +93,7 @@ void lookAtWorkingReader(qint64 reader)
     look.handles = QDir(QStringLiteral("/proc/%1/fd").arg(reader)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
     look.socket = handleTarget(reader, QStringLiteral("0"));
     look.output = handleTarget(reader, QStringLiteral("1"));
+    look.bytes = handleTarget(reader, QStringLiteral("4"));
     struct stat memory;
     const QByteArray memoryPath = QStringLiteral("/proc/%1/fd/3").arg(reader).toLocal8Bit();
     look.memoryBytes = ::stat(memoryPath.constData(), &memory) == 0 ? qint64(memory.st_size) : -1;
@@ -125,7 +127,8 @@ class TestReaderAsUsersGetIt : public QObject
 {
     Q_OBJECT
 private slots:
-    // A reader holds its socket (on its input and output), stderr and the picture's memory, none of
+    // A reader holds its socket (on its input and output), stderr, the picture's memory and its sealed
+    // bytes, none of
     // its home's handles; it is a process group of its own; it writes no file past the picture's
     // memory, opens few handles, and runs under the order's limits of processor time and address space.
     void aReaderWorksUnderItsLimitsWithItsOwnHandles()
@@ -139,7 +142,8 @@ private slots:
         const WorkingReader &reader = g_workingReader;
         QVERIFY(reader.id > 0);
 
-        QCOMPARE(reader.handles, QStringList({"0", "1", "2", "3"}));
+        QCOMPARE(reader.handles, QStringList({"0", "1", "2", "3", "4"}));
+        QVERIFY2(reader.bytes.startsWith("/memfd:"), reader.bytes.constData());
         QVERIFY2(reader.socket.startsWith("socket:"), reader.socket.constData());
         QCOMPARE(reader.output, reader.socket);
         QVERIFY(reader.socket != handleTarget(PictureProcess::homeProcessId(), QStringLiteral("0")));
@@ -148,7 +152,7 @@ private slots:
         // One handle besides those it holds for each of Qt's eight threads, its event handles and
         // the sanitizers' pipes: 32.
         const ProcessLimit handles = processLimit(reader.limits, "Max open files");
-        QCOMPARE(handles.soft, QByteArray::number(4 + 32));
+        QCOMPARE(handles.soft, QByteArray::number(5 + 32));
         QCOMPARE(handles.hard, handles.soft);
         QVERIFY(reader.memoryBytes > 0);
         const ProcessLimit fileSize = processLimit(reader.limits, "Max file size");
