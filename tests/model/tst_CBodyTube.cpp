@@ -55,6 +55,24 @@ QString freshDatabase(const QByteArray &content)
     return path;
 }
 
+// A mount given the TW-D12R (44 g loaded) that the motor collection of the settings holds, the
+// loadout bringing only its code.
+struct MountOfTheCollection
+{
+    CDesignSettings global;
+    CBodyTube mount;
+
+    MountOfTheCollection()
+    {
+        global.setEngineDatabase(std::make_unique<CEngineDatabase>());
+        const CEngineSet inCollection = motorLoadout("TW-D12R", 70, 44, 21);
+        global.engineDatabase()->setEngines({new CEngine(inCollection.engine())});
+        mount.setLen(70);
+        mount.setIsMotorMount(true);
+        mount.applyLoadout(motorLoadout("TW-D12R", 70, 1, 0));
+    }
+};
+
 } // namespace
 
 class TestCBodyTube : public QObject
@@ -381,15 +399,8 @@ private slots:
 
     void motorsAreLookedUpInTheCollection()
     {
-        CDesignSettings global;
-        global.setEngineDatabase(std::make_unique<CEngineDatabase>());
-        CEngineSet inCollection = motorLoadout("TW-D12R", 70, 44, 21);
-        global.engineDatabase()->setEngines({new CEngine(inCollection.engine())});
-
-        CBodyTube mount;
-        mount.setLen(70);
-        mount.setIsMotorMount(true);
-        mount.applyLoadout(motorLoadout("TW-D12R", 70, 1, 0));
+        MountOfTheCollection collection;
+        CBodyTube &mount = collection.mount;
         QCOMPARE(mount.engineMass(), 44.0);
         QCOMPARE(mount.emptyEngineMass(), 23.0);
         // A motor the collection does not hold keeps the record the loadout brought.
@@ -402,15 +413,8 @@ private slots:
     // (and no record of it brought): the mount weighs no motor, not the one of before.
     void aCodeTheCollectionLacksWeighsNoMotor()
     {
-        CDesignSettings global;
-        global.setEngineDatabase(std::make_unique<CEngineDatabase>());
-        CEngineSet inCollection = motorLoadout("TW-D12R", 70, 44, 21);
-        global.engineDatabase()->setEngines({new CEngine(inCollection.engine())});
-
-        CBodyTube mount;
-        mount.setLen(70);
-        mount.setIsMotorMount(true);
-        mount.applyLoadout(motorLoadout("TW-D12R", 70, 1, 0));
+        MountOfTheCollection collection;
+        CBodyTube &mount = collection.mount;
         QCOMPARE(mount.engineMass(), 44.0);
         mount.engineSet()->setEngineCode(QStringLiteral("QX-H40W"));
         mount.setRecalculate(true);
