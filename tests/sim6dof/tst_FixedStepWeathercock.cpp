@@ -64,22 +64,27 @@ class TestFixedStepWeathercock : public QObject
     Q_OBJECT
 
 private slots:
-    void aHardWeathercockFliesAsTheConvergedFlight_data()
+    // A function for each motor and wind: each flies its converged flight at 10,000 steps a second.
+    void aD6In30MsFliesAsTheConvergedFlight_data() { addRates("OX-D6", 30); }
+    void aD6In30MsFliesAsTheConvergedFlight() { fliesAsTheConvergedFlight(); }
+    void anE11In25MsFliesAsTheConvergedFlight_data() { addRates("OX-E11", 25); }
+    void anE11In25MsFliesAsTheConvergedFlight() { fliesAsTheConvergedFlight(); }
+    void anE11In28MsFliesAsTheConvergedFlight_data() { addRates("OX-E11", 28); }
+    void anE11In28MsFliesAsTheConvergedFlight() { fliesAsTheConvergedFlight(); }
+    void anE11In30MsFliesAsTheConvergedFlight_data() { addRates("OX-E11", 30); }
+    void anE11In30MsFliesAsTheConvergedFlight() { fliesAsTheConvergedFlight(); }
+
+private:
+    static void addRates(const char *motor, double windMs)
     {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<double>("windMs");
         QTest::addColumn<double>("samplesPerSecond");
-        const struct
-        {
-            const char *motor;
-            double windMs;
-        } cases[] = {{"OX-D6", 30}, {"OX-E11", 25}, {"OX-E11", 28}, {"OX-E11", 30}};
-        for (const auto &c : cases)
-            for (double rate : {5.0, 10.0, 20.0, 50.0, 100.0})
-                QTest::addRow("%s in %g m/s, %g samples/s", c.motor, c.windMs, rate)
-                    << QString::fromLatin1(c.motor) << c.windMs << rate;
+        for (double rate : {5.0, 10.0, 20.0, 50.0, 100.0})
+            QTest::addRow("%s in %g m/s, %g samples/s", motor, windMs, rate) << QString::fromLatin1(motor) << windMs << rate;
     }
-    void aHardWeathercockFliesAsTheConvergedFlight()
+
+    static void fliesAsTheConvergedFlight()
     {
         QFETCH(QString, motor);
         QFETCH(double, windMs);
