@@ -303,6 +303,29 @@ private slots:
     void everyOtherOrdinaryPictureIsRead_data() { addOrdinaryRows(Group::Other); }
     void everyOtherOrdinaryPictureIsRead() { readEveryTime(); }
 
+    // Qt's pool at its eight threads, each allocating, in a reader under its limits: the threads take
+    // no arena of their own (64 MB of address space each), so the picture's memory is still had.
+    void poolThreadsLeaveThePictureItsMemory_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        QTest::newRow("256 MB") << 256;
+        QTest::newRow("1 GB") << 1024;
+    }
+    void poolThreadsLeaveThePictureItsMemory()
+    {
+        QFETCH(int, megabytes);
+        const QString probe = qEnvironmentVariable("ORVEX_TEST_POOL_PROBE");
+        QVERIFY2(QFileInfo(probe).isExecutable(),
+                 qPrintable(QStringLiteral("The pool probe %1 is not built (scripts/test builds it).").arg(probe)));
+        QProcess process;
+        process.start(probe, {QString::number(megabytes)});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.readAllStandardOutput().trimmed(),
+                 QByteArray("pool threads at once: 8; picture memory: had"));
+        QCOMPARE(process.exitCode(), 0);
+    }
+
 private:
     enum class Group { Png, Jpeg, Other };
 
