@@ -170,6 +170,7 @@ struct OwnAerodynamicsFlight
     double timeToLandingS = 0;
     double rangeAtLandingM = 0;
     double guideToStableSpeedM = 0;
+    double speedOffTheGuideMs = 0;
 };
 
 // Every fin set canted by cantDeg, in a wind of windMs, under canopies of canopyMm; 0 samples a
@@ -193,6 +194,7 @@ OwnAerodynamicsFlight flyOnOwnAerodynamics(const QString &design, double cantDeg
     flown.timeToLandingS = s.timeToLanding();
     flown.rangeAtLandingM = s.rangeAtLanding();
     flown.guideToStableSpeedM = s.minLaunchGuideLen(LengthUnit::Meter);
+    flown.speedOffTheGuideMs = s.velocityAtLaunchGuideEnd();
     return flown;
 }
 
@@ -525,6 +527,10 @@ private slots:
                  qPrintable(QStringLiteral("apogee %1 m, %2 m in still air").arg(finest.apogeeM).arg(stillAirM)));
         const OwnAerodynamicsFlight flight = flyOnOwnAerodynamics(design, 0, windMs, 0);
         QVERIFY2(flight.result == 0, qPrintable(flight.resultText));
+        QVERIFY2(std::fabs(flight.speedOffTheGuideMs - finest.speedOffTheGuideMs) < 3e-5 * finest.speedOffTheGuideMs,
+                 qPrintable(QStringLiteral("off the guide at %1 m/s, %2 m/s at 10,000/s")
+                                .arg(flight.speedOffTheGuideMs, 0, 'f', 6)
+                                .arg(finest.speedOffTheGuideMs, 0, 'f', 6)));
         QVERIFY2(std::fabs(flight.apogeeM - finest.apogeeM) < 0.005 * finest.apogeeM,
                  qPrintable(QStringLiteral("apogee %1 m, %2 m at 10,000/s").arg(flight.apogeeM).arg(finest.apogeeM)));
         QVERIFY2(std::fabs(flight.rangeAtLandingM - finest.rangeAtLandingM) < 0.005 * finest.rangeAtLandingM,
