@@ -12,6 +12,7 @@
 #include "simsetup/csimulationprogressdlg.h"
 #include "simsetup/CEngineTable.h"
 #include "simsetup/engineSelectionDlg.h"
+#include "simulation/CFlightEngine.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 
@@ -537,7 +538,10 @@ private slots:
 
         QVERIFY(pressed);
         QCOMPARE(second->finalState(), int(CSimulation::NotFlown));
-        QCOMPARE(first->executionTime() > 0 || first->finalState() != CSimulation::NotFlown, true);
+        // The first simulation flew until Cancel, which may cut its flight within the first
+        // millisecond (an execution time of 0 ms and no final state): its engine was stopped.
+        QVERIFY(first->flightEngine() && first->flightEngine()->isCancelled());
+        QVERIFY(first->userAbort());
         QVERIFY(!f.controller->progressDialog());
         QString stopped;
         QVERIFY(first->errorText(CSimulation::StoppedByUser, stopped));
