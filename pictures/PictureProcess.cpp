@@ -169,6 +169,19 @@ Ending finish(const Reader &reader)
     return ending;
 }
 
+// How much nicer than the home the readers this thread starts work.
+thread_local int t_readersNicer = 0;
+
+void makeNicer(pid_t reader)
+{
+    if (t_readersNicer <= 0)
+        return;
+    errno = 0;
+    const int home = ::getpriority(PRIO_PROCESS, id_t(reader));
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, id_t(reader), home + t_readersNicer);
+}
+
 // Starts a reader from the reader home, with its socket, the picture's memory and its sealed bytes.
 bool start(const PictureLimits &limits, int pictureMemory, int pictureBytes, const QDeadlineTimer &deadline,
            Reader &reader, QString &reason)
@@ -196,6 +209,7 @@ bool start(const PictureLimits &limits, int pictureMemory, int pictureBytes, con
     }
     reader.pid = pid_t(started);
     reader.socket = pair[0];
+    makeNicer(reader.pid);
     {
         const QMutexLocker lock(&g_readersMutex);
         if (!g_readersEnded) {
@@ -254,6 +268,11 @@ QString programPath()
     const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                         : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     return folder + QLatin1Char('/') + QLatin1String(ProgramName);
+}
+
+void setReadersNicer(int niceness)
+{
+    t_readersNicer = niceness;
 }
 
 void setProgram(const QString &path)

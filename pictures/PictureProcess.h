@@ -26,6 +26,10 @@ PictureReply read(const PictureRequest &request);
 // The same under the limits given.
 PictureReply read(const PictureRequest &request, const PictureLimits &limits);
 
+// The readers the calling thread starts from now on work that much nicer than the reader home (0: as
+// nice as the home): a thread that reads in the background so leaves the processors to the window.
+void setReadersNicer(int niceness);
+
 // The reader's program beside the running one, which runs as the reader home.
 QString programPath();
 

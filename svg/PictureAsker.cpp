@@ -105,6 +105,10 @@ struct Waiter
     PictureAsker::Prepare prepare;
 };
 
+// The readers the pool's threads start work this much nicer than the reader home: pictures read in
+// the background leave the processors to the window.
+constexpr int BackgroundNiceness = 10;
+
 // Posts the answer to the waiter's thread, the picture prepared first; on a thread of the pool.
 void post(Waiter waiter, const QImage &picture, const QString &reason)
 {
@@ -184,6 +188,7 @@ private:
     // On a thread of the pool: reads the picture and posts it to everyone who waits for it.
     void read(const Reading &reading)
     {
+        PictureProcess::setReadersNicer(BackgroundNiceness);
         QString reason;
         const QImage picture = readPictureFile(reading.first, reading.second, reason);
         std::vector<Waiter> waiters;

@@ -10,8 +10,8 @@
 // Pictures of files asked for without waiting, by a thread that runs an event loop (the window's, for
 // textures). A picture that readPictureFile keeps for its file, or a refusal it keeps, is answered at
 // once, before askPictureFile returns. Any other is read through readPictureFile on a thread of the
-// readers' pool, which runs as many picture readers side by side as the machine has processors, and
-// answered through the asking thread's event loop when its reader is done; a file asked for again
+// readers' pool, which runs as many picture readers side by side as the machine has processors, each
+// nicer than the reader home by 10 so that the window goes first, and answered through the asking thread's event loop when its reader is done; a file asked for again
 // within the same bound while it is read is read once for all who asked. Nothing waits for a reader
 // on the asking thread. The answers still to come when the asker goes are dropped. Work the asker
 // does on each picture before it is answered (a texture's canvas painted) may go with the ask, to be

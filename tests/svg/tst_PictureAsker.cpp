@@ -11,8 +11,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <cerrno>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 // Named, not anonymous: the test build compiles this file in one unit with other tests.
 namespace askedpictures {
@@ -53,11 +58,30 @@ PictureReply readAtOnce(const PictureRequest &)
     return reply;
 }
 
+// The niceness of a thread or process of this program, by its id.
+int nicenessOf(qint64 id)
+{
+    errno = 0;
+    const int niceness = ::getpriority(PRIO_PROCESS, id_t(id));
+    return errno == 0 ? niceness : -100;
+}
+
+// The niceness of the last reader started, as it was given its request.
+std::atomic<int> g_readerNiceness{-100};
+
+void recordReaderNiceness(qint64 reader)
+{
+    g_readerNiceness = nicenessOf(reader);
+}
+
 } // namespace askedpictures
 
 using askedpictures::Answers;
+using askedpictures::g_readerNiceness;
 using askedpictures::kBound;
+using askedpictures::nicenessOf;
 using askedpictures::readAtOnce;
+using askedpictures::recordReaderNiceness;
 using askedpictures::writtenPicture;
 
 // Pictures of files asked for without waiting: the asker is answered through its thread's event loop
@@ -133,6 +157,31 @@ private slots:
         QVERIFY(answers.pictures[2].isNull() && answers.pictures[3].isNull());
         QCOMPARE(answers.reasons[3], pictureTooLargeText(16, 16, 100));
         QCOMPARE(preparers.size(), size_t(2));
+    }
+
+    // A picture asked for without waiting is read by a reader nicer than the reader home by 10, so that
+    // the window goes first; a picture read while this thread waits is read at the home's niceness,
+    // this thread's.
+    void picturesAskedForAreReadNicerThanTheHome()
+    {
+        const int own = nicenessOf(::gettid());
+        if (own > 9)
+            QSKIP("The test runs too nice for nicer readers to show.");
+        QTemporaryDir dir;
+        PictureAsker asker;
+        Answers answers;
+        PictureProcess::setStartWatch(&recordReaderNiceness);
+        QVERIFY(!asker.askPictureFile(writtenPicture(dir, 4), kBound, answers.answer()));
+        asker.awaitAnswers();
+        const int asked = g_readerNiceness.exchange(-100);
+        QString reason;
+        const QImage waited = readPictureFile(writtenPicture(dir, 5), kBound, reason);
+        PictureProcess::setStartWatch(nullptr);
+        QCOMPARE(answers.count(), 1);
+        QVERIFY2(!answers.pictures[0].isNull(), qPrintable(answers.reasons[0]));
+        QCOMPARE(asked, own + 10);
+        QVERIFY2(!waited.isNull(), qPrintable(reason));
+        QCOMPARE(g_readerNiceness.load(), own);
     }
 
     // Distinct pictures are read side by side, as many at once as the machine has processors; one
