@@ -321,6 +321,7 @@ void CRender::compose()
     m_keepingParts = m_leavingOutUnderPixel = false;
     m_damagedWhole = true;
     m_damagedRegion = QRegion();
+    m_figures = Figures();
     if (m_noRocket) {
         m_keptGroups.clear();
         m_frame.reset();
@@ -508,6 +509,7 @@ QRectF CRender::composeHeading()
         drawIcon();
         textBox |= iconBoxInView();
     }
+    m_figures.headingBox = textBox;
     return textBox;
 }
 

@@ -445,6 +445,18 @@ protected:
     // The damage of the last composition: the document without its part groups, the view's size and
     // zoom it was composed for, and the painted transformation of its drawing group.
     std::unique_ptr<QzanSvgBase> m_frame;
+    // The figures of the design in the view: the heading's box (view pixels) and the stations of the
+    // CG and CP markers with their reach (drawing units), of this composition and of the last one;
+    // and the last frame without them.
+    struct Figures
+    {
+        QRectF headingBox;
+        QVector<double> markerXs;
+        double markerReach = 0;
+    };
+    Figures m_figures;
+    Figures m_frameFigures;
+    std::unique_ptr<QzanSvgBase> m_frameWithoutFigures;
     QSize m_frameViewSize;
     QTransform m_frameZoom;
     QTransform m_drawingMatrix;
@@ -533,6 +545,12 @@ private:
     void noteDamage();
     // A kept group's box in view pixels, as the drawing group was last painted.
     void damageBox(const KeptGroup &kept);
+    // Where the figures of the design showed and show now: the heading's boxes and full-height bands
+    // over the markers, in view pixels, as the drawing group was last painted; false when a heading's
+    // box is unknown.
+    bool damageFigures(QRegion &region, double margin) const;
+    // A marker of the CG or CP drawn at the x (drawing units, in the drawing group).
+    void noteMarker(double x);
     // Takes the part groups the test passes out of the drawing group while the action runs.
     void withPartGroupsOut(const std::function<bool(const KeptGroup &)> &takenOut, const std::function<void()> &action);
     // The zoom and pan of the document as a transformation.

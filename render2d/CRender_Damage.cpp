@@ -13,6 +13,23 @@
 
 namespace {
 
+// The frame's elements that show the design's figures: the heading (mass, CG, CP) and the markers.
+const QStringList kFigureIds = {QStringLiteral("textBlock1"), QStringLiteral("CG"), QStringLiteral("CPWorstCase"),
+                                QStringLiteral("barrowmanCP"), QStringLiteral("orvexCP"), QStringLiteral("cuoutCP")};
+
+// The element without the descendants that show the design's figures.
+void takeOutFigures(QzanSvgBase &element)
+{
+    QzanSvgChildList &children = element.getChildren();
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [](const std::unique_ptr<QzanSvgBase> &child) {
+                                      return kFigureIds.contains(child->getId());
+                                  }),
+                   children.end());
+    for (std::unique_ptr<QzanSvgBase> &child : children)
+        takeOutFigures(*child);
+}
+
 // Past this many boxes the region costs more than painting the whole view.
 constexpr int kMostDamagedBoxes = 256;
 // The pen of a part selected in the 3-D view (5 pixels) and the antialiasing around it.
@@ -52,6 +69,32 @@ void CRender::damageBox(const KeptGroup &kept)
     m_damagedBoxes.append((QTransform::fromTranslate(kept.stationX, 0) * m_drawingMatrix).mapRect(kept.box));
 }
 
+void CRender::noteMarker(double x)
+{
+    double size = 0;
+    double half = 0;
+    markerSize(size, half);
+    m_figures.markerXs.append(toDrawingLength(x));
+    m_figures.markerReach = std::max(m_figures.markerReach, toDrawingLength(size));
+}
+
+bool CRender::damageFigures(QRegion &region, double margin) const
+{
+    if (m_figures.headingBox.isNull() || m_frameFigures.headingBox.isNull())
+        return false;
+    const QRectF view(QPointF(0, 0), QSizeF(m_viewSize));
+    for (const Figures *figures : {&m_frameFigures, &m_figures}) {
+        region += figures->headingBox.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+        const double reach = figures->markerReach;
+        for (const double x : figures->markerXs) {
+            const QRectF band(x - reach, -1e9, 2 * reach, 2e9);
+            const QRectF inView = m_drawingMatrix.mapRect(band).adjusted(-margin, 0, margin, 0) & view;
+            region += inView.toAlignedRect();
+        }
+    }
+    return true;
+}
+
 void CRender::withPartGroupsOut(const std::function<bool(const KeptGroup &)> &takenOut,
                                 const std::function<void()> &action)
 {
@@ -83,9 +126,18 @@ void CRender::noteDamage()
     // markers, at the view's size and zoom.
     std::unique_ptr<QzanSvgBase> frame;
     withPartGroupsOut([](const KeptGroup &) { return true; }, [&] { frame.reset(m_document->clone()); });
+    std::unique_ptr<QzanSvgBase> withoutFigures(frame ? frame->clone() : nullptr);
+    if (withoutFigures)
+        takeOutFigures(*withoutFigures);
     bool whole = !m_drawingMatrixKnown || !m_frame || !frame || m_frameViewSize != m_viewSize
-                 || m_frameZoom != documentZoom() || !m_frame->equalsContent(*frame);
+                 || m_frameZoom != documentZoom();
+    // A frame that changed only in the figures it shows: the places of the figures are damaged.
+    const bool figuresChanged = !whole && !m_frame->equalsContent(*frame);
+    whole = whole
+            || (figuresChanged
+                && !(m_frameWithoutFigures && withoutFigures && m_frameWithoutFigures->equalsContent(*withoutFigures)));
     m_frame = std::move(frame);
+    m_frameWithoutFigures = std::move(withoutFigures);
     m_frameViewSize = m_viewSize;
     m_frameZoom = documentZoom();
     const int penUnit = m_options.penWidth.unit();
@@ -97,7 +149,9 @@ void CRender::noteDamage()
         const double margin = damageMargin();
         for (const QRectF &box : std::as_const(m_damagedBoxes))
             region += box.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+        whole = figuresChanged && !damageFigures(region, margin);
     }
+    m_frameFigures = m_figures;
     m_damagedBoxes.clear();
     m_damagedWhole = whole;
     m_damagedRegion = region;

@@ -133,6 +133,7 @@ void CRender::drawCPMarker(double x, const QzanColor &color)
     m_partGroup = parent->createGroup();
     m_partGroup->setClass(QStringLiteral("CP"));
     translatePartGroup(x, 0);
+    noteMarker(x);
     m_partGroup->setStroke(color);
     double size = 0;
     double half = 0;
@@ -148,6 +149,7 @@ void CRender::drawCP90Marker(double cp, double cp90, const QzanColor &color)
         return;
     m_partGroup = m_drawingGroup->createNamedGroup(QStringLiteral("CPWorstCase"));
     translatePartGroup(cp90, 0);
+    noteMarker(cp90);
     m_partGroup->setStroke(color);
     m_partGroup->setStrokeDasharray(QzanDashArray{3});
     double size = 0;
@@ -176,6 +178,7 @@ void CRender::drawCGMarker(double x)
         return;
     m_partGroup = m_drawingGroup->createNamedGroup(QStringLiteral("CG"));
     translatePartGroup(x, 0);
+    noteMarker(x);
     double size = 0;
     double half = 0;
     markerSize(size, half);

@@ -1665,6 +1665,35 @@ private slots:
         compareWithDrawingComposedAnew(f, QStringLiteral("the design opened"));
     }
 
+    // A command that adds, removes or moves a part or two changes the design's figures with them: the
+    // view paints again only the parts changed, the heading and the bands of the CG and CP markers,
+    // and shows what the drawing composed and painted anew shows.
+    void aCommandOnAFewPartsPaintsOnlyWhatItChanged_data()
+    {
+        QTest::addColumn<int>("row");
+        for (const char *name : {"Cluster wizard Finish", "Delete", "Paste"}) {
+            for (size_t row = 0; row < std::size(kDesignCommands); ++row) {
+                if (qstrcmp(kDesignCommands[row].name, name) == 0)
+                    QTest::newRow(name) << int(row);
+            }
+        }
+    }
+    void aCommandOnAFewPartsPaintsOnlyWhatItChanged()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        kDesignCommands[row].run(f);
+        settle();
+        QVERIFY(f.refreshes);
+        QVERIFY(!f.drawing().damagedWhole());
+        qint64 damaged = 0;
+        for (const QRect &rect : f.drawing().damagedRegion())
+            damaged += qint64(rect.width()) * rect.height();
+        const qint64 view = qint64(f.view2D().width()) * f.view2D().height();
+        QVERIFY2(damaged > 0 && damaged < view, qPrintable(QStringLiteral("%1 of %2 pixels").arg(damaged).arg(view)));
+        compareWithDrawingComposedAnew(f, QStringLiteral("partial ") + QString::fromLatin1(kDesignCommands[row].name));
+    }
+
     // A step that changes a part composes the main 2-D drawing at most once and the drawing of an
     // editor open after it once, and paints the main view and the editor's view at most once each.
     void aStepComposesAndPaintsTheMainViewOnce_data() { addRows(kEditorSteps); }
