@@ -181,81 +181,134 @@ double rollErrorBoundS(const MotionRates &lastStage, const MotionRates &now, con
     return lastStepS * std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
 }
 
-// The damping (1/s) of a slow rotation about the body's lateral and normal axes: the damping moment
-// of a probing rotation about the axis over the moment of inertia. False, and nothing written, at
-// rest in the air, under a recovery device or for a body without length.
-bool probedPitchDampingPerS(const FlightBody &body, const Airflow &flow, double (&perS)[2])
+// The rotations the rates are probed with and the damping moment of each, from one evaluation of the
+// damping for all of them: the fins' geometry and their forces in the flow without rotation are formed
+// once. A rotation probed twice (a roll probed about a body that does not roll) is evaluated once.
+class DampingProbes
 {
-    const FlightBodyState &s = body.state;
-    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
-    const double airspeedMs = flow.airspeedMs;
-    if (s.recoveryDeployed || !(leverM > 0) || !(airspeedMs > 0))
-        return false;
-    const double inertiaKgM2[2] = {body.inertiaYYKgM2, body.inertiaZZKgM2};
-    const Vector3 axes[2] = {s.lateralAxis, s.normalAxis};
-    const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
-    const Vector3 probes[2] = {axes[0] * probeRadS, axes[1] * probeRadS};
-    Vector3 moments[2];
-    dampingMomentsAt(body, flow, probes, moments, 2);
-    for (int i = 0; i < 2; ++i)
-        perS[i] = inertiaKgM2[i] > 0 ? std::fabs(vectorDot(moments[i], axes[i])) / (inertiaKgM2[i] * probeRadS) : 0;
-    return true;
-}
+public:
+    // The probe of omegaRadS (rad/s, earth-fixed).
+    int add(const Vector3 &omegaRadS)
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (m_omegasRadS[i].x == omegaRadS.x && m_omegasRadS[i].y == omegaRadS.y
+                && m_omegasRadS[i].z == omegaRadS.z)
+                return i;
+        m_omegasRadS[m_count] = omegaRadS;
+        return m_count++;
+    }
+    void evaluate(const FlightBody &body, const Airflow &flow)
+    {
+        if (m_count > 0)
+            dampingMomentsAt(body, flow, m_omegasRadS, m_momentsNm, m_count);
+    }
+    const Vector3 &momentNm(int probe) const { return m_momentsNm[probe]; }
 
-// The damping (1/s) of the spin the body has: how fast the damping moment of a spin about its axis
-// falls per rad/s at the present roll rate, over the roll's moment of inertia. A fin's damping grows
-// as the square of the speed at which it meets the air, so a spin in still air is damped far faster
-// than a slow rotation shows. 0 under a recovery device and for a body that neither moves through
-// the air nor rolls.
-double rollDampingPerS(const FlightBody &body, const Airflow &flow)
-{
-    const FlightBodyState &s = body.state;
-    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
-    if (s.recoveryDeployed || !(body.inertiaXXKgM2 > 0))
-        return 0;
-    const Vector3 axis = vectorNormalised(s.axisDirection);
-    const double rollRadS = vectorDot(s.angularVelocityRadS, axis);
-    const double slowRadS = leverM > 0 ? kProbeSpeedFraction * flow.airspeedMs / leverM : 0;
-    const double probeRadS = std::max(kProbeSpeedFraction * std::fabs(rollRadS), slowRadS);
-    if (!(probeRadS > 0))
-        return 0;
-    const Vector3 omegas[2] = {axis * (rollRadS + probeRadS), axis * (rollRadS - probeRadS)};
-    Vector3 moments[2];
-    dampingMomentsAt(body, flow, omegas, moments, 2);
-    const double slopeNmPerRadS = vectorDot(moments[0] - moments[1], axis) / (2 * probeRadS);
-    return std::max(0.0, -slopeNmPerRadS / body.inertiaXXKgM2);
-}
+private:
+    static constexpr int kMostProbes = 6;
+    Vector3 m_omegasRadS[kMostProbes];
+    Vector3 m_momentsNm[kMostProbes];
+    int m_count = 0;
+};
 
-// How fast the air damps a roll slow against the airspeed, per m/s of airspeed (1/s per m/s): the
-// damping the roll meets once the body moves through the air, which grows as the airspeed. 0 at
-// rest in the air, under a recovery device and for a body without length.
-double rollDampingPerMs(const FlightBody &body, const Airflow &flow)
+// A roll probed probeRadS either side of a rate about the axis: its probes, and how fast the damping
+// moment about the axis falls between them per rad/s, over the roll's moment of inertia (1/s).
+struct RollProbe
 {
-    const FlightBodyState &s = body.state;
-    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
-    const double airspeedMs = flow.airspeedMs;
-    if (s.recoveryDeployed || !(body.inertiaXXKgM2 > 0) || !(leverM > 0) || !(airspeedMs > 0))
-        return 0;
-    const Vector3 axis = vectorNormalised(s.axisDirection);
-    const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
-    const Vector3 omegas[2] = {axis * probeRadS, axis * -probeRadS};
-    Vector3 moments[2];
-    dampingMomentsAt(body, flow, omegas, moments, 2);
-    const double slopeNmPerRadS = vectorDot(moments[0] - moments[1], axis) / (2 * probeRadS);
-    return std::max(0.0, -slopeNmPerRadS / body.inertiaXXKgM2) / airspeedMs;
-}
+    int faster = -1;
+    int slower = -1;
+    double probeRadS = 0;
+
+    RollProbe() = default;
+    RollProbe(DampingProbes &probes, const Vector3 &axis, double rollRadS, double probeRadS)
+        : faster(probes.add(axis * (rollRadS + probeRadS)))
+        , slower(probes.add(axis * (rollRadS - probeRadS)))
+        , probeRadS(probeRadS)
+    {
+    }
+    bool probed() const { return faster >= 0; }
+    double dampingPerS(const FlightBody &body, const DampingProbes &probes, const Vector3 &axis) const
+    {
+        if (!probed())
+            return 0;
+        const double slopeNmPerRadS =
+            vectorDot(probes.momentNm(faster) - probes.momentNm(slower), axis) / (2 * probeRadS);
+        return std::max(0.0, -slopeNmPerRadS / body.inertiaXXKgM2);
+    }
+};
+
+// The probes of a body's rotation rates, under no recovery device: its spin, a slow roll and a slow
+// rotation about its lateral and normal axes. The probing rotation of a slow one moves a point one
+// body length from the centre of gravity at a fraction of the airspeed.
+struct RotationProbes
+{
+    DampingProbes probes;
+    Vector3 axis;
+    // The damping of the spin the body has: how fast the damping moment of a spin about its axis
+    // falls at the present roll rate. A fin's damping grows as the square of the speed at which it
+    // meets the air, so a spin in still air is damped far faster than a slow rotation shows. None
+    // for a body that neither moves through the air nor rolls.
+    RollProbe spin;
+    // The damping of a roll slow against the airspeed, which grows as the airspeed. None at rest in
+    // the air and for a body without length.
+    RollProbe slowRoll;
+    // The damping of a slow rotation about the lateral and normal axes (the same conditions).
+    bool pitchProbed = false;
+    int pitch[2] = {-1, -1};
+    double slowRadS = 0;
+
+    RotationProbes(const FlightBody &body, const Airflow &flow)
+        : axis(vectorNormalised(body.state.axisDirection))
+    {
+        const FlightBodyState &s = body.state;
+        const double leverM = body.bodyLengthCal * body.referenceDiameterM;
+        const double airspeedMs = flow.airspeedMs;
+        const bool moving = leverM > 0 && airspeedMs > 0;
+        slowRadS = leverM > 0 ? kProbeSpeedFraction * airspeedMs / leverM : 0;
+        if (body.inertiaXXKgM2 > 0) {
+            const double rollRadS = vectorDot(s.angularVelocityRadS, axis);
+            const double probeRadS = std::max(kProbeSpeedFraction * std::fabs(rollRadS), slowRadS);
+            if (probeRadS > 0)
+                spin = RollProbe(probes, axis, rollRadS, probeRadS);
+            if (moving)
+                slowRoll = RollProbe(probes, axis, 0, slowRadS);
+        }
+        if (moving) {
+            pitchProbed = true;
+            pitch[0] = probes.add(s.lateralAxis * slowRadS);
+            pitch[1] = probes.add(s.normalAxis * slowRadS);
+        }
+        probes.evaluate(body, flow);
+    }
+    // The damping (1/s) of the slow rotation about the larger of the two: the damping moment about the
+    // axis over its moment of inertia.
+    double pitchDampingPerS(const FlightBody &body) const
+    {
+        const double inertiaKgM2[2] = {body.inertiaYYKgM2, body.inertiaZZKgM2};
+        const Vector3 axes[2] = {body.state.lateralAxis, body.state.normalAxis};
+        double perS[2];
+        for (int i = 0; i < 2; ++i)
+            perS[i] = inertiaKgM2[i] > 0
+                          ? std::fabs(vectorDot(probes.momentNm(pitch[i]), axes[i])) / (inertiaKgM2[i] * slowRadS)
+                          : 0;
+        return std::max(perS[0], perS[1]);
+    }
+};
 
 } // namespace
 
 RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState)
 {
     RotationRates rates;
-    rates.rollDampingPerS = rollDampingPerS(body, flow);
-    rates.rollDampingPerMs = rollDampingPerMs(body, flow);
-    double perS[2] = {0, 0};
-    if (!probedPitchDampingPerS(body, flow, perS))
+    if (body.state.recoveryDeployed)
         return rates;
-    rates.pitchDampingPerS = std::max(perS[0], perS[1]);
+    const RotationProbes probed(body, flow);
+    rates.rollDampingPerS = probed.spin.dampingPerS(body, probed.probes, probed.axis);
+    if (probed.slowRoll.probed())
+        rates.rollDampingPerMs = probed.slowRoll.dampingPerS(body, probed.probes, probed.axis) / flow.airspeedMs;
+    if (!probed.pitchProbed)
+        return rates;
+    rates.pitchDampingPerS = probed.pitchDampingPerS(body);
     const double pitchInertiaKgM2 = std::min(body.inertiaYYKgM2, body.inertiaZZKgM2);
     if (pitchInertiaKgM2 > 0)
         rates.pitchFrequencyRadS =
