@@ -281,7 +281,7 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
     FlightBodyState partStart;
     double partStartPropellantKg[kMaxMotorsPerBody];
 
-    Airflow flow = airflowAt(body, conditions);
+    Airflow flow = forces.startFlow(body, conditions);
     const MotionRates startRates = givenStartRates ? *givenStartRates : motionRatesOf(body, flow, 0);
     const double rollDampingPerS = startRates.rollDampingPerS;
     MotionRates partRates = startRates;

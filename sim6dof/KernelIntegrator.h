@@ -36,6 +36,11 @@ class StageForces
 public:
     virtual ~StageForces() = default;
     virtual Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double offsetS) const = 0;
+    // The flow over the body as the step finds it, which its start rates were taken in.
+    virtual Airflow startFlow(const FlightBody &body, const LaunchConditions &conditions) const
+    {
+        return airflowAt(body, conditions);
+    }
 };
 
 // The forces as written in the body stay over the step (the moments follow the state).

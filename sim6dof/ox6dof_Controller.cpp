@@ -836,6 +836,7 @@ void ox6dof_Controller::computeForces(int k)
     FlightBody &body = stage.body;
     double guidedThrustN = -1;
     const Airflow flow = computeForcesAt(stage, m_flightTimeS, &guidedThrustN);
+    m_pass.startFlow[k] = flow;
     if (guidedThrustN >= 0 && isNominal() && !m_summary.offLaunchGuide)
         m_summary.thrustToWeightRatioAtLaunchGuideEnd = guidedThrustN / (body.state.massKg * kGuideWeightPerKg);
 
@@ -1121,21 +1122,24 @@ double ox6dof_Controller::nextScheduledTimeS() const
 class ox6dof_Controller::StageEvaluation : public StageForces
 {
 public:
-    StageEvaluation(ox6dof_Controller &engine, StageBody &stage, double dragTravelM)
+    StageEvaluation(ox6dof_Controller &engine, StageBody &stage, double dragTravelM, const Airflow &startFlow)
         : m_engine(engine)
         , m_stage(stage)
         , m_dragTravelM(dragTravelM)
+        , m_startFlow(startFlow)
     {
     }
     Airflow evaluate(FlightBody &, const LaunchConditions &, double offsetS) const override
     {
         return m_engine.computeForcesAt(m_stage, m_engine.m_flightTimeS + offsetS, nullptr, m_dragTravelM);
     }
+    Airflow startFlow(const FlightBody &, const LaunchConditions &) const override { return m_startFlow; }
 
 private:
     ox6dof_Controller &m_engine;
     StageBody &m_stage;
     double m_dragTravelM;
+    Airflow m_startFlow;
 };
 
 // The events within the parts of a body's fixed step.
@@ -1172,7 +1176,7 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         const double dragTravelM = guided
                                        ? travelAlongGuideM(guideOf(stage, m_flightTimeS), stage.body.state.positionM)
                                        : std::numeric_limits<double>::quiet_NaN();
-        const StageEvaluation forces(*this, stage, dragTravelM);
+        const StageEvaluation forces(*this, stage, dragTravelM, m_pass.startFlow[k]);
         const FixedStepParts fixedParts(m_flightState, m_pass.startRotation[k], m_pass.firstPart[k],
                                         m_binding.settings.stepTolerance);
         const DragParts adaptiveParts;
@@ -1181,8 +1185,8 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         // The adaptive step damps its roll at the most the step can meet: it grows with the airspeed.
         MotionRates startRates = m_pass.startRates[k];
         if (!fixed)
-            startRates.rollDampingPerS = rollDampingOverStepPerS(
-                stage.body, airflowAt(stage.body, m_pass.conditions).airspeedMs, m_pass.startRotation[k], m_pass.dtS);
+            startRates.rollDampingPerS = rollDampingOverStepPerS(stage.body, m_pass.startFlow[k].airspeedMs,
+                                                                 m_pass.startRotation[k], m_pass.dtS);
         results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces, &startRates, parts,
                                  fixed && m_pass.watchParts ? &watch : nullptr);
         m_pass.advancedLastStep[k] = results[k].outcome == StepOutcome::Flying;

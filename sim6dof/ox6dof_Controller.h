@@ -164,6 +164,8 @@ private:
         // The rates of each body on its state at the start of the step, and its rotation there (of a
         // fixed step).
         MotionRates startRates[kMaxFlightBodies];
+        // The flow of the air over each body at the step's start, which its start rates were taken in.
+        Airflow startFlow[kMaxFlightBodies];
         RotationRates startRotation[kMaxFlightBodies];
         // Of a fixed step: the longest first part of each body's step, the last part of its step
         // before, and the flight time at which the forces last changed at once (an event, a pod's
