@@ -176,7 +176,7 @@ double restoringMomentPerRad(const FlightBody &body, const Airflow &flow, int fl
     return slopePerRad * flow.dynamicPressurePa * body.referenceAreaM2 * armM;
 }
 
-Vector3 totalMoment(const FlightBody &body, const Airflow &flow)
+Vector3 totalMoment(const FlightBody &body, const Airflow &flow, const Vector3 *dampingNm)
 {
     const FlightBodyState &s = body.state;
     if (s.recoveryDeployed)
@@ -187,9 +187,12 @@ Vector3 totalMoment(const FlightBody &body, const Airflow &flow)
         if (!isZero(motor.thrustN))
             moment += vectorCross(motor.thrustPointM - s.positionM, motor.thrustN);
     }
-    Vector3 dampingNm;
-    dampingMomentsAt(body, flow, &s.angularVelocityRadS, &dampingNm, 1);
-    moment += dampingNm;
+    Vector3 ownDampingNm;
+    if (dampingNm)
+        ownDampingNm = *dampingNm;
+    else
+        dampingMomentsAt(body, flow, &s.angularVelocityRadS, &ownDampingNm, 1);
+    moment += ownDampingNm;
     for (const FinSet &set : body.finSets) {
         if (isPresent(set) && set.cantAngleDeg != 0)
             moment += set.cantForceN * (set.radialStationCal * body.referenceDiameterM);

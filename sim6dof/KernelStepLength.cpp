@@ -4,6 +4,8 @@
 #include "sim6dof/KernelMoments.h"
 #include "sim6dof/KernelWind.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -194,6 +196,7 @@ public:
             if (m_omegasRadS[i].x == omegaRadS.x && m_omegasRadS[i].y == omegaRadS.y
                 && m_omegasRadS[i].z == omegaRadS.z)
                 return i;
+        Q_ASSERT(m_count < kMostProbes);
         m_omegasRadS[m_count] = omegaRadS;
         return m_count++;
     }
@@ -205,7 +208,9 @@ public:
     const Vector3 &momentNm(int probe) const { return m_momentsNm[probe]; }
 
 private:
-    static constexpr int kMostProbes = 6;
+    // The body's own rotation, two rolls about the axis either side of its roll and of none, and
+    // one about each transverse axis.
+    static constexpr int kMostProbes = 7;
     Vector3 m_omegasRadS[kMostProbes];
     Vector3 m_momentsNm[kMostProbes];
     int m_count = 0;
@@ -256,11 +261,14 @@ struct RotationProbes
     bool pitchProbed = false;
     int pitch[2] = {-1, -1};
     double slowRadS = 0;
+    // The rotation the body has, whose damping moment the body takes.
+    int own = -1;
 
     RotationProbes(const FlightBody &body, const Airflow &flow)
         : axis(vectorNormalised(body.state.axisDirection))
     {
         const FlightBodyState &s = body.state;
+        own = probes.add(s.angularVelocityRadS);
         const double leverM = body.bodyLengthCal * body.referenceDiameterM;
         const double airspeedMs = flow.airspeedMs;
         const bool moving = leverM > 0 && airspeedMs > 0;
@@ -303,6 +311,8 @@ RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int f
     if (body.state.recoveryDeployed)
         return rates;
     const RotationProbes probed(body, flow);
+    rates.ownDampingFormed = true;
+    rates.ownDampingNm = probed.probes.momentNm(probed.own);
     rates.rollDampingPerS = probed.spin.dampingPerS(body, probed.probes, probed.axis);
     if (probed.slowRoll.probed())
         rates.rollDampingPerMs = probed.slowRoll.dampingPerS(body, probed.probes, probed.axis) / flow.airspeedMs;

@@ -843,12 +843,13 @@ void ox6dof_Controller::computeForces(int k)
     // A fixed step is cut into parts by the rates of the body; the adaptive one is chosen from them.
     if (m_binding.settings.sampleIntervalS > 0) {
         m_pass.startRotation[k] = rotationRatesOf(body, flow, m_flightState);
-        m_pass.startRates[k] = motionRatesOf(body, flow, m_pass.startRotation[k].rollDampingPerS);
+        m_pass.startRates[k] = motionRatesOf(body, flow, m_pass.startRotation[k].rollDampingPerS,
+                                             m_pass.startRotation[k].ownDamping());
         m_pass.firstPart[k] = firstPartOf(k);
     } else {
         const RotationRates rotation = rotationRatesOf(body, flow, m_flightState);
         m_pass.startRotation[k] = rotation;
-        m_pass.startRates[k] = motionRatesOf(body, flow, rotation.rollDampingPerS);
+        m_pass.startRates[k] = motionRatesOf(body, flow, rotation.rollDampingPerS, rotation.ownDamping());
         // A step right after an event changed the forces gives no error estimate.
         const bool estimated = m_pass.advancedLastStep[k] && m_pass.lastEventTimeS < m_flightTimeS;
         m_pass.stepBoundS =
