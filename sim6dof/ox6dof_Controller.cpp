@@ -1210,20 +1210,25 @@ double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMax
         const FlightBodyState &s1 = stage.body.state;
         if (!stage.active || s1.landed || s0.landed)
             continue;
-        fraction = std::min(fraction, eventFractionOfSpan(k, s0, s1, m_pass.dtS));
+        fraction = std::min(fraction, eventFractionOfSpan(k, s0, start[k].vertical, s1, m_pass.dtS));
     }
     return fraction;
 }
 
-double ox6dof_Controller::eventFractionOfSpan(int k, const FlightBodyState &s0, const FlightBodyState &s1, double hS)
+ox6dof_Controller::Vertical ox6dof_Controller::Vertical::at(const Vector3 &positionM)
+{
+    return {altitudeOf(positionM), vectorNormalised(localUp(positionM))};
+}
+
+double ox6dof_Controller::eventFractionOfSpan(int k, const FlightBodyState &s0, const Vertical &vertical0,
+                                              const FlightBodyState &s1, double hS)
 {
     double fraction = 1;
     const StageBody &stage = m_bodies[k];
     const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
     if ((m_flightState & guided) == guided) {
-        const Vector3 up0 = vectorNormalised(localUp(s0.positionM));
         const Vector3 up1 = vectorNormalised(localUp(s1.positionM));
-        const HermiteSpan height{altitudeOf(s0.positionM), altitudeOf(s1.positionM), vectorDot(s0.velocityMs, up0),
+        const HermiteSpan height{vertical0.altitudeM, altitudeOf(s1.positionM), vectorDot(s0.velocityMs, vertical0.up),
                                  vectorDot(s1.velocityMs, up1), hS};
         const double peak = height.fractionOfPeak();
         if (peak > 0 && peak < fraction && topCounts(stage, height.valueAt(peak)))
@@ -1254,7 +1259,7 @@ double ox6dof_Controller::eventFractionOfSpan(int k, const FlightBodyState &s0, 
 bool ox6dof_Controller::partHoldsEvent(int k, FlightBody &body, const FlightBodyState &partStart, double hS)
 {
     const FlightBodyState &s = body.state;
-    if (eventFractionOfSpan(k, partStart, s, hS) < 1 - kEventFractionMargin)
+    if (eventFractionOfSpan(k, partStart, Vertical::at(partStart.positionM), s, hS) < 1 - kEventFractionMargin)
         return true;
     const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
     const bool groundCounts = s.carriedDown || s.separated || (m_flightState & guided) == guided;
@@ -1372,7 +1377,8 @@ void ox6dof_Controller::saveStepStart()
         BodyCheckpoint &start = m_stepStart[k];
         start.state = body.state;
         std::copy(body.motors, body.motors + body.motorCount, start.motors);
-        start.verticalSpeedMs = vectorDot(body.state.velocityMs, vectorNormalised(localUp(body.state.positionM)));
+        start.vertical = Vertical::at(body.state.positionM);
+        start.verticalSpeedMs = vectorDot(body.state.velocityMs, start.vertical.up);
     }
 }
 

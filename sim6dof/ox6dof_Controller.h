@@ -186,10 +186,19 @@ private:
     };
 
     // What a body keeps when a step is flown again shorter.
+    // The height (m) of a position and its local vertical (a unit vector).
+    struct Vertical
+    {
+        double altitudeM = 0;
+        Vector3 up;
+
+        static Vertical at(const Vector3 &positionM);
+    };
     struct BodyCheckpoint
     {
         FlightBodyState state;
         FlightMotor motors[kMaxMotorsPerBody];
+        Vertical vertical;          // of the state's position
         double verticalSpeedMs = 0; // along the local vertical
     };
     class StageEvaluation;
@@ -254,9 +263,10 @@ private:
     void flyStep(StepResult (&results)[kMaxFlightBodies]);
     void flyUpToEvents(StepResult (&results)[kMaxFlightBodies]);
     double eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies]);
-    // The first point (0 … 1) of a span of hS from s0 to s1 of body k at which it reaches an event of
-    // eventFractionOfStep; 1 when it reaches none.
-    double eventFractionOfSpan(int k, const FlightBodyState &s0, const FlightBodyState &s1, double hS);
+    // The first point (0 … 1) of a span of hS from s0 (its vertical given) to s1 of body k at which it
+    // reaches an event of eventFractionOfStep; 1 when it reaches none.
+    double eventFractionOfSpan(int k, const FlightBodyState &s0, const Vertical &vertical0, const FlightBodyState &s1,
+                               double hS);
     // A part of a fixed step of body k from partStart to its present state holds an event: one of
     // eventFractionOfSpan, a state criterion of its triggers that passes, or the ground.
     bool partHoldsEvent(int k, FlightBody &body, const FlightBodyState &partStart, double hS);
