@@ -185,17 +185,13 @@ double rollErrorBoundS(const MotionRates &lastStage, const MotionRates &now, con
 
 // The rotations the rates are probed with and the damping moment of each, from one evaluation of the
 // damping for all of them: the fins' geometry and their forces in the flow without rotation are formed
-// once. A rotation probed twice (a roll probed about a body that does not roll) is evaluated once.
+// once.
 class DampingProbes
 {
 public:
     // The probe of omegaRadS (rad/s, earth-fixed).
     int add(const Vector3 &omegaRadS)
     {
-        for (int i = 0; i < m_count; ++i)
-            if (m_omegasRadS[i].x == omegaRadS.x && m_omegasRadS[i].y == omegaRadS.y
-                && m_omegasRadS[i].z == omegaRadS.z)
-                return i;
         Q_ASSERT(m_count < kMostProbes);
         m_omegasRadS[m_count] = omegaRadS;
         return m_count++;
@@ -231,7 +227,19 @@ struct RollProbe
         , probeRadS(probeRadS)
     {
     }
+    // The same rolls as another probe's, probed probeRadS either side.
+    RollProbe(const RollProbe &same, double probeRadS)
+        : faster(same.faster)
+        , slower(same.slower)
+        , probeRadS(probeRadS)
+    {
+    }
     bool probed() const { return faster >= 0; }
+    // Probed either side of rollRadS, its rolls are those of slowRadS either side of none.
+    bool aboutNoRoll(double rollRadS, double slowRadS) const
+    {
+        return probed() && rollRadS + probeRadS == slowRadS && rollRadS - probeRadS == -slowRadS;
+    }
     double dampingPerS(const FlightBody &body, const DampingProbes &probes, const Vector3 &axis) const
     {
         if (!probed())
@@ -254,8 +262,8 @@ struct RotationProbes
     // meets the air, so a spin in still air is damped far faster than a slow rotation shows. None
     // for a body that neither moves through the air nor rolls.
     RollProbe spin;
-    // The damping of a roll slow against the airspeed, which grows as the airspeed. None at rest in
-    // the air and for a body without length.
+    // The damping of a roll slow against the airspeed, which grows as the airspeed: the spin's probes
+    // where the body does not roll. None at rest in the air and for a body without length.
     RollProbe slowRoll;
     // The damping of a slow rotation about the lateral and normal axes (the same conditions).
     bool pitchProbed = false;
@@ -279,7 +287,8 @@ struct RotationProbes
             if (probeRadS > 0)
                 spin = RollProbe(probes, axis, rollRadS, probeRadS);
             if (moving)
-                slowRoll = RollProbe(probes, axis, 0, slowRadS);
+                slowRoll = spin.aboutNoRoll(rollRadS, slowRadS) ? RollProbe(spin, slowRadS)
+                                                                 : RollProbe(probes, axis, 0, slowRadS);
         }
         if (moving) {
             pitchProbed = true;
