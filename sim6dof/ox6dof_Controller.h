@@ -185,7 +185,6 @@ private:
         FailedFlight failure;
     };
 
-    // What a body keeps when a step is flown again shorter.
     // The height (m) of a position and its local vertical (a unit vector).
     struct Vertical
     {
@@ -194,6 +193,7 @@ private:
 
         static Vertical at(const Vector3 &positionM);
     };
+    // What a body keeps when a step is flown again shorter.
     struct BodyCheckpoint
     {
         FlightBodyState state;
