@@ -93,19 +93,21 @@ double stepOfGrowingRateS(const FlightBody &body, double airspeedMs, double rate
     return partOfGrowingRateS(ratePerMs / stepsOfRate, airspeedMs, pull, capMs);
 }
 
-// How much the airspeed may grow from airspeedMs (m/s): up to the speed at which the drag balances
-// the weight and the thrust, nothing for a body already faster; without drag, without end.
-double airspeedGainMs(const FlightBody &body, double airspeedMs)
+// How much the airspeed may grow from airspeedMs (m/s) under the pull of the weight and the thrust
+// (pullMs2): up to the speed at which the drag balances them, nothing for a body already faster;
+// without drag, without end.
+double airspeedGainMs(const FlightBody &body, double airspeedMs, double pullMs2)
 {
     const double dragPerM = dragPerSpeedSquaredPerM(body);
-    return dragPerM > 0 ? std::max(0.0, std::sqrt(pullMs2(body) / dragPerM) - airspeedMs)
+    return dragPerM > 0 ? std::max(0.0, std::sqrt(pullMs2 / dragPerM) - airspeedMs)
                         : std::numeric_limits<double>::infinity();
 }
 
-// The roll's tolerance (rad/s): the rates' own, and a share of the roll the body has.
-double rollToleranceRadS(const FlightBodyState &s, const StepTolerance &tolerance)
+// The roll's tolerance (rad/s): the rates' own, and a share of the roll the body has about its axis
+// (a unit vector).
+double rollToleranceOf(const FlightBodyState &s, const Vector3 &axis, const StepTolerance &tolerance)
 {
-    const double rollRadS = vectorDot(s.angularVelocityRadS, vectorNormalised(s.axisDirection));
+    const double rollRadS = vectorDot(s.angularVelocityRadS, axis);
     return tolerance.rateRadS + kRollShareTolerance * std::fabs(rollRadS);
 }
 
@@ -114,35 +116,35 @@ double rollToleranceRadS(const FlightBodyState &s, const StepTolerance &toleranc
 // ½·(h·λ − kRollDampingStep) times that more. λ is the damping the step meets at most: the damping
 // now, grown by the airspeed the step can add to it (across the top of the arc it rises from next
 // to nothing within a step).
+// axis: the body's (a unit vector); rollToleranceRadS: the roll's tolerance.
 double rollStepS(const FlightBody &body, double airspeedMs, const RotationRates &rotation, const MotionRates &now,
-                 const StepTolerance &tolerance)
+                 const Vector3 &axis, double rollToleranceRadS)
 {
-    const double rollRadS2 =
-        std::fabs(vectorDot(now.angularAccelerationRadS2, vectorNormalised(body.state.axisDirection)));
+    const double rollRadS2 = std::fabs(vectorDot(now.angularAccelerationRadS2, axis));
     if (!(rollRadS2 > 0))
         return std::numeric_limits<double>::infinity();
     const double nowPerS = rotation.rollDampingPerS;
     const double perMs = rotation.rollDampingPerMs;
     // h·λ(h) = c, the lag's margin included.
-    const double c = kRollDampingStep + 2 * rollToleranceRadS(body.state, tolerance) * nowPerS / rollRadS2;
+    const double c = kRollDampingStep + 2 * rollToleranceRadS * nowPerS / rollRadS2;
     // λ(h) = λ + perMs·pull·h while the airspeed grows, λ + perMs·gain once it has grown.
-    const double growth = perMs * pullMs2(body);
+    const double pull = pullMs2(body);
+    const double growth = perMs * pull;
     const double discriminant = nowPerS * nowPerS + 4 * growth * c;
     const double growingS = discriminant > 0 ? 2 * c / (nowPerS + std::sqrt(discriminant))
                                              : std::numeric_limits<double>::infinity();
-    const double grownPerS = perMs > 0 ? nowPerS + perMs * airspeedGainMs(body, airspeedMs) : nowPerS;
+    const double grownPerS = perMs > 0 ? nowPerS + perMs * airspeedGainMs(body, airspeedMs, pull) : nowPerS;
     const double grownS = grownPerS > 0 ? c / grownPerS : std::numeric_limits<double>::infinity();
     return std::max(growingS, grownS);
 }
 
-double turningRateRadS(const FlightBody &body)
+// axis: the body's (a unit vector).
+double turningRateRadS(const FlightBody &body, const Vector3 &axis)
 {
-    const FlightBodyState &s = body.state;
-    const Vector3 &omega = s.angularVelocityRadS;
+    const Vector3 &omega = body.state.angularVelocityRadS;
     const double transverseKgM2 = std::max(body.inertiaYYKgM2, body.inertiaZZKgM2);
     if (std::fabs(body.inertiaYYKgM2 - body.inertiaZZKgM2) > kEqualInertia * transverseKgM2)
         return vectorLength(omega);
-    const Vector3 axis = vectorNormalised(s.axisDirection);
     return vectorLength(omega - axis * vectorDot(omega, axis));
 }
 
@@ -169,15 +171,15 @@ PartLength errorBound(const MotionRates &lastStage, const MotionRates &now, cons
 
 namespace {
 
-// The longest step after one of lastStepS that the error of its roll allows, as errorBound bounds
-// the pitch and yaw: the roll's own tolerance grows with the roll, of which it is a fixed share.
-double rollErrorBoundS(const MotionRates &lastStage, const MotionRates &now, const FlightBodyState &s, double lastStepS,
-                       const StepTolerance &tolerance)
+// The longest step after one of lastStepS that the error of its roll about the axis (a unit vector)
+// allows, as errorBound bounds the pitch and yaw: the roll's own tolerance, rollToleranceRadS, grows
+// with the roll, of which it is a fixed share.
+double rollErrorBoundS(const MotionRates &lastStage, const MotionRates &now, const Vector3 &axis,
+                       double rollToleranceRadS, double lastStepS)
 {
-    const Vector3 axis = vectorNormalised(s.axisDirection);
     const double errorRadS =
         lastStepS / 6 * std::fabs(vectorDot(now.angularAccelerationRadS2 - lastStage.angularAccelerationRadS2, axis));
-    const double ratio = errorRadS / rollToleranceRadS(s, tolerance);
+    const double ratio = errorRadS / rollToleranceRadS;
     if (!(ratio > 0))
         return std::numeric_limits<double>::infinity();
     return lastStepS * std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
@@ -339,7 +341,9 @@ double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRat
                   double lastStepS, const StepTolerance &tolerance)
 {
     double boundS = std::numeric_limits<double>::infinity();
-    const double turningRadS = turningRateRadS(body);
+    const Vector3 axis = vectorNormalised(body.state.axisDirection);
+    const double rollToleranceRadS = rollToleranceOf(body.state, axis, tolerance);
+    const double turningRadS = turningRateRadS(body, axis);
     if (turningRadS > 0)
         boundS = kTurnPerStepRad / turningRadS;
     if (body.state.recoveryDeployed) {
@@ -349,12 +353,12 @@ double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRat
             boundS = std::min(boundS, kPitchOscillationStep / rotation.pitchFrequencyRadS);
         if (rotation.pitchDampingPerS > 0)
             boundS = std::min(boundS, kPitchDampingStep / rotation.pitchDampingPerS);
-        boundS = std::min(boundS, rollStepS(body, flow.airspeedMs, rotation, now, tolerance));
+        boundS = std::min(boundS, rollStepS(body, flow.airspeedMs, rotation, now, axis, rollToleranceRadS));
     }
     if (lastStepS > 0) {
         const MotionRates lastStage = lastStageRates(body.state);
         boundS = std::min(boundS, errorBound(lastStage, now, body.state.axisDirection, lastStepS, tolerance).seconds);
-        boundS = std::min(boundS, rollErrorBoundS(lastStage, now, body.state, lastStepS, tolerance));
+        boundS = std::min(boundS, rollErrorBoundS(lastStage, now, axis, rollToleranceRadS, lastStepS));
         // No error at all (a body at rest, or at the top of its climb where nothing has changed
         // yet) says nothing of a longer step: it grows as fast as the error lets it.
         boundS = std::min(boundS, lastStepS * kLargestStepGrowth);
@@ -366,7 +370,8 @@ double rollDampingOverStepPerS(const FlightBody &body, double airspeedMs, const 
 {
     if (!(rotation.rollDampingPerMs > 0))
         return rotation.rollDampingPerS;
-    const double gainMs = std::min(pullMs2(body) * hS, airspeedGainMs(body, airspeedMs));
+    const double pull = pullMs2(body);
+    const double gainMs = std::min(pull * hS, airspeedGainMs(body, airspeedMs, pull));
     return rotation.rollDampingPerS + rotation.rollDampingPerMs * gainMs;
 }
 
@@ -397,7 +402,7 @@ PartLength fixedStepPartLength(const FlightBody &body, const Airflow &flow, cons
         if (rotationS < part.seconds)
             part = {rotationS, PartLimit::Rotation};
     }
-    const double turningRadS = turningRateRadS(body);
+    const double turningRadS = turningRateRadS(body, vectorNormalised(body.state.axisDirection));
     if (turningRadS > 0 && kTurnPerStepRad / turningRadS < part.seconds)
         part = {kTurnPerStepRad / turningRadS, PartLimit::Rotation};
     return part;
