@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -109,7 +110,10 @@ LayeredAtmosphere::Anchor siteAtmosphere(const LaunchConditions &conditions)
     return LayeredAtmosphere::airAt(site, LayeredAtmosphere::kTopKm, top) ? site : standard;
 }
 
-AtmosphereSample atmosphereAt(const LayeredAtmosphere::Anchor &site, double heightM)
+namespace {
+
+// The air at a height of the profile through the site, as atmosphereAt gives it.
+AtmosphereSample airOfProfileAt(const LayeredAtmosphere::Anchor &site, double heightM)
 {
     const double radius = AtmosphereConst::geopotentialRadiusM;
     const double tableKm = heightM * radius / (heightM + radius) / 1000;
@@ -126,6 +130,34 @@ AtmosphereSample atmosphereAt(const LayeredAtmosphere::Anchor &site, double heig
         air.densityKgM3 = air.pressurePa * kMolarMass / (kGasConstant * air.temperatureK);
     }
     return withSpeedOfSound(air.temperatureK, air.pressurePa, air.densityKgM3);
+}
+
+// The air last asked for on this thread with its site and height: a step asks again for the air at
+// its end as the next one starts there.
+struct AirAtHeight
+{
+    LayeredAtmosphere::Anchor site;
+    double heightM = std::numeric_limits<double>::quiet_NaN();
+    AtmosphereSample air;
+
+    bool holds(const LayeredAtmosphere::Anchor &otherSite, double otherHeightM) const
+    {
+        return heightM == otherHeightM && site.geopotentialKm == otherSite.geopotentialKm
+               && site.temperatureK == otherSite.temperatureK && site.pressurePa == otherSite.pressurePa;
+    }
+};
+
+} // namespace
+
+AtmosphereSample atmosphereAt(const LayeredAtmosphere::Anchor &site, double heightM)
+{
+    thread_local AirAtHeight last;
+    if (!last.holds(site, heightM)) {
+        last.air = airOfProfileAt(site, heightM);
+        last.site = site;
+        last.heightM = heightM;
+    }
+    return last.air;
 }
 
 void updateAtmosphere(FlightBody &body, const LayeredAtmosphere::Anchor &site)

@@ -204,16 +204,17 @@ Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm)
     return axes.from(product(inverse, rhs));
 }
 
-BodyAccelerations computeAccelerations(const FlightBody &body, const Airflow &flow)
+BodyAccelerations computeAccelerations(const FlightBody &body, const Airflow &flow, const Vector3 *dampingNm)
 {
     BodyAccelerations next;
     next.linearMs2 = totalForce(body) / body.state.massKg;
     if (!body.state.recoveryDeployed)
-        next.angularRadS2 = angularAccelerationFrom(body, totalMoment(body, flow));
+        next.angularRadS2 = angularAccelerationFrom(body, totalMoment(body, flow, dampingNm));
     return next;
 }
 
-MotionRates motionRatesOf(const FlightBody &body, const Airflow &flow, double rollDampingPerS)
+MotionRates motionRatesOf(const FlightBody &body, const Airflow &flow, double rollDampingPerS,
+                          const Vector3 *dampingNm)
 {
     MotionRates rates;
     rates.rollDampingPerS = rollDampingPerS;
@@ -222,7 +223,7 @@ MotionRates motionRatesOf(const FlightBody &body, const Airflow &flow, double ro
             rates.massRateKgS -= body.motors[i].massFlowRateKgS;
     if (!hasMass(body.state))
         return rates;
-    const BodyAccelerations a = computeAccelerations(body, flow);
+    const BodyAccelerations a = computeAccelerations(body, flow, dampingNm);
     rates.accelerationMs2 = a.linearMs2;
     rates.angularAccelerationRadS2 = a.angularRadS2;
     return rates;
@@ -281,7 +282,7 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
     FlightBodyState partStart;
     double partStartPropellantKg[kMaxMotorsPerBody];
 
-    Airflow flow = airflowAt(body, conditions);
+    Airflow flow = forces.startFlow(body, conditions);
     const MotionRates startRates = givenStartRates ? *givenStartRates : motionRatesOf(body, flow, 0);
     const double rollDampingPerS = startRates.rollDampingPerS;
     MotionRates partRates = startRates;

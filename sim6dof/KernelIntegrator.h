@@ -22,11 +22,14 @@ Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm)
 
 // Accelerations from totalForce and totalMoment on the body's present state, flow being the air's
 // flow over it (airflowAt); no turning under a recovery device. The body's mass must be above zero.
-BodyAccelerations computeAccelerations(const FlightBody &body, const Airflow &flow);
+// dampingNm: the damping moment of the body's rotation where it is known already (totalMoment).
+BodyAccelerations computeAccelerations(const FlightBody &body, const Airflow &flow,
+                                       const Vector3 *dampingNm = nullptr);
 
 // The rates the step integrates on the body's present force fields: the accelerations above, the
 // mass flow of the motors that still hold propellant, and rollDampingPerS as given.
-MotionRates motionRatesOf(const FlightBody &body, const Airflow &flow, double rollDampingPerS);
+MotionRates motionRatesOf(const FlightBody &body, const Airflow &flow, double rollDampingPerS,
+                          const Vector3 *dampingNm = nullptr);
 
 // What the step evaluates at its inner stages: the body's force fields (and its motors' thrust and
 // mass flow) for the state just set into it, offsetS after the start of the step; returns the flow
@@ -36,6 +39,11 @@ class StageForces
 public:
     virtual ~StageForces() = default;
     virtual Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double offsetS) const = 0;
+    // The flow over the body as the step finds it, which its start rates were taken in.
+    virtual Airflow startFlow(const FlightBody &body, const LaunchConditions &conditions) const
+    {
+        return airflowAt(body, conditions);
+    }
 };
 
 // The forces as written in the body stay over the step (the moments follow the state).

@@ -66,13 +66,12 @@ Vector3 crossFlowForce(const FlightBody &body, const Vector3 &x)
 // force in the flow without rotation are formed once for all of them. A fin's force, (c × x) × â
 // for the flow x across its span, is its lift direction (span × axis) times the flow's component
 // along the fin's normal (span × chord), with the magnitude of the fin table.
-void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 *omegas, Vector3 *moments,
-                int count)
+void finDamping(const FlightBody &body, double cg, const Vector3 &airVelocityMs, const Vector3 *omegas,
+                Vector3 *moments, int count)
 {
     const FlightBodyState &s = body.state;
     const BodyAxes axes(s);
     const double d = body.referenceDiameterM;
-    const double cg = centerOfGravityNow(body);
     for (int k = 0; k < count; ++k)
         moments[k] = Vector3();
     for (const FinSet &set : body.finSets) {
@@ -127,11 +126,19 @@ void addBodyDamping(const FlightBody &body, const Vector3 &airVelocityMs, const 
     }
 }
 
-Vector3 normalForceMoment(const FlightBody &body)
+Vector3 normalForceMoment(const FlightBody &body, double cg)
 {
     const FlightBodyState &s = body.state;
-    const double armM = (s.lastCenterOfPressureCal - centerOfGravityNow(body)) * body.referenceDiameterM;
+    const double armM = (s.lastCenterOfPressureCal - cg) * body.referenceDiameterM;
     return vectorScaledTo(vectorCross(s.normalForceN, s.axisDirection), vectorLength(s.normalForceN) * armM);
+}
+
+// dampingMomentsAt with the centre of gravity (cal) the body has.
+void dampingMomentsWith(const FlightBody &body, double cg, const Airflow &flow, const Vector3 *omegasRadS,
+                        Vector3 *momentsNm, int count)
+{
+    finDamping(body, cg, flow.airVelocityMs, omegasRadS, momentsNm, count);
+    addBodyDamping(body, flow.airVelocityMs, omegasRadS, momentsNm, count);
 }
 
 } // namespace
@@ -161,8 +168,7 @@ void computeCantForcing(FlightBody &body, const Airflow &flow)
 void dampingMomentsAt(const FlightBody &body, const Airflow &flow, const Vector3 *omegasRadS, Vector3 *momentsNm,
                       int count)
 {
-    finDamping(body, flow.airVelocityMs, omegasRadS, momentsNm, count);
-    addBodyDamping(body, flow.airVelocityMs, omegasRadS, momentsNm, count);
+    dampingMomentsWith(body, centerOfGravityNow(body), flow, omegasRadS, momentsNm, count);
 }
 
 double restoringMomentPerRad(const FlightBody &body, const Airflow &flow, int flightState)
@@ -176,20 +182,24 @@ double restoringMomentPerRad(const FlightBody &body, const Airflow &flow, int fl
     return slopePerRad * flow.dynamicPressurePa * body.referenceAreaM2 * armM;
 }
 
-Vector3 totalMoment(const FlightBody &body, const Airflow &flow)
+Vector3 totalMoment(const FlightBody &body, const Airflow &flow, const Vector3 *dampingNm)
 {
     const FlightBodyState &s = body.state;
     if (s.recoveryDeployed)
         return {};
-    Vector3 moment = normalForceMoment(body);
+    const double cg = centerOfGravityNow(body);
+    Vector3 moment = normalForceMoment(body, cg);
     for (int i = 0; i < body.motorCount; ++i) {
         const FlightMotor &motor = body.motors[i];
         if (!isZero(motor.thrustN))
             moment += vectorCross(motor.thrustPointM - s.positionM, motor.thrustN);
     }
-    Vector3 dampingNm;
-    dampingMomentsAt(body, flow, &s.angularVelocityRadS, &dampingNm, 1);
-    moment += dampingNm;
+    Vector3 ownDampingNm;
+    if (dampingNm)
+        ownDampingNm = *dampingNm;
+    else
+        dampingMomentsWith(body, cg, flow, &s.angularVelocityRadS, &ownDampingNm, 1);
+    moment += ownDampingNm;
     for (const FinSet &set : body.finSets) {
         if (isPresent(set) && set.cantAngleDeg != 0)
             moment += set.cantForceN * (set.radialStationCal * body.referenceDiameterM);

@@ -21,5 +21,6 @@ void dampingMomentsAt(const FlightBody &body, const Airflow &flow, const Vector3
 // moment with the angle of attack (N·m per rad; negative for a body that turns away).
 double restoringMomentPerRad(const FlightBody &body, const Airflow &flow, int flightState);
 // The sum the step turns the body with; zero under a recovery device. The normal force acts at the
-// centre of pressure found with it (computeNormalForce).
-Vector3 totalMoment(const FlightBody &body, const Airflow &flow);
+// centre of pressure found with it (computeNormalForce). dampingNm: the damping moment of the body's
+// rotation where it is known already (dampingMomentsAt); evaluated here when null.
+Vector3 totalMoment(const FlightBody &body, const Airflow &flow, const Vector3 *dampingNm = nullptr);

@@ -93,21 +93,6 @@ double firstNonPositive(F &&f, double fromFraction = 0)
 
 } // namespace
 
-double HermiteSpan::valueAt(double t) const
-{
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * startValue + (t3 - 2 * t2 + t) * hS * startRate + (3 * t2 - 2 * t3) * endValue
-           + (t3 - t2) * hS * endRate;
-}
-
-double HermiteSpan::rateAt(double t) const
-{
-    const double t2 = t * t;
-    return ((6 * t2 - 6 * t) * (startValue - endValue)) / hS + (3 * t2 - 4 * t + 1) * startRate
-           + (3 * t2 - 2 * t) * endRate;
-}
-
 double HermiteSpan::fractionWhereFallsTo(double level, double fromFraction) const
 {
     if (!(valueAt(fromFraction) > level))

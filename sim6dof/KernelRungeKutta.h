@@ -95,8 +95,19 @@ struct HermiteSpan
     double endRate = 0;
     double hS = 0;
 
-    double valueAt(double fraction) const;
-    double rateAt(double fraction) const;
+    double valueAt(double t) const
+    {
+        const double t2 = t * t;
+        const double t3 = t2 * t;
+        return (2 * t3 - 3 * t2 + 1) * startValue + (t3 - 2 * t2 + t) * hS * startRate + (3 * t2 - 2 * t3) * endValue
+               + (t3 - t2) * hS * endRate;
+    }
+    double rateAt(double t) const
+    {
+        const double t2 = t * t;
+        return ((6 * t2 - 6 * t) * (startValue - endValue)) / hS + (3 * t2 - 4 * t + 1) * startRate
+               + (3 * t2 - 2 * t) * endRate;
+    }
     // The first fraction in [fromFraction, 1] where the value comes down to level: fromFraction when
     // it is at or below it there, -1 when it stays above.
     double fractionWhereFallsTo(double level, double fromFraction = 0) const;

@@ -4,6 +4,8 @@
 #include "sim6dof/KernelMoments.h"
 #include "sim6dof/KernelWind.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -91,19 +93,21 @@ double stepOfGrowingRateS(const FlightBody &body, double airspeedMs, double rate
     return partOfGrowingRateS(ratePerMs / stepsOfRate, airspeedMs, pull, capMs);
 }
 
-// How much the airspeed may grow from airspeedMs (m/s): up to the speed at which the drag balances
-// the weight and the thrust, nothing for a body already faster; without drag, without end.
-double airspeedGainMs(const FlightBody &body, double airspeedMs)
+// How much the airspeed may grow from airspeedMs (m/s) under the pull of the weight and the thrust
+// (pullMs2): up to the speed at which the drag balances them, nothing for a body already faster;
+// without drag, without end.
+double airspeedGainMs(const FlightBody &body, double airspeedMs, double pullMs2)
 {
     const double dragPerM = dragPerSpeedSquaredPerM(body);
-    return dragPerM > 0 ? std::max(0.0, std::sqrt(pullMs2(body) / dragPerM) - airspeedMs)
+    return dragPerM > 0 ? std::max(0.0, std::sqrt(pullMs2 / dragPerM) - airspeedMs)
                         : std::numeric_limits<double>::infinity();
 }
 
-// The roll's tolerance (rad/s): the rates' own, and a share of the roll the body has.
-double rollToleranceRadS(const FlightBodyState &s, const StepTolerance &tolerance)
+// The roll's tolerance (rad/s): the rates' own, and a share of the roll the body has about its axis
+// (a unit vector).
+double rollToleranceOf(const FlightBodyState &s, const Vector3 &axis, const StepTolerance &tolerance)
 {
-    const double rollRadS = vectorDot(s.angularVelocityRadS, vectorNormalised(s.axisDirection));
+    const double rollRadS = vectorDot(s.angularVelocityRadS, axis);
     return tolerance.rateRadS + kRollShareTolerance * std::fabs(rollRadS);
 }
 
@@ -112,35 +116,35 @@ double rollToleranceRadS(const FlightBodyState &s, const StepTolerance &toleranc
 // ½·(h·λ − kRollDampingStep) times that more. λ is the damping the step meets at most: the damping
 // now, grown by the airspeed the step can add to it (across the top of the arc it rises from next
 // to nothing within a step).
+// axis: the body's (a unit vector); rollToleranceRadS: the roll's tolerance.
 double rollStepS(const FlightBody &body, double airspeedMs, const RotationRates &rotation, const MotionRates &now,
-                 const StepTolerance &tolerance)
+                 const Vector3 &axis, double rollToleranceRadS)
 {
-    const double rollRadS2 =
-        std::fabs(vectorDot(now.angularAccelerationRadS2, vectorNormalised(body.state.axisDirection)));
+    const double rollRadS2 = std::fabs(vectorDot(now.angularAccelerationRadS2, axis));
     if (!(rollRadS2 > 0))
         return std::numeric_limits<double>::infinity();
     const double nowPerS = rotation.rollDampingPerS;
     const double perMs = rotation.rollDampingPerMs;
     // h·λ(h) = c, the lag's margin included.
-    const double c = kRollDampingStep + 2 * rollToleranceRadS(body.state, tolerance) * nowPerS / rollRadS2;
+    const double c = kRollDampingStep + 2 * rollToleranceRadS * nowPerS / rollRadS2;
     // λ(h) = λ + perMs·pull·h while the airspeed grows, λ + perMs·gain once it has grown.
-    const double growth = perMs * pullMs2(body);
+    const double pull = pullMs2(body);
+    const double growth = perMs * pull;
     const double discriminant = nowPerS * nowPerS + 4 * growth * c;
     const double growingS = discriminant > 0 ? 2 * c / (nowPerS + std::sqrt(discriminant))
                                              : std::numeric_limits<double>::infinity();
-    const double grownPerS = perMs > 0 ? nowPerS + perMs * airspeedGainMs(body, airspeedMs) : nowPerS;
+    const double grownPerS = perMs > 0 ? nowPerS + perMs * airspeedGainMs(body, airspeedMs, pull) : nowPerS;
     const double grownS = grownPerS > 0 ? c / grownPerS : std::numeric_limits<double>::infinity();
     return std::max(growingS, grownS);
 }
 
-double turningRateRadS(const FlightBody &body)
+// axis: the body's (a unit vector).
+double turningRateRadS(const FlightBody &body, const Vector3 &axis)
 {
-    const FlightBodyState &s = body.state;
-    const Vector3 &omega = s.angularVelocityRadS;
+    const Vector3 &omega = body.state.angularVelocityRadS;
     const double transverseKgM2 = std::max(body.inertiaYYKgM2, body.inertiaZZKgM2);
     if (std::fabs(body.inertiaYYKgM2 - body.inertiaZZKgM2) > kEqualInertia * transverseKgM2)
         return vectorLength(omega);
-    const Vector3 axis = vectorNormalised(s.axisDirection);
     return vectorLength(omega - axis * vectorDot(omega, axis));
 }
 
@@ -167,95 +171,165 @@ PartLength errorBound(const MotionRates &lastStage, const MotionRates &now, cons
 
 namespace {
 
-// The longest step after one of lastStepS that the error of its roll allows, as errorBound bounds
-// the pitch and yaw: the roll's own tolerance grows with the roll, of which it is a fixed share.
-double rollErrorBoundS(const MotionRates &lastStage, const MotionRates &now, const FlightBodyState &s, double lastStepS,
-                       const StepTolerance &tolerance)
+// The longest step after one of lastStepS that the error of its roll about the axis (a unit vector)
+// allows, as errorBound bounds the pitch and yaw: the roll's own tolerance, rollToleranceRadS, grows
+// with the roll, of which it is a fixed share.
+double rollErrorBoundS(const MotionRates &lastStage, const MotionRates &now, const Vector3 &axis,
+                       double rollToleranceRadS, double lastStepS)
 {
-    const Vector3 axis = vectorNormalised(s.axisDirection);
     const double errorRadS =
         lastStepS / 6 * std::fabs(vectorDot(now.angularAccelerationRadS2 - lastStage.angularAccelerationRadS2, axis));
-    const double ratio = errorRadS / rollToleranceRadS(s, tolerance);
+    const double ratio = errorRadS / rollToleranceRadS;
     if (!(ratio > 0))
         return std::numeric_limits<double>::infinity();
     return lastStepS * std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
 }
 
-// The damping (1/s) of a slow rotation about the body's lateral and normal axes: the damping moment
-// of a probing rotation about the axis over the moment of inertia. False, and nothing written, at
-// rest in the air, under a recovery device or for a body without length.
-bool probedPitchDampingPerS(const FlightBody &body, const Airflow &flow, double (&perS)[2])
+// The rotations the rates are probed with and the damping moment of each, from one evaluation of the
+// damping for all of them: the fins' geometry and their forces in the flow without rotation are formed
+// once.
+class DampingProbes
 {
-    const FlightBodyState &s = body.state;
-    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
-    const double airspeedMs = flow.airspeedMs;
-    if (s.recoveryDeployed || !(leverM > 0) || !(airspeedMs > 0))
-        return false;
-    const double inertiaKgM2[2] = {body.inertiaYYKgM2, body.inertiaZZKgM2};
-    const Vector3 axes[2] = {s.lateralAxis, s.normalAxis};
-    const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
-    const Vector3 probes[2] = {axes[0] * probeRadS, axes[1] * probeRadS};
-    Vector3 moments[2];
-    dampingMomentsAt(body, flow, probes, moments, 2);
-    for (int i = 0; i < 2; ++i)
-        perS[i] = inertiaKgM2[i] > 0 ? std::fabs(vectorDot(moments[i], axes[i])) / (inertiaKgM2[i] * probeRadS) : 0;
-    return true;
-}
+public:
+    // The probe of omegaRadS (rad/s, earth-fixed).
+    int add(const Vector3 &omegaRadS)
+    {
+        Q_ASSERT(m_count < kMostProbes);
+        m_omegasRadS[m_count] = omegaRadS;
+        return m_count++;
+    }
+    void evaluate(const FlightBody &body, const Airflow &flow)
+    {
+        if (m_count > 0)
+            dampingMomentsAt(body, flow, m_omegasRadS, m_momentsNm, m_count);
+    }
+    const Vector3 &momentNm(int probe) const { return m_momentsNm[probe]; }
 
-// The damping (1/s) of the spin the body has: how fast the damping moment of a spin about its axis
-// falls per rad/s at the present roll rate, over the roll's moment of inertia. A fin's damping grows
-// as the square of the speed at which it meets the air, so a spin in still air is damped far faster
-// than a slow rotation shows. 0 under a recovery device and for a body that neither moves through
-// the air nor rolls.
-double rollDampingPerS(const FlightBody &body, const Airflow &flow)
-{
-    const FlightBodyState &s = body.state;
-    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
-    if (s.recoveryDeployed || !(body.inertiaXXKgM2 > 0))
-        return 0;
-    const Vector3 axis = vectorNormalised(s.axisDirection);
-    const double rollRadS = vectorDot(s.angularVelocityRadS, axis);
-    const double slowRadS = leverM > 0 ? kProbeSpeedFraction * flow.airspeedMs / leverM : 0;
-    const double probeRadS = std::max(kProbeSpeedFraction * std::fabs(rollRadS), slowRadS);
-    if (!(probeRadS > 0))
-        return 0;
-    const Vector3 omegas[2] = {axis * (rollRadS + probeRadS), axis * (rollRadS - probeRadS)};
-    Vector3 moments[2];
-    dampingMomentsAt(body, flow, omegas, moments, 2);
-    const double slopeNmPerRadS = vectorDot(moments[0] - moments[1], axis) / (2 * probeRadS);
-    return std::max(0.0, -slopeNmPerRadS / body.inertiaXXKgM2);
-}
+private:
+    // The body's own rotation, two rolls about the axis either side of its roll and of none, and
+    // one about each transverse axis.
+    static constexpr int kMostProbes = 7;
+    Vector3 m_omegasRadS[kMostProbes];
+    Vector3 m_momentsNm[kMostProbes];
+    int m_count = 0;
+};
 
-// How fast the air damps a roll slow against the airspeed, per m/s of airspeed (1/s per m/s): the
-// damping the roll meets once the body moves through the air, which grows as the airspeed. 0 at
-// rest in the air, under a recovery device and for a body without length.
-double rollDampingPerMs(const FlightBody &body, const Airflow &flow)
+// A roll probed probeRadS either side of a rate about the axis: its probes, and how fast the damping
+// moment about the axis falls between them per rad/s, over the roll's moment of inertia (1/s).
+struct RollProbe
 {
-    const FlightBodyState &s = body.state;
-    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
-    const double airspeedMs = flow.airspeedMs;
-    if (s.recoveryDeployed || !(body.inertiaXXKgM2 > 0) || !(leverM > 0) || !(airspeedMs > 0))
-        return 0;
-    const Vector3 axis = vectorNormalised(s.axisDirection);
-    const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
-    const Vector3 omegas[2] = {axis * probeRadS, axis * -probeRadS};
-    Vector3 moments[2];
-    dampingMomentsAt(body, flow, omegas, moments, 2);
-    const double slopeNmPerRadS = vectorDot(moments[0] - moments[1], axis) / (2 * probeRadS);
-    return std::max(0.0, -slopeNmPerRadS / body.inertiaXXKgM2) / airspeedMs;
-}
+    int faster = -1;
+    int slower = -1;
+    double probeRadS = 0;
+
+    RollProbe() = default;
+    RollProbe(DampingProbes &probes, const Vector3 &axis, double rollRadS, double probeRadS)
+        : faster(probes.add(axis * (rollRadS + probeRadS)))
+        , slower(probes.add(axis * (rollRadS - probeRadS)))
+        , probeRadS(probeRadS)
+    {
+    }
+    // The same rolls as another probe's, probed probeRadS either side.
+    RollProbe(const RollProbe &same, double probeRadS)
+        : faster(same.faster)
+        , slower(same.slower)
+        , probeRadS(probeRadS)
+    {
+    }
+    bool probed() const { return faster >= 0; }
+    // Probed either side of rollRadS, its rolls are those of slowRadS either side of none.
+    bool aboutNoRoll(double rollRadS, double slowRadS) const
+    {
+        return probed() && rollRadS + probeRadS == slowRadS && rollRadS - probeRadS == -slowRadS;
+    }
+    double dampingPerS(const FlightBody &body, const DampingProbes &probes, const Vector3 &axis) const
+    {
+        if (!probed())
+            return 0;
+        const double slopeNmPerRadS =
+            vectorDot(probes.momentNm(faster) - probes.momentNm(slower), axis) / (2 * probeRadS);
+        return std::max(0.0, -slopeNmPerRadS / body.inertiaXXKgM2);
+    }
+};
+
+// The probes of a body's rotation rates, under no recovery device: its spin, a slow roll and a slow
+// rotation about its lateral and normal axes. The probing rotation of a slow one moves a point one
+// body length from the centre of gravity at a fraction of the airspeed.
+struct RotationProbes
+{
+    DampingProbes probes;
+    Vector3 axis;
+    // The damping of the spin the body has: how fast the damping moment of a spin about its axis
+    // falls at the present roll rate. A fin's damping grows as the square of the speed at which it
+    // meets the air, so a spin in still air is damped far faster than a slow rotation shows. None
+    // for a body that neither moves through the air nor rolls.
+    RollProbe spin;
+    // The damping of a roll slow against the airspeed, which grows as the airspeed: the spin's probes
+    // where the body does not roll. None at rest in the air and for a body without length.
+    RollProbe slowRoll;
+    // The damping of a slow rotation about the lateral and normal axes (the same conditions).
+    bool pitchProbed = false;
+    int pitch[2] = {-1, -1};
+    double slowRadS = 0;
+    // The rotation the body has, whose damping moment the body takes.
+    int own = -1;
+
+    RotationProbes(const FlightBody &body, const Airflow &flow)
+        : axis(vectorNormalised(body.state.axisDirection))
+    {
+        const FlightBodyState &s = body.state;
+        own = probes.add(s.angularVelocityRadS);
+        const double leverM = body.bodyLengthCal * body.referenceDiameterM;
+        const double airspeedMs = flow.airspeedMs;
+        const bool moving = leverM > 0 && airspeedMs > 0;
+        slowRadS = leverM > 0 ? kProbeSpeedFraction * airspeedMs / leverM : 0;
+        if (body.inertiaXXKgM2 > 0) {
+            const double rollRadS = vectorDot(s.angularVelocityRadS, axis);
+            const double probeRadS = std::max(kProbeSpeedFraction * std::fabs(rollRadS), slowRadS);
+            if (probeRadS > 0)
+                spin = RollProbe(probes, axis, rollRadS, probeRadS);
+            if (moving)
+                slowRoll = spin.aboutNoRoll(rollRadS, slowRadS) ? RollProbe(spin, slowRadS)
+                                                                 : RollProbe(probes, axis, 0, slowRadS);
+        }
+        if (moving) {
+            pitchProbed = true;
+            pitch[0] = probes.add(s.lateralAxis * slowRadS);
+            pitch[1] = probes.add(s.normalAxis * slowRadS);
+        }
+        probes.evaluate(body, flow);
+    }
+    // The damping (1/s) of the slow rotation about the larger of the two: the damping moment about the
+    // axis over its moment of inertia.
+    double pitchDampingPerS(const FlightBody &body) const
+    {
+        const double inertiaKgM2[2] = {body.inertiaYYKgM2, body.inertiaZZKgM2};
+        const Vector3 axes[2] = {body.state.lateralAxis, body.state.normalAxis};
+        double perS[2];
+        for (int i = 0; i < 2; ++i)
+            perS[i] = inertiaKgM2[i] > 0
+                          ? std::fabs(vectorDot(probes.momentNm(pitch[i]), axes[i])) / (inertiaKgM2[i] * slowRadS)
+                          : 0;
+        return std::max(perS[0], perS[1]);
+    }
+};
 
 } // namespace
 
 RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState)
 {
     RotationRates rates;
-    rates.rollDampingPerS = rollDampingPerS(body, flow);
-    rates.rollDampingPerMs = rollDampingPerMs(body, flow);
-    double perS[2] = {0, 0};
-    if (!probedPitchDampingPerS(body, flow, perS))
+    if (body.state.recoveryDeployed)
         return rates;
-    rates.pitchDampingPerS = std::max(perS[0], perS[1]);
+    const RotationProbes probed(body, flow);
+    rates.ownDampingFormed = true;
+    rates.ownDampingNm = probed.probes.momentNm(probed.own);
+    rates.rollDampingPerS = probed.spin.dampingPerS(body, probed.probes, probed.axis);
+    if (probed.slowRoll.probed())
+        rates.rollDampingPerMs = probed.slowRoll.dampingPerS(body, probed.probes, probed.axis) / flow.airspeedMs;
+    if (!probed.pitchProbed)
+        return rates;
+    rates.pitchDampingPerS = probed.pitchDampingPerS(body);
     const double pitchInertiaKgM2 = std::min(body.inertiaYYKgM2, body.inertiaZZKgM2);
     if (pitchInertiaKgM2 > 0)
         rates.pitchFrequencyRadS =
@@ -267,7 +341,9 @@ double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRat
                   double lastStepS, const StepTolerance &tolerance)
 {
     double boundS = std::numeric_limits<double>::infinity();
-    const double turningRadS = turningRateRadS(body);
+    const Vector3 axis = vectorNormalised(body.state.axisDirection);
+    const double rollToleranceRadS = rollToleranceOf(body.state, axis, tolerance);
+    const double turningRadS = turningRateRadS(body, axis);
     if (turningRadS > 0)
         boundS = kTurnPerStepRad / turningRadS;
     if (body.state.recoveryDeployed) {
@@ -277,12 +353,12 @@ double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRat
             boundS = std::min(boundS, kPitchOscillationStep / rotation.pitchFrequencyRadS);
         if (rotation.pitchDampingPerS > 0)
             boundS = std::min(boundS, kPitchDampingStep / rotation.pitchDampingPerS);
-        boundS = std::min(boundS, rollStepS(body, flow.airspeedMs, rotation, now, tolerance));
+        boundS = std::min(boundS, rollStepS(body, flow.airspeedMs, rotation, now, axis, rollToleranceRadS));
     }
     if (lastStepS > 0) {
         const MotionRates lastStage = lastStageRates(body.state);
         boundS = std::min(boundS, errorBound(lastStage, now, body.state.axisDirection, lastStepS, tolerance).seconds);
-        boundS = std::min(boundS, rollErrorBoundS(lastStage, now, body.state, lastStepS, tolerance));
+        boundS = std::min(boundS, rollErrorBoundS(lastStage, now, axis, rollToleranceRadS, lastStepS));
         // No error at all (a body at rest, or at the top of its climb where nothing has changed
         // yet) says nothing of a longer step: it grows as fast as the error lets it.
         boundS = std::min(boundS, lastStepS * kLargestStepGrowth);
@@ -294,7 +370,8 @@ double rollDampingOverStepPerS(const FlightBody &body, double airspeedMs, const 
 {
     if (!(rotation.rollDampingPerMs > 0))
         return rotation.rollDampingPerS;
-    const double gainMs = std::min(pullMs2(body) * hS, airspeedGainMs(body, airspeedMs));
+    const double pull = pullMs2(body);
+    const double gainMs = std::min(pull * hS, airspeedGainMs(body, airspeedMs, pull));
     return rotation.rollDampingPerS + rotation.rollDampingPerMs * gainMs;
 }
 
@@ -325,7 +402,7 @@ PartLength fixedStepPartLength(const FlightBody &body, const Airflow &flow, cons
         if (rotationS < part.seconds)
             part = {rotationS, PartLimit::Rotation};
     }
-    const double turningRadS = turningRateRadS(body);
+    const double turningRadS = turningRateRadS(body, vectorNormalised(body.state.axisDirection));
     if (turningRadS > 0 && kTurnPerStepRad / turningRadS < part.seconds)
         part = {kTurnPerStepRad / turningRadS, PartLimit::Rotation};
     return part;

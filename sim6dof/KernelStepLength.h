@@ -29,6 +29,12 @@ struct RotationRates
     double pitchDampingPerS = 0;   // how fast the air damps a pitch or yaw rotation
     double rollDampingPerS = 0;    // how fast the air damps the roll the body has, at its roll rate
     double rollDampingPerMs = 0;   // how fast it damps a slow roll, per m/s of airspeed
+    // The damping moment of the rotation the body has (N·m, earth-fixed), evaluated with the probes
+    // (not under a recovery device, where the body takes no moment).
+    bool ownDampingFormed = false;
+    Vector3 ownDampingNm;
+
+    const Vector3 *ownDamping() const { return ownDampingFormed ? &ownDampingNm : nullptr; }
 };
 
 // All zero under a recovery device; at rest in the air only a spin is damped. flow: the air's flow

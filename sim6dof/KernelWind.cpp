@@ -8,20 +8,35 @@
 
 namespace {
 
-// The local north and east of a launch site (unit vectors, earth-fixed).
+// The local north and east of a launch site (unit vectors, earth-fixed), and the heading of the
+// direction last asked for on it.
 struct SiteCompass
 {
     double latitudeDeg = std::numeric_limits<double>::quiet_NaN();
     double longitudeDeg = std::numeric_limits<double>::quiet_NaN();
     Vector3 north;
     Vector3 east;
+    double directionRad = std::numeric_limits<double>::quiet_NaN();
+    Vector3 heading;
+
+    // Clockwise from the site's north seen from above (a wind of one direction at every height asks
+    // for the same one throughout a flight).
+    const Vector3 &headingOf(double towardRad)
+    {
+        if (towardRad != directionRad) {
+            directionRad = towardRad;
+            heading = north * std::cos(towardRad) + east * std::sin(towardRad);
+        }
+        return heading;
+    }
 };
 
 // The compass of the last site asked for on this thread: every wind of a flight is taken on it.
-const SiteCompass &siteCompass(const LaunchConditions &conditions)
+SiteCompass &siteCompass(const LaunchConditions &conditions)
 {
     thread_local SiteCompass last;
     if (conditions.latitudeDeg != last.latitudeDeg || conditions.longitudeDeg != last.longitudeDeg) {
+        last.directionRad = std::numeric_limits<double>::quiet_NaN();
         const double latitudeRad = conditions.latitudeDeg * KernelConst::degToRad;
         const double longitudeRad = conditions.longitudeDeg * KernelConst::degToRad;
         last.latitudeDeg = conditions.latitudeDeg;
@@ -44,8 +59,7 @@ Vector3 windAt(const Vector3 &positionM, const LaunchConditions &conditions)
     const double directionRad = lookupLinear(conditions.windDirectionTable, heightM) * KernelConst::degToRad;
     // On the compass of the launch site, which keeps its directions wherever the body flies, across
     // a pole too: clockwise from the site's north seen from above.
-    const SiteCompass &site = siteCompass(conditions);
-    const Vector3 heading = site.north * std::cos(directionRad) + site.east * std::sin(directionRad);
+    const Vector3 heading = siteCompass(conditions).headingOf(directionRad);
     // Level where the body is; the wind blows toward the side opposite its direction.
     const Vector3 up = vectorNormalised(localUp(positionM));
     return vectorScaledTo(heading - up * vectorDot(heading, up), -speedMs);

@@ -836,18 +836,20 @@ void ox6dof_Controller::computeForces(int k)
     FlightBody &body = stage.body;
     double guidedThrustN = -1;
     const Airflow flow = computeForcesAt(stage, m_flightTimeS, &guidedThrustN);
+    m_pass.startFlow[k] = flow;
     if (guidedThrustN >= 0 && isNominal() && !m_summary.offLaunchGuide)
         m_summary.thrustToWeightRatioAtLaunchGuideEnd = guidedThrustN / (body.state.massKg * kGuideWeightPerKg);
 
     // A fixed step is cut into parts by the rates of the body; the adaptive one is chosen from them.
     if (m_binding.settings.sampleIntervalS > 0) {
         m_pass.startRotation[k] = rotationRatesOf(body, flow, m_flightState);
-        m_pass.startRates[k] = motionRatesOf(body, flow, m_pass.startRotation[k].rollDampingPerS);
+        m_pass.startRates[k] = motionRatesOf(body, flow, m_pass.startRotation[k].rollDampingPerS,
+                                             m_pass.startRotation[k].ownDamping());
         m_pass.firstPart[k] = firstPartOf(k);
     } else {
         const RotationRates rotation = rotationRatesOf(body, flow, m_flightState);
         m_pass.startRotation[k] = rotation;
-        m_pass.startRates[k] = motionRatesOf(body, flow, rotation.rollDampingPerS);
+        m_pass.startRates[k] = motionRatesOf(body, flow, rotation.rollDampingPerS, rotation.ownDamping());
         // A step right after an event changed the forces gives no error estimate.
         const bool estimated = m_pass.advancedLastStep[k] && m_pass.lastEventTimeS < m_flightTimeS;
         m_pass.stepBoundS =
@@ -1121,21 +1123,24 @@ double ox6dof_Controller::nextScheduledTimeS() const
 class ox6dof_Controller::StageEvaluation : public StageForces
 {
 public:
-    StageEvaluation(ox6dof_Controller &engine, StageBody &stage, double dragTravelM)
+    StageEvaluation(ox6dof_Controller &engine, StageBody &stage, double dragTravelM, const Airflow &startFlow)
         : m_engine(engine)
         , m_stage(stage)
         , m_dragTravelM(dragTravelM)
+        , m_startFlow(startFlow)
     {
     }
     Airflow evaluate(FlightBody &, const LaunchConditions &, double offsetS) const override
     {
         return m_engine.computeForcesAt(m_stage, m_engine.m_flightTimeS + offsetS, nullptr, m_dragTravelM);
     }
+    Airflow startFlow(const FlightBody &, const LaunchConditions &) const override { return m_startFlow; }
 
 private:
     ox6dof_Controller &m_engine;
     StageBody &m_stage;
     double m_dragTravelM;
+    Airflow m_startFlow;
 };
 
 // The events within the parts of a body's fixed step.
@@ -1172,7 +1177,7 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         const double dragTravelM = guided
                                        ? travelAlongGuideM(guideOf(stage, m_flightTimeS), stage.body.state.positionM)
                                        : std::numeric_limits<double>::quiet_NaN();
-        const StageEvaluation forces(*this, stage, dragTravelM);
+        const StageEvaluation forces(*this, stage, dragTravelM, m_pass.startFlow[k]);
         const FixedStepParts fixedParts(m_flightState, m_pass.startRotation[k], m_pass.firstPart[k],
                                         m_binding.settings.stepTolerance);
         const DragParts adaptiveParts;
@@ -1181,8 +1186,8 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         // The adaptive step damps its roll at the most the step can meet: it grows with the airspeed.
         MotionRates startRates = m_pass.startRates[k];
         if (!fixed)
-            startRates.rollDampingPerS = rollDampingOverStepPerS(
-                stage.body, airflowAt(stage.body, m_pass.conditions).airspeedMs, m_pass.startRotation[k], m_pass.dtS);
+            startRates.rollDampingPerS = rollDampingOverStepPerS(stage.body, m_pass.startFlow[k].airspeedMs,
+                                                                 m_pass.startRotation[k], m_pass.dtS);
         results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces, &startRates, parts,
                                  fixed && m_pass.watchParts ? &watch : nullptr);
         m_pass.advancedLastStep[k] = results[k].outcome == StepOutcome::Flying;
@@ -1205,20 +1210,25 @@ double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMax
         const FlightBodyState &s1 = stage.body.state;
         if (!stage.active || s1.landed || s0.landed)
             continue;
-        fraction = std::min(fraction, eventFractionOfSpan(k, s0, s1, m_pass.dtS));
+        fraction = std::min(fraction, eventFractionOfSpan(k, s0, start[k].vertical, s1, m_pass.dtS));
     }
     return fraction;
 }
 
-double ox6dof_Controller::eventFractionOfSpan(int k, const FlightBodyState &s0, const FlightBodyState &s1, double hS)
+ox6dof_Controller::Vertical ox6dof_Controller::Vertical::at(const Vector3 &positionM)
+{
+    return {altitudeOf(positionM), vectorNormalised(localUp(positionM))};
+}
+
+double ox6dof_Controller::eventFractionOfSpan(int k, const FlightBodyState &s0, const Vertical &vertical0,
+                                              const FlightBodyState &s1, double hS)
 {
     double fraction = 1;
     const StageBody &stage = m_bodies[k];
     const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
     if ((m_flightState & guided) == guided) {
-        const Vector3 up0 = vectorNormalised(localUp(s0.positionM));
         const Vector3 up1 = vectorNormalised(localUp(s1.positionM));
-        const HermiteSpan height{altitudeOf(s0.positionM), altitudeOf(s1.positionM), vectorDot(s0.velocityMs, up0),
+        const HermiteSpan height{vertical0.altitudeM, altitudeOf(s1.positionM), vectorDot(s0.velocityMs, vertical0.up),
                                  vectorDot(s1.velocityMs, up1), hS};
         const double peak = height.fractionOfPeak();
         if (peak > 0 && peak < fraction && topCounts(stage, height.valueAt(peak)))
@@ -1249,7 +1259,7 @@ double ox6dof_Controller::eventFractionOfSpan(int k, const FlightBodyState &s0, 
 bool ox6dof_Controller::partHoldsEvent(int k, FlightBody &body, const FlightBodyState &partStart, double hS)
 {
     const FlightBodyState &s = body.state;
-    if (eventFractionOfSpan(k, partStart, s, hS) < 1 - kEventFractionMargin)
+    if (eventFractionOfSpan(k, partStart, Vertical::at(partStart.positionM), s, hS) < 1 - kEventFractionMargin)
         return true;
     const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
     const bool groundCounts = s.carriedDown || s.separated || (m_flightState & guided) == guided;
@@ -1367,7 +1377,8 @@ void ox6dof_Controller::saveStepStart()
         BodyCheckpoint &start = m_stepStart[k];
         start.state = body.state;
         std::copy(body.motors, body.motors + body.motorCount, start.motors);
-        start.verticalSpeedMs = vectorDot(body.state.velocityMs, vectorNormalised(localUp(body.state.positionM)));
+        start.vertical = Vertical::at(body.state.positionM);
+        start.verticalSpeedMs = vectorDot(body.state.velocityMs, start.vertical.up);
     }
 }
 

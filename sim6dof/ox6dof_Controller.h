@@ -164,6 +164,8 @@ private:
         // The rates of each body on its state at the start of the step, and its rotation there (of a
         // fixed step).
         MotionRates startRates[kMaxFlightBodies];
+        // The flow of the air over each body at the step's start, which its start rates were taken in.
+        Airflow startFlow[kMaxFlightBodies];
         RotationRates startRotation[kMaxFlightBodies];
         // Of a fixed step: the longest first part of each body's step, the last part of its step
         // before, and the flight time at which the forces last changed at once (an event, a pod's
@@ -183,11 +185,20 @@ private:
         FailedFlight failure;
     };
 
+    // The height (m) of a position and its local vertical (a unit vector).
+    struct Vertical
+    {
+        double altitudeM = 0;
+        Vector3 up;
+
+        static Vertical at(const Vector3 &positionM);
+    };
     // What a body keeps when a step is flown again shorter.
     struct BodyCheckpoint
     {
         FlightBodyState state;
         FlightMotor motors[kMaxMotorsPerBody];
+        Vertical vertical;          // of the state's position
         double verticalSpeedMs = 0; // along the local vertical
     };
     class StageEvaluation;
@@ -252,9 +263,10 @@ private:
     void flyStep(StepResult (&results)[kMaxFlightBodies]);
     void flyUpToEvents(StepResult (&results)[kMaxFlightBodies]);
     double eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies]);
-    // The first point (0 … 1) of a span of hS from s0 to s1 of body k at which it reaches an event of
-    // eventFractionOfStep; 1 when it reaches none.
-    double eventFractionOfSpan(int k, const FlightBodyState &s0, const FlightBodyState &s1, double hS);
+    // The first point (0 … 1) of a span of hS from s0 (its vertical given) to s1 of body k at which it
+    // reaches an event of eventFractionOfStep; 1 when it reaches none.
+    double eventFractionOfSpan(int k, const FlightBodyState &s0, const Vertical &vertical0, const FlightBodyState &s1,
+                               double hS);
     // A part of a fixed step of body k from partStart to its present state holds an event: one of
     // eventFractionOfSpan, a state criterion of its triggers that passes, or the ground.
     bool partHoldsEvent(int k, FlightBody &body, const FlightBodyState &partStart, double hS);

@@ -101,6 +101,20 @@ private slots:
                      (siteLatitudeDeg > 0 ? far.north * -1.0 : far.north) * 10, 1e-6);
     }
 
+    // Winds of one direction asked for at launch sites in turn each blow on their own site's compass.
+    void windOfOneDirectionBlowsOnTheCompassOfEachSite()
+    {
+        const double sites[][2] = {{kLat, kLon}, {-33, 151}, {kLat, kLon}};
+        for (const auto &site : sites) {
+            LaunchConditions conditions = uprightSiteConditions();
+            conditions.latitudeDeg = site[0];
+            conditions.longitudeDeg = site[1];
+            setConstantWind(conditions, 270, 5);
+            const LocalFrame f = localFrame(site[0], site[1]);
+            verifyVector(windAt(positionAt(site[0], site[1], 1000), conditions), f.east * 5.0, 1e-6);
+        }
+    }
+
     void windFollowsTheTableOverHeight()
     {
         LaunchConditions conditions = uprightSiteConditions();
