@@ -250,6 +250,30 @@ private slots:
         QVERIFY(controller.hasUnsavedChanges());
     }
 
+    // A component editor's choice of its own view is viewing too: the exit asks nothing for it.
+    void anEditorsViewIsNoChangeOfTheDesign()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(designPath("tube_fins.rkt"));
+        QCOMPARE(controller.lastFileResult(), 0);
+        CRocketPart *tube = f.rocket().stagePartsByIndex(2).at(1);
+        QVERIFY(f.window().rocket_comp_tree->selectNode(0, tube));
+        controller.designController()->editSelected();
+        QVERIFY(orvextest::runEventsPast(0));
+        CComponentEditor *editor = controller.designController()->editor();
+        QVERIFY(editor);
+        const int opened = f.rocket().viewTypeEdit();
+        editor->viewAs_2Dtop();
+        if (f.rocket().viewTypeEdit() == opened)
+            editor->viewAs_2Dbase();
+        QVERIFY(f.rocket().viewTypeEdit() != opened);
+        QVERIFY(!controller.hasUnsavedChanges());
+        editor->cancelButtonClicked();
+        QVERIFY(orvextest::runEventsPast(0));
+        QVERIFY(!controller.hasUnsavedChanges());
+    }
+
     void selectingAPartIsNoChangeOfTheDesign()
     {
         ControllerFixture f;

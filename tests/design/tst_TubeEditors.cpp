@@ -121,26 +121,31 @@ class TestTubeEditors : public QObject
 private slots:
     // A texture chosen where no texture is looked for (a folder below the design's) is named at once
     // with the name it is looked for by beside the design; one chosen beside the design is taken
-    // without a word.
+    // without a word; one hidden by a file of its name beside the design names the file drawn.
     void aTextureChosenWhereNoneIsLookedForIsNamed_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("named");
-        QTest::newRow("below the design's folder") << QStringLiteral("pictures/") << true;
-        QTest::newRow("beside the design") << QString() << false;
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("below the design's folder") << QStringLiteral("pictures/") << true << false;
+        QTest::newRow("beside the design") << QString() << false << false;
+        QTest::newRow("below, a file of its name beside the design") << QStringLiteral("pictures/") << true << true;
     }
     void aTextureChosenWhereNoneIsLookedForIsNamed()
     {
         QFETCH(QString, folder);
         QFETCH(bool, named);
+        QFETCH(bool, hidden);
         EditorFixture f;
         f.global->setOption(OrvexOption::EnableTexture, true);
         f.document.rocket().setFileName(f.folder.filePath(QStringLiteral("design.rkt")));
         QVERIFY(QDir(f.folder.path()).mkpath(QStringLiteral("pictures")));
         const QString chosen = f.folder.filePath(folder + QStringLiteral("nose_art.png"));
-        QFile picture(chosen);
-        QVERIFY(picture.open(QIODevice::WriteOnly) && picture.write("not read here") > 0);
-        picture.close();
+        const QString beside = f.folder.filePath(QStringLiteral("nose_art.png"));
+        for (const QString &path : hidden ? QStringList{chosen, beside} : QStringList{chosen}) {
+            QFile picture(path);
+            QVERIFY(picture.open(QIODevice::WriteOnly) && picture.write("not read here") > 0);
+        }
         f.open<CBodyTubeController>(f.airframe);
         f.prompts.answer(chosen);
         auto *browse = f.widget<QPushButton>("compTextureBrowse");
@@ -153,6 +158,12 @@ private slots:
             return;
         }
         QCOMPARE(messages.size(), 1);
+        if (hidden) {
+            QCOMPARE(messages.first(), QStringLiteral("The texture drawn is %1, the first file of that name beside the "
+                                                      "design or in the folders \"textures\" and \"media\"; %2 is not read.")
+                                           .arg(beside, chosen));
+            return;
+        }
         QVERIFY2(messages.first().startsWith(QStringLiteral("The texture %1 is not drawn: ").arg(chosen))
                      && messages.first().contains(QStringLiteral("beside the design"))
                      && messages.first().contains(f.folder.filePath(QStringLiteral("nose_art.png"))),

@@ -245,6 +245,7 @@ private slots:
         QTest::newRow("a choice made") << "choice";
         QTest::newRow("a box ticked") << "tick";
         QTest::newRow("a wind cell typed into") << "wind";
+        QTest::newRow("the motors cleared") << "motors";
     }
     void editingOffersOkOnceSomethingIsEdited()
     {
@@ -275,6 +276,9 @@ private slots:
                 dialog.tabWidget->setCurrentWidget(dialog.simulationControlsTab);
                 QTest::mouseClick(dialog.outputSimDataAsCSVCheck, Qt::LeftButton, {},
                                   dialog.outputSimDataAsCSVCheck->rect().bottomLeft() + QPoint(6, -6));
+            } else if (edit == "motors") {
+                dialog.tabWidget->setCurrentIndex(0);
+                QTest::mouseClick(dialog.engineClearAll, Qt::LeftButton);
             } else {
                 dialog.tabWidget->setCurrentWidget(dialog.windTab);
                 auto *cell = qobject_cast<QLineEdit *>(dialog.windTable->cellWidget(0, 2));

@@ -9,6 +9,7 @@
 #include "common/WriteFailure.h"
 #include "pictures/PictureLimits.h"
 #include "pictures/PictureProcess.h"
+#include "pictures/PictureWire.h"
 #include "svg/PictureFile.h"
 
 #include <QBuffer>
@@ -596,7 +597,8 @@ private slots:
     // and named in the warnings, and the private picture outside is nowhere in the pixels; a picture
     // beside it, in a sub-folder or behind a link that stays inside is drawn. A name written as a URL
     // (a scheme, an escape) that leads to no file is left out named in the warnings too, a plain name
-    // of no file without a word, and a file whose name only looks like an escape is drawn.
+    // of no file without a word, and a file whose name only looks like an escape is drawn. A name longer
+    // than an ask carries is left out named, and the reading goes on.
     void anSvgPicturesImagesAreReadOnlyInItsFolder_data()
     {
         QTest::addColumn<QString>("name");
@@ -629,6 +631,8 @@ private slots:
         QTest::newRow("%2E%2E%2F") << "%2E%2E%2F%2E%2E%2F%2E%2E%2Fprivate%2Fsecret.png" << none << url;
         QTest::newRow("a plain name of no file") << "missing.png" << none << QString();
         QTest::newRow("a file whose name holds %41") << "100%41.png" << QColor(Qt::red) << QString();
+        QTest::newRow("a name of 20,000 bytes") << QString(20000 - 4, QLatin1Char('n')) + QStringLiteral(".png") << none
+                                                << QStringLiteral("The name is longer than 16 KB, the most that is asked for.");
     }
     void anSvgPicturesImagesAreReadOnlyInItsFolder()
     {
@@ -657,7 +661,9 @@ private slots:
             picture = readPictureFile(path, kMostPixels, reason);
         });
         const QString warning = QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.");
-        QCOMPARE(warnings, leftOut.isEmpty() ? QStringList() : QStringList{warning.arg(name, leftOut)});
+        // The reader's messages reach the program to their first 16 KB.
+        const QString said = warning.arg(name, leftOut).left(int(PictureWire::MostTextBytes));
+        QCOMPARE(warnings, leftOut.isEmpty() ? QStringList() : QStringList{said});
         QCOMPARE(picture.size(), QSize(16, 16));
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x)

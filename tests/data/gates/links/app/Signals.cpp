@@ -1,8 +1,9 @@
-// Processes signalled by their numbers, around the handles of the program's own children: each call
+// Processes signalled or collected by their numbers, around the handles of the program's own children: each call
 // must be named, with the function that makes it.
 #include <csignal>
 
 #include <sys/pidfd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 int endedByNumber(pid_t process)
@@ -18,4 +19,10 @@ int groupEnded(pid_t group)
 int endedByHandle(int handle)
 {
     return ::pidfd_send_signal(handle, SIGKILL, nullptr, 0);
+}
+
+int collectedByNumber(pid_t process)
+{
+    int status = 0;
+    return ::waitpid(process, &status, 0);
 }
