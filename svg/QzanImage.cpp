@@ -1,5 +1,6 @@
 #include "svg/QzanImage.h"
 
+#include "foundation/ShownText.h"
 #include "svg/PictureFile.h"
 #include "svg/QzanSvgValue.h"
 
@@ -51,11 +52,17 @@ bool QzanImage::loadPicture(double width, double height)
     if (m_picture.isNull()) {
         if (!PictureFile::leadsToNoFile(m_xlinkHref))
             qWarning().noquote() << QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.")
-                                        .arg(m_xlinkHref, reason);
+                                        .arg(namedInWarning(), reason);
         return false;
     }
     m_intrinsicBox.setAll(0, 0, m_picture.width(), m_picture.height());
     return true;
+}
+
+// The picture's name as a warning gives it: cut to a line, so that what follows it is read.
+QString QzanImage::namedInWarning() const
+{
+    return shownText(m_xlinkHref, TextKind::Plain, ShownLength::Line);
 }
 
 void QzanImage::placePicture(const QTransform &placement)
@@ -65,7 +72,7 @@ void QzanImage::placePicture(const QTransform &placement)
     if (placed.width() * placed.height() > double(MostPixels)) {
         qWarning().noquote() << QStringLiteral("The picture %1 of the drawing is placed at %2 x %3 pixels, more than the "
                                                "%4 that are drawn; it is left out.")
-                                    .arg(m_xlinkHref)
+                                    .arg(namedInWarning())
                                     .arg(std::ceil(placed.width()), 0, 'f', 0)
                                     .arg(std::ceil(placed.height()), 0, 'f', 0)
                                     .arg(MostPixels);

@@ -62,6 +62,8 @@ protected:
     std::unique_ptr<QzanSvgBase> newElement() const override;
 
 private:
+    QString namedInWarning() const;
+
     QZAN_IMAGE_ATTRIBUTES(QZAN_SVG_MEMBER)
 
     QPixmap m_picture;

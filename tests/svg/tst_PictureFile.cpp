@@ -48,6 +48,8 @@ namespace {
 constexpr qint64 kMostPixels = qint64(4096) * 4096;
 // A decoded picture at the bound takes 4 bytes a pixel.
 constexpr qint64 kBoundBytes = 4 * kMostPixels;
+// A picture's name a warning gives whole: a line's worth of characters.
+constexpr int kLongestNameWhole = 1000;
 
 // The bytes of a small picture of a format.
 using PictureBytes = std::function<QByteArray()>;
@@ -661,9 +663,15 @@ private slots:
             picture = readPictureFile(path, kMostPixels, reason);
         });
         const QString warning = QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.");
-        // The reader's messages reach the program to their first 16 KB.
-        const QString said = warning.arg(name, leftOut).left(int(PictureWire::MostTextBytes));
-        QCOMPARE(warnings, leftOut.isEmpty() ? QStringList() : QStringList{said});
+        if (name.size() < kLongestNameWhole) {
+            QCOMPARE(warnings, leftOut.isEmpty() ? QStringList() : QStringList{warning.arg(name, leftOut)});
+        } else {
+            // A long name is cut in the warning, and the reason after it is read.
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY(warnings.first().startsWith(warning.left(12) + name.left(kLongestNameWhole / 2)));
+            QVERIFY(warnings.first().endsWith(QStringLiteral(" (%1); it is left out.").arg(leftOut)));
+            QVERIFY(warnings.first().size() < 2 * kLongestNameWhole);
+        }
         QCOMPARE(picture.size(), QSize(16, 16));
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x)
