@@ -6,6 +6,7 @@
 #include "svg/QzanCircle.h"
 #include "svg/QzanGroup.h"
 #include "svg/QzanPainterPlayer.h"
+#include "svg/QzanPlayerBase.h"
 #include "svg/QzanPath.h"
 #include "svg/QzanRect.h"
 #include "svg/QzanSvg.h"
@@ -638,7 +639,7 @@ void CRender::registerOutline(CRocketPart *part, QzanPath *path)
 {
     if (!path)
         return;
-    QzanPainterPlayer().pathToPolygons(*path);
+    QzanPlayerBase::flattenIntoCache(*path);
     m_partOutlines[part].append(path);
 }
 

@@ -6,7 +6,7 @@
 #include "components/CFinSet.h"
 #include "foundation/PlaneGeometry.h"
 #include "foundation/PolygonGeometry.h"
-#include "svg/QzanPainterPlayer.h"
+#include "svg/QzanPlayerBase.h"
 #include "svg/QzanPath.h"
 
 #include <QPointF>
@@ -108,7 +108,7 @@ void CRender::drawFinSetSide(CRocketPart *part)
         if (!drawFinView(view, firstAngle + i * 360.0 / count))
             continue;
         if (m_currentPath) {
-            QzanPainterPlayer().pathToPolygons(*m_currentPath);
+            QzanPlayerBase::flattenIntoCache(*m_currentPath);
             paths.append(m_currentPath);
         }
         pathClose();
@@ -296,7 +296,7 @@ void CRender::drawFinSetBase(CRocketPart *part)
         for (int j = 1; j < points.size(); ++j)
             pathLineTo(points[j].x(), points[j].y());
         if (m_currentPath) {
-            QzanPainterPlayer().pathToPolygons(*m_currentPath);
+            QzanPlayerBase::flattenIntoCache(*m_currentPath);
             paths.append(m_currentPath);
         }
         pathClose();

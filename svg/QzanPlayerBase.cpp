@@ -745,6 +745,11 @@ int32_t QzanPlayerBase::pathToPolygons(QzanPath &path)
     return pathToPolygons(path, path.cachedPoints());
 }
 
+int32_t QzanPlayerBase::flattenIntoCache(QzanPath &path)
+{
+    return QzanPathGeometry::flattenPath(*path.getD(), path.cachedPoints());
+}
+
 // ---- Text layout --------------------------------------------------------------------------------
 
 QzanTextState *QzanPlayerBase::currentTextState() const

@@ -92,6 +92,9 @@ public:
     virtual int32_t pathToPolygons(const QzanPath &path, QzanPathPoints &out);
     // The same into the path's own point cache.
     int32_t pathToPolygons(QzanPath &path);
+    // The path's data flattened into its own point cache as this base flattens it, without a player:
+    // the outlines a drawing keeps for picking.
+    static int32_t flattenIntoCache(QzanPath &path);
 
     // A state for the current element on top of the current one (the root's zoom and margins when
     // root is given and the stack is empty); the caller pushes it.
