@@ -52,7 +52,7 @@ double azimuthDegrees(double azimuthRad)
 }
 
 // Vermeille's closed form up to the height and the point's distance from the polar axis along its
-// normal; the latitude and longitude (two arc tangents) only when asked for.
+// normal; the latitude and longitude (two arc tangents) only when first asked for.
 struct GeodeticSolution
 {
     Vector3 positionM{std::numeric_limits<double>::quiet_NaN(), 0, 0};
@@ -60,11 +60,14 @@ struct GeodeticSolution
     double d = 0;           // the normal's foot from the polar axis, scaled
     double dz = 0;          // sqrt(d² + z²): z / dz is the sine of the latitude
     double heightM = 0;
+    bool geodeticFormed = false;
+    GeodeticPosition geodeticPosition;
 
     void solve(const Vector3 &p)
     {
         using namespace Wgs84;
         positionM = p;
+        geodeticFormed = false;
         const double xy2 = p.x * p.x + p.y * p.y;
         horizontalM = std::sqrt(xy2);
         const double pp = xy2 * inverseSemiMajorSquared;
@@ -81,20 +84,23 @@ struct GeodeticSolution
         heightM = (k + eccentricitySquared - 1) / k * dz;
     }
     double sineOfLatitude() const { return dz > 0 ? positionM.z / dz : 0; }
-    GeodeticPosition geodetic() const
+    const GeodeticPosition &geodetic()
     {
-        GeodeticPosition result;
-        result.longitudeDeg = 2 * std::atan2(positionM.y, horizontalM + positionM.x) * KernelConst::radToDeg;
-        result.latitudeDeg = 2 * std::atan2(positionM.z, d + dz) * KernelConst::radToDeg;
-        result.heightM = heightM;
-        return result;
+        if (!geodeticFormed) {
+            geodeticFormed = true;
+            geodeticPosition.longitudeDeg =
+                2 * std::atan2(positionM.y, horizontalM + positionM.x) * KernelConst::radToDeg;
+            geodeticPosition.latitudeDeg = 2 * std::atan2(positionM.z, d + dz) * KernelConst::radToDeg;
+            geodeticPosition.heightM = heightM;
+        }
+        return geodeticPosition;
     }
 };
 
 // The last two positions solved on this thread. A time step asks for the height and local vertical
 // of one position many times (atmosphere, wind, apogee, maxima), and of the step's start and end
 // in turn.
-const GeodeticSolution &solutionAt(const Vector3 &positionM)
+GeodeticSolution &solutionAt(const Vector3 &positionM)
 {
     thread_local GeodeticSolution last[2];
     thread_local int newer = 0;
