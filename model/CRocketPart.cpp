@@ -582,6 +582,12 @@ void CRocketPart::setKnownDim(double value, int unit)
 void CRocketPart::radialOffset(double &y, double &z, int unit) const
 {
     const double r = radialLoc(unit);
+    // A part on the axis has no offset, whatever its angle: no trigonometry.
+    if (r == 0) {
+        y = 0;
+        z = 0;
+        return;
+    }
     double d = m_radialAngle - QzanConst::halfPi;
     if (d < 0)
         d += QzanConst::twoPi;

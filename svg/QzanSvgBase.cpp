@@ -40,9 +40,10 @@ template <typename Writer> int32_t writeChildList(const QzanSvgChildList &childr
 const QzanSvgClassInfo QzanSvgBase::staticClassInfo = {"-", "QzanSvgBase", nullptr, kBaseAttributes,
                                                        BaseAttributeCount};
 
+// Every value starts as resetBase leaves it: only the id differs from its type's default.
 QzanSvgBase::QzanSvgBase()
 {
-    resetBase();
+    m_id = kUnnamedId;
 }
 
 QzanSvgBase::~QzanSvgBase()

@@ -219,6 +219,11 @@ private slots:
         QCOMPARE(root->getStrokeWidth().doubleValue(), 0.0);
         QCOMPARE(root->getDisplay(), 0);
         QCOMPARE(svgText(*root), svgText(QzanSvgBase()));
+        // A new element starts in the state a reset gives it, without resetting itself.
+        QzanSvgBase fresh;
+        QzanSvgBase freshReset;
+        freshReset.reset(true);
+        QVERIFY(fresh.equalsContent(freshReset));
         QCOMPARE(root->styles().size(), std::size_t(1));
         QCOMPARE(root->elementKind(), 3);
     }
