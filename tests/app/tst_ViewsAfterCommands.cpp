@@ -1694,6 +1694,38 @@ private slots:
         compareWithDrawingComposedAnew(f, QStringLiteral("partial ") + QString::fromLatin1(kDesignCommands[row].name));
     }
 
+    // A command that moves the CG under markers drawn many pixels wide paints the whole width of the
+    // marker where it was and where it is: the view shows what the drawing composed anew shows.
+    void aMovedWideMarkerLeavesNothingBehind_data()
+    {
+        QTest::addColumn<int>("row");
+        for (const char *name : {"Delete", "Paste"}) {
+            for (size_t row = 0; row < std::size(kDesignCommands); ++row) {
+                if (qstrcmp(kDesignCommands[row].name, name) == 0)
+                    QTest::newRow(name) << int(row);
+            }
+        }
+    }
+    void aMovedWideMarkerLeavesNothingBehind()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        f.rocket().setSideMarkerHeight(300);
+        f.controller->redraw2DView();
+        settle();
+        QzanView &view = f.view2D();
+        view.grab();
+        const double cgBeforeMm = f.rocket().calculatedCG(f.rocket().stageCount());
+        kDesignCommands[row].run(f);
+        settle();
+        view.grab();
+        QVERIFY(!f.drawing().damagedWhole());
+        // The CG moves: the marker reaches 150 mm to each side of it, many pixels beyond the move.
+        const double movedMm = std::abs(f.rocket().calculatedCG(f.rocket().stageCount()) - cgBeforeMm);
+        QVERIFY2(movedMm > 5, qPrintable(QString::number(movedMm)));
+        compareWithDrawingComposedAnew(f, QStringLiteral("wide markers after ") + QString::fromLatin1(kDesignCommands[row].name));
+    }
+
     // A step that changes a part composes the main 2-D drawing at most once and the drawing of an
     // editor open after it once, and paints the main view and the editor's view at most once each.
     void aStepComposesAndPaintsTheMainViewOnce_data() { addRows(kEditorSteps); }

@@ -271,6 +271,31 @@ private slots:
         QCOMPARE(f.column("SimulationName"), QStringList({"[A8R]"}));
     }
 
+    // The same columns under other headers, after the altitude's unit or the names' length was
+    // changed, show the headers chosen.
+    void theSameColumnsTakeTheHeadersChosen()
+    {
+        TableFixture f;
+        f.global.useLongColumnNames = false;
+        f.global.altitudeUnit = LengthUnit::Meter;
+        f.global.simDisplayList = QStringLiteral("0|4");
+        f.add("[A8R]", 304.8);
+        f.refresh();
+        const auto header = [&f](int j) { return f.table->horizontalHeaderItem(j)->text().replace('\n', ' '); };
+        QCOMPARE(header(0), QString("Sim."));
+        QVERIFY(header(1) != QString("Alt. Ft."));
+
+        f.global.altitudeUnit = LengthUnit::Foot;
+        f.refresh();
+        QCOMPARE(header(0), QString("Sim."));
+        QCOMPARE(header(1), QString("Alt. Ft."));
+
+        f.global.useLongColumnNames = true;
+        f.refresh();
+        QCOMPARE(header(0), QString("Simulation"));
+        QVERIFY(header(1).startsWith("Max. altitude"));
+    }
+
     void aRefreshAskedForDuringARefreshIsDropped()
     {
         TableFixture f;

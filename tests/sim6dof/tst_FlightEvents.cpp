@@ -269,6 +269,41 @@ private slots:
         }
     }
 
+    // The sustainer, the second body once the stages separate, made so draggy that its drag damps
+    // its speed within a step: its adaptive steps are cut to its drag as those of the first body
+    // are, and its climb and fall agree with the same flight on a 1 ms fixed step within 1e-4.
+    void aDraggyUpperStageFliesAsAFineStepFliesIt_data()
+    {
+        QTest::addColumn<double>("dragCoefficient");
+        QTest::newRow("Cd 60") << 60.0;
+        QTest::newRow("Cd 100") << 100.0;
+    }
+    void aDraggyUpperStageFliesAsAFineStepFliesIt()
+    {
+        QFETCH(double, dragCoefficient);
+        double topM[2] = {};
+        double landedS[2] = {};
+        const double stepsS[2] = {0, 0.001};
+        for (int i = 0; i < 2; ++i) {
+            TwoStages rocket;
+            rocket.binding.settings.sampleIntervalS = stepsS[i];
+            rocket.binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+            rocket.binding.settings.outputAtMaxRes = true;
+            rocket.binding.bodies[1].body.dragTable.clear();
+            rocket.binding.bodies[1].body.dragTable.appendPoint(0, dragCoefficient, 0, 0);
+            Flight flight(rocket.binding);
+            QCOMPARE(flight.engine.run(1), 0);
+            QVERIFY(flight.recorder->flights[0].landings[1].landed);
+            // The recorder's samples are the sustainer's once it has left the spent stage.
+            for (const Step &step : qAsConst(flight.recorder->steps))
+                topM[i] = std::max(topM[i], step.altitudeM);
+            landedS[i] = flight.recorder->steps.last().timeS;
+        }
+        QVERIFY2(nearly(topM[0], topM[1], 1e-4), qPrintable(QStringLiteral("%1 m, %2 m").arg(topM[0]).arg(topM[1])));
+        QVERIFY2(nearly(landedS[0], landedS[1], 1e-4),
+                 qPrintable(QStringLiteral("%1 s, %2 s").arg(landedS[0]).arg(landedS[1])));
+    }
+
     void aPodLeavesAndFliesOnFromWhereItLeft()
     {
         const ThrustCurve curve = motorE().curve();

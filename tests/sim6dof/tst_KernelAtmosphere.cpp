@@ -147,6 +147,35 @@ private slots:
         QVERIFY_RELATIVE(air.densityKgM3, pressurePa / (8314.32 / 28.9644 * (temperatureC + 273.15)), 1e-12);
     }
 
+    // Asked in turn for the air at one height through sites that differ in one figure each, and at a
+    // height half a metre off, each answer is the profile through its own site: the troposphere's
+    // 6.5 K/km down from the site's temperature, its pressure by the hydrostatic power law.
+    void eachAskIsAnsweredOnItsOwnSiteAndHeight()
+    {
+        struct Ask
+        {
+            Anchor site;
+            double heightM;
+        };
+        const Ask asks[] = {
+            {{1.0, 288.15, 90000}, 1500},
+            {{1.0, 303.15, 90000}, 1500},  // another temperature
+            {{1.0, 303.15, 93000}, 1500},  // another pressure
+            {{0.5, 303.15, 93000}, 1500},  // another height of the site
+            {{0.5, 303.15, 93000}, 1500.5}, // half a metre higher
+        };
+        const double exponent = 9.80665 * 28.9644 / (8314.32 * 0.0065);
+        for (const Ask &ask : asks) {
+            const double hKm = ask.heightM * kR0 / (kR0 + ask.heightM) / 1000;
+            const double temperatureK = ask.site.temperatureK - 6.5 * (hKm - ask.site.geopotentialKm);
+            const double pressurePa = ask.site.pressurePa * std::pow(temperatureK / ask.site.temperatureK, exponent);
+            const AtmosphereSample air = atmosphereAt(ask.site, ask.heightM);
+            QVERIFY_ABSOLUTE(air.temperatureK, temperatureK, 1e-9);
+            QVERIFY_RELATIVE(air.pressurePa, pressurePa, 1e-10);
+            QVERIFY_RELATIVE(air.densityKgM3, pressurePa * 28.9644 / (8314.32 * temperatureK), 1e-10);
+        }
+    }
+
     void aTemperatureAtAbsoluteZeroLeavesTheStandard()
     {
         LaunchConditions frozen;

@@ -1,7 +1,9 @@
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelAerodynamics.h"
+#include "sim6dof/KernelIntegrator.h"
 #include "sim6dof/KernelMoments.h"
+#include "sim6dof/KernelStepLength.h"
 #include "sim6dof/KernelWind.h"
 #include "tests/sim6dof/KernelFixtures.h"
 
@@ -115,6 +117,46 @@ private slots:
         const double l = 0.05 * 20 / 2;
         const double crossFlow = 0.05 * 0.05 * 0.5 * rho * (q * l) * (q * l) * 20;
         QVERIFY_RELATIVE(vectorDot(bodyOnly, body.state.lateralAxis), -crossFlow * l, 1e-9);
+    }
+
+    // A step's rates at its start take the damping of the body's own rotation from the probes of its
+    // rotation rates: a pitch of q turns the body back at the fins' and the body's damping moment
+    // over its pitch inertia (closed forms as above).
+    void theStartRatesTurnTheBodyBackByItsOwnDamping()
+    {
+        FlightBody body = finnedBody();
+        const double q = 0.1;
+        body.state.angularVelocityRadS = body.state.lateralAxis * q;
+        const Airflow flow = airflowAt(body, LaunchConditions());
+        const RotationRates rotation = rotationRatesOf(body, flow, kFlying);
+        const MotionRates rates = motionRatesOf(body, flow, rotation.rollDampingPerS, rotation.ownDamping());
+
+        const double rho = 1.225;
+        const double V = 100;
+        const double L = 6 * 0.05;
+        const double alpha = std::atan2(q * L, V);
+        const double finMoment = 2 * (2 * alpha) * 0.5 * rho * (V * V + q * L * q * L) * body.referenceAreaM2 * L;
+        const double l = 0.05 * 20 / 2;
+        const double crossFlowMoment = 0.05 * 0.05 * 0.5 * rho * (q * l) * (q * l) * 20 * l;
+        QVERIFY_RELATIVE(vectorDot(rates.angularAccelerationRadS2, body.state.lateralAxis),
+                         -(finMoment + crossFlowMoment) / body.inertiaYYKgM2, 1e-6);
+        // The moment evaluated without the probes' damping, as a step's later stages take it.
+        QVERIFY_RELATIVE(vectorDot(totalMoment(body, flow), body.state.lateralAxis), -(finMoment + crossFlowMoment),
+                         1e-6);
+    }
+
+    // The damping of a slow roll is probed about no roll whatever the body's own roll: a body rolling
+    // fast has the slow roll's damping of the same body not rolling.
+    void theSlowRollsDampingIsThatOfABodyNotRolling()
+    {
+        FlightBody still = finnedBody();
+        FlightBody rolling = finnedBody();
+        rolling.state.angularVelocityRadS = rolling.state.axisDirection * 20;
+        const LaunchConditions calm;
+        const double stillPerMs = rotationRatesOf(still, airflowAt(still, calm), kFlying).rollDampingPerMs;
+        QVERIFY(stillPerMs > 0);
+        QVERIFY_RELATIVE(rotationRatesOf(rolling, airflowAt(rolling, calm), kFlying).rollDampingPerMs, stillPerMs,
+                         1e-12);
     }
 
     void rollDampingOpposesTheRoll()

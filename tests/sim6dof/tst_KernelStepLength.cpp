@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelIntegrator.h"
 #include "sim6dof/KernelStepLength.h"
@@ -202,6 +203,33 @@ private slots:
         const double rollRadS = SpinInStillAir::rollRadS(body);
         QVERIFY2(std::fabs(rollRadS - expectedRadS) < tolerance * expectedRadS,
                  qPrintable(QStringLiteral("%1 rad/s, %2 rad/s expected").arg(rollRadS).arg(expectedRadS)));
+    }
+    // The roll damping a step meets grows with the airspeed the weight can add over the step: g·h,
+    // and no more than up to the speed at which the drag balances the weight.
+    void theRollDampingOfAStepGrowsWithTheSpeedItCanGain_data()
+    {
+        QTest::addColumn<double>("airspeedMs");
+        QTest::addColumn<double>("stepS");
+        QTest::newRow("a short step, far below the drag's speed") << 10.0 << 0.01;
+        QTest::newRow("a long step, up to the drag's speed") << 120.0 << 2.0;
+        QTest::newRow("faster than the drag's speed") << 150.0 << 0.5;
+    }
+    void theRollDampingOfAStepGrowsWithTheSpeedItCanGain()
+    {
+        QFETCH(double, airspeedMs);
+        QFETCH(double, stepS);
+        FlightBody body = uprightBody();
+        const double gMs2 = 9.80665;
+        body.state.gravityForceN = body.state.axisDirection * (-gMs2 * body.state.massKg);
+        body.state.lastDragCoefficient = 0.5;
+        RotationRates rotation;
+        rotation.rollDampingPerS = 3;
+        rotation.rollDampingPerMs = 0.2;
+        // The drag balances the weight at v = √(g·m / (½·ρ·Cd·A)).
+        const double balanceMs = std::sqrt(gMs2 * body.state.massKg
+                                           / (0.5 * body.state.airDensityKgM3 * 0.5 * body.referenceAreaM2));
+        const double gainMs = std::min(gMs2 * stepS, std::max(0.0, balanceMs - airspeedMs));
+        QVERIFY_RELATIVE(rollDampingOverStepPerS(body, airspeedMs, rotation, stepS), 3 + 0.2 * gainMs, 1e-12);
     }
 };
 
