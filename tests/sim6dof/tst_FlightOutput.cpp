@@ -11,7 +11,9 @@
 #include "tests/sim6dof/FlightFixtures.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -989,6 +991,33 @@ private slots:
             QVERIFY2(atStart[i] != 0 && inodeOf(files[i]) == atStart[i], qPrintable(files[i]));
             QCOMPARE(databaseLines(files[i]).size(), i == 0 ? 2 : 5);
         }
+    }
+
+    static int handlesOn(const QStringList &files)
+    {
+        QStringList paths;
+        for (const QString &file : files)
+            paths.append(QFileInfo(file).canonicalFilePath());
+        int count = 0;
+        const QDir handles(QStringLiteral("/proc/self/fd"));
+        for (const QString &handle : handles.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            count += paths.contains(QFileInfo(handles.filePath(handle)).symLinkTarget());
+        return count;
+    }
+
+    // A series run again on the same files closes what the first left and starts every table anew.
+    void aSecondSeriesStartsItsTablesAnew()
+    {
+        const ThrustCurve curve = motorE().curve();
+        OutputFlight flight(singleStage(curve, false, 0.05), 3);
+        const QStringList files{flight.headerFile(), flight.siteFile(), flight.patternFile(0)};
+        for (int series = 0; series < 2; ++series) {
+            QCOMPARE(flight.run(), 0);
+            QCOMPARE(handlesOn(files), 0);
+        }
+        for (int i = 0; i < files.size(); ++i)
+            QCOMPARE(databaseLines(files[i]).size(), i == 0 ? 2 : 5);
+        QCOMPARE(databaseLines(flight.headerFile())[1][3], QStringLiteral("3"));
     }
 
     void aDesignSimulationWritesItsFiles()
