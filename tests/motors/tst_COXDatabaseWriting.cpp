@@ -1,4 +1,5 @@
 #include "DatabaseTestSupport.h"
+#include "FileWriteLog.h"
 #include "common/WriteFailure.h"
 #include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanColor.h"
@@ -222,6 +223,40 @@ private slots:
         QCOMPARE(bytes, QByteArray("H\n\xE2\x80\x9C" "12\" tube\"\nx\n"));
         // two marks replaced: two bytes shorter each, plus the new line
         QCOMPARE(bytes.size(), 2 + 3 + 2 + 1 + 5 + 1 + 1 + 2);
+    }
+
+    // Each record reaches the file in one write of whole lines, so a process killed at any moment
+    // leaves the record whole or absent.
+    void eachRecordIsOneWrite_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("firstWrite");
+        QTest::newRow("after a whole line") << QByteArray("Flight,Range\n") << QByteArray("flight 1,412 m\n");
+        QTest::newRow("after a line without its line feed")
+            << QByteArray("Flight,Range\nflight 0,97 m") << QByteArray("\nflight 1,412 m\n");
+    }
+    void eachRecordIsOneWrite()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, firstWrite);
+        const QString path = databaseWith(content);
+        const QList<QByteArray> lines{"flight 2,1038 m\n", "flight 3,5 m\n"};
+        COXDatabase db(path);
+        filewrites::watch(path);
+        db.setFieldText(0, "flight 1");
+        db.setFieldText(1, "412 m");
+        const bool first = db.appendRecord();
+        db.setFieldText(0, "flight 2");
+        db.setFieldText(1, "1038 m");
+        const bool second = db.appendRecord();
+        db.setFieldText(0, "flight 3");
+        db.setFieldText(1, "5 m");
+        const bool third = db.appendRecord();
+        filewrites::stop();
+        QVERIFY(first && second && third);
+        QVERIFY(db.close());
+        QCOMPARE(filewrites::writes(), QList<QByteArray>{firstWrite} + lines);
+        QCOMPARE(dbtest::readBytes(path), content + firstWrite + lines.join());
     }
 
     void rewritesRecordsByteForByte_data()
