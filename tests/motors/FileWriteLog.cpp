@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -69,9 +70,11 @@ extern "C" ssize_t write(int fd, const void *buffer, size_t size)
     if (!next.load())
         next.store(reinterpret_cast<Write>(::dlsym(RTLD_NEXT, "write")));
     const ssize_t written = next.load()(fd, buffer, size);
+    const int error = errno;
     if (g_watching.load() && fd >= 0 && watched(fd)) {
         const std::lock_guard<std::mutex> lock(g_mutex);
         g_writes.append(QByteArray(static_cast<const char *>(buffer), static_cast<int>(size)));
     }
+    errno = error;
     return written;
 }
