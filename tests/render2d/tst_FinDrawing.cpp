@@ -154,6 +154,9 @@ private slots:
         COMPARE_PATH(paths[2], planform(outline, 180, 0, 0), kTolerance);
         for (int i : {1, 3})
             COMPARE_PATH(paths[i], strip(0, 60, 3, 0, 0) << Z(), kTolerance);
+        // Each fin answers clicks before the drawing is painted: its outline is flattened already.
+        for (const QzanPath *path : render.partOutlines().value(fins))
+            QVERIFY(path->cachedPoints().count > 0);
     }
 
     void topViewTurnsTheFinsByAQuarter()
