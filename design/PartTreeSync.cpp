@@ -42,8 +42,6 @@ PartTreeSync::PartTreeSync(CRocketPartTree &tree)
     // Translated once: every refresh of a design shows them on each of its parts.
     m_overrideOn = translated("Mass override is ON.");
     m_overrideOff = translated("Mass override is OFF.");
-    m_overrideOnTip = shownText(m_overrideOn, TextKind::Written, ShownLength::Line);
-    m_overrideOffTip = shownText(m_overrideOff, TextKind::Written, ShownLength::Line);
     m_assemblyMass = translated("\nTotal mass of Assembly (including this part): ");
 }
 
@@ -131,12 +129,10 @@ double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part, bool exp
                                       assembly ? grams : 0, m_massesShown, m_massUnit, overrideText};
     if (!node->showsRowSource(source)) {
         node->setPartText(partText(*part));
-        if (assembly) {
-            const QString tip = overrideText + m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
-            node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
-        } else {
-            node->setToolTip(0, part->useKnownCG() ? m_overrideOnTip : m_overrideOffTip);
-        }
+        QString tip = overrideText;
+        if (assembly)
+            tip += m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
+        node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
         node->keepRowSource(std::move(source));
         m_tree.countMadeRow();
     }

@@ -54,9 +54,6 @@ private:
     QString m_unitText;
     QString m_overrideOn;
     QString m_overrideOff;
-    // The two as a part's tooltip shows them.
-    QString m_overrideOnTip;
-    QString m_overrideOffTip;
     QString m_assemblyMass;
     bool m_shapeChanged = false;
 };
