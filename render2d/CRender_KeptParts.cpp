@@ -264,6 +264,10 @@ void CRender::keepGroupsDrawn()
     m_keptIn = m_document;
     if (!m_drawingGroup)
         return;
+    // The view keeps the picture it painted last until it paints this drawing: damage is placed by
+    // that picture's matrix.
+    if (m_drawingMatrixKnown)
+        m_drawingGroup->setRuntimeMatrix(m_drawingMatrix);
     // A group drawn before one that came before it is reordered; a group changed is drawn anew.
     int index = 0;
     int latestBefore = -1;

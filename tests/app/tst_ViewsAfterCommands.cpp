@@ -1279,6 +1279,15 @@ const CommandRow kDesignCommands[] = {
     {"Editor OK", okAfterLength("Payload tube", "700")},
 };
 
+// The row of kDesignCommands of that name.
+int designCommandRow(const char *name)
+{
+    const auto found = std::find_if(std::begin(kDesignCommands), std::end(kDesignCommands),
+                                    [&](const CommandRow &row) { return qstrcmp(row.name, name) == 0; });
+    Q_ASSERT(found != std::end(kDesignCommands));
+    return int(found - std::begin(kDesignCommands));
+}
+
 // The commands that change every part, or add parts, and recalculate the design with the refresh
 // after them.
 const CommandRow kRecalculatingCommands[] = {
@@ -1671,12 +1680,8 @@ private slots:
     void aCommandOnAFewPartsPaintsOnlyWhatItChanged_data()
     {
         QTest::addColumn<int>("row");
-        for (const char *name : {"Cluster wizard Finish", "Delete", "Paste"}) {
-            for (size_t row = 0; row < std::size(kDesignCommands); ++row) {
-                if (qstrcmp(kDesignCommands[row].name, name) == 0)
-                    QTest::newRow(name) << int(row);
-            }
-        }
+        for (const char *name : {"Cluster wizard Finish", "Delete", "Paste"})
+            QTest::newRow(name) << designCommandRow(name);
     }
     void aCommandOnAFewPartsPaintsOnlyWhatItChanged()
     {
@@ -1696,20 +1701,26 @@ private slots:
 
     // A command that moves the CG under markers drawn many pixels wide paints the whole width of the
     // marker where it was and where it is: the view shows what the drawing composed anew shows.
+    // Without a heading (no text block, no icon) as with one.
     void aMovedWideMarkerLeavesNothingBehind_data()
     {
         QTest::addColumn<int>("row");
-        for (const char *name : {"Delete", "Paste"}) {
-            for (size_t row = 0; row < std::size(kDesignCommands); ++row) {
-                if (qstrcmp(kDesignCommands[row].name, name) == 0)
-                    QTest::newRow(name) << int(row);
-            }
+        QTest::addColumn<bool>("heading");
+        for (const bool heading : {true, false}) {
+            for (const char *name : {"Delete", "Paste"})
+                QTest::addRow("%s%s", name, heading ? "" : " without a heading") << designCommandRow(name) << heading;
         }
     }
     void aMovedWideMarkerLeavesNothingBehind()
     {
         QFETCH(int, row);
+        QFETCH(bool, heading);
         TreeFixture f;
+        if (!heading) {
+            CRenderOptions options = f.drawing().options();
+            options.sideViewItems &= ~uint32_t(CRenderOptions::TextBlock | CRenderOptions::Icon);
+            f.drawing().setOptions(options);
+        }
         f.rocket().setSideMarkerHeight(300);
         f.controller->redraw2DView();
         settle();
@@ -1719,11 +1730,63 @@ private slots:
         kDesignCommands[row].run(f);
         settle();
         view.grab();
-        QVERIFY(!f.drawing().damagedWhole());
+        if (heading)
+            QVERIFY(!f.drawing().damagedWhole());
         // The CG moves: the marker reaches 150 mm to each side of it, many pixels beyond the move.
         const double movedMm = std::abs(f.rocket().calculatedCG(f.rocket().stageCount()) - cgBeforeMm);
         QVERIFY2(movedMm > 5, qPrintable(QString::number(movedMm)));
         compareWithDrawingComposedAnew(f, QStringLiteral("wide markers after ") + QString::fromLatin1(kDesignCommands[row].name));
+    }
+
+    // The bands a command paints are those of the markers the view shows, however wide the markers
+    // were before: the same region as in a view that always had the narrow markers.
+    void narrowedMarkersArePaintedNarrow()
+    {
+        const auto deleteAfter = [](const QVector<double> &markerHeightsMm) {
+            TreeFixture f;
+            for (const double heightMm : markerHeightsMm) {
+                f.rocket().setSideMarkerHeight(heightMm);
+                f.controller->redraw2DView();
+                settle();
+                f.view2D().grab();
+            }
+            kDesignCommands[designCommandRow("Delete")].run(f);
+            settle();
+            f.view2D().grab();
+            compareWithDrawingComposedAnew(f, QStringLiteral("narrowed markers"));
+            return std::make_pair(f.drawing().damagedWhole(), f.drawing().damagedRegion());
+        };
+        const auto narrowed = deleteAfter({300, 20});
+        const auto alwaysNarrow = deleteAfter({20});
+        QVERIFY(!narrowed.first && !alwaysNarrow.first);
+        QCOMPARE(narrowed.second, alwaysNarrow.second);
+    }
+
+    // A command after refreshes that changed nothing in the view, so painted nothing, paints where the
+    // command changed the view.
+    void aCommandAfterRefreshesThatChangedNothingPaintsWhereItChanged_data()
+    {
+        QTest::addColumn<int>("row");
+        for (const char *name : {"Delete", "Paste"})
+            QTest::newRow(name) << designCommandRow(name);
+    }
+    void aCommandAfterRefreshesThatChangedNothingPaintsWhereItChanged()
+    {
+        QFETCH(int, row);
+        TreeFixture f;
+        f.view2D().grab();
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            f.controller->redraw2DView();
+            settle();
+            f.view2D().grab();
+            QVERIFY(!f.drawing().damagedWhole());
+            QVERIFY(f.drawing().damagedRegion().isEmpty());
+        }
+        kDesignCommands[row].run(f);
+        settle();
+        f.view2D().grab();
+        QVERIFY(!f.drawing().damagedWhole());
+        compareWithDrawingComposedAnew(f, QStringLiteral("after refreshes ") + QString::fromLatin1(kDesignCommands[row].name));
     }
 
     // A step that changes a part composes the main 2-D drawing at most once and the drawing of an
