@@ -58,12 +58,18 @@ private slots:
         QCOMPARE(orvextest::fileBytes(path), QByteArray("new,header\n5,6\n"));
         QCOMPARE(reader.readAll(), QByteArray("old,header\n1,2\n3,4\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"table.csv"});
+        // Another writer's appends are followed, never written over.
+        QFile otherWriter(path);
+        QVERIFY(otherWriter.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
+        QCOMPARE(otherWriter.write("7,8\n"), qint64(4));
+        QCOMPARE(table.write("9,10\n"), qint64(5));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("new,header\n5,6\n7,8\n9,10\n"));
         const int other = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(other >= 0);
         QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
         ::close(other);
         table.close();
-        QCOMPARE(orvextest::fileBytes(path), QByteArray("new,header\n5,6\n"));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("new,header\n5,6\n7,8\n9,10\n"));
     }
 
     void aReplacementThatCannotBeWrittenKeepsTheOldFile_data() { orvextest::addWriteFailureRows(); }
