@@ -16,6 +16,7 @@
 #include "svg/QzanSvg.h"
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -527,43 +528,83 @@ bool CNoseCone::calculateMass(bool alsoInertia)
 {
     if (recalculate()) {
         const int m = LengthUnit::Meter;
-        const double L = len(m);
-        const double D = baseDia(m);
-        const double t = wallThickness(m);
-        const double E = baseExtensionLen(m);
-        const double SOD = shoulderOD(m);
-        const double SL = shoulderLen(m);
-        MassSums sums;
-        double surface = 0;
-        if (hasBody()) {
-            double bodyCG = 0;
-            double bodyVolume = 0;
-            integrateBody(bodyCG, bodyVolume, surface, m);
-            sums.add(bodyVolume, bodyCG);
+        const Integrals &sums = integrals(alsoInertia);
+        setCalcMass(materialMassKg(sums.volumeM3, sums.surfaceM2, len(m)), MassUnit::Kilogram);
+        setCalcCG(sums.cgM, m);
+        setWettedSurface(sums.surfaceM2);
+        setPaintedSurface(sums.surfaceM2);
+        if (alsoInertia) {
+            setTransverseGyrationRadius(sums.transverseGyrationM);
+            setAxialGyrationRadius(sums.axialGyrationM);
         }
-        if (SOD > 0 && SL > 0) {
-            if (isHollow()) {
-                sums.add(tubeVolume(SOD, SOD - 2 * t, SL - t), L + E + (SL - t) / 2);
-                sums.add(cylinderVolume(SOD, t), L + E + SL - t / 2);
-            } else {
-                sums.add(cylinderVolume(SOD, SL), L + E + SL / 2);
-            }
-        }
-        if (E > 0)
-            sums.add(isHollow() ? tubeVolume(D, D - 2 * t, E) : cylinderVolume(D, E), L + E / 2);
-        const double CD = coreDia(m);
-        const double CL = coreLen(m);
-        if (!isHollow() && CD > 0 && CL > 0)
-            sums.subtract(cylinderVolume(CD, CL), SL + L + E - CL / 2);
-        const double cgM = sums.volume > 0 ? sums.moment / sums.volume : sums.moment;
-        setCalcMass(materialMassKg(sums.volume, surface, len(m)), MassUnit::Kilogram);
-        setCalcCG(cgM, m);
-        setWettedSurface(surface);
-        setPaintedSurface(surface);
-        if (alsoInertia)
-            calculateGyrationRadii(cgM, sums.volume);
     }
     return CRocketPart::calculateMass(false);
+}
+
+CNoseCone::Dimensions CNoseCone::dimensions() const
+{
+    return {m_len,
+            m_baseDia,
+            m_wallThickness,
+            m_shoulderLen,
+            m_shoulderOD,
+            m_shapeParameter,
+            m_baseExtensionLen,
+            m_coreDia,
+            m_coreLen,
+            double(m_shapeCode),
+            double(m_constructionType)};
+}
+
+const CNoseCone::Integrals &CNoseCone::integrals(bool withInertia)
+{
+    const Dimensions now = dimensions();
+    // Compared bit for bit: equal dimensions give the same sums to the last bit.
+    const bool same = m_integrals.formed && std::memcmp(now.data(), m_integrals.dimensions.data(), sizeof now) == 0;
+    if (same && (m_integrals.withInertia || !withInertia))
+        return m_integrals;
+    const int m = LengthUnit::Meter;
+    const double L = len(m);
+    const double D = baseDia(m);
+    const double t = wallThickness(m);
+    const double E = baseExtensionLen(m);
+    const double SOD = shoulderOD(m);
+    const double SL = shoulderLen(m);
+    MassSums sums;
+    double surface = 0;
+    if (hasBody()) {
+        double bodyCG = 0;
+        double bodyVolume = 0;
+        integrateBody(bodyCG, bodyVolume, surface, m);
+        sums.add(bodyVolume, bodyCG);
+    }
+    if (SOD > 0 && SL > 0) {
+        if (isHollow()) {
+            sums.add(tubeVolume(SOD, SOD - 2 * t, SL - t), L + E + (SL - t) / 2);
+            sums.add(cylinderVolume(SOD, t), L + E + SL - t / 2);
+        } else {
+            sums.add(cylinderVolume(SOD, SL), L + E + SL / 2);
+        }
+    }
+    if (E > 0)
+        sums.add(isHollow() ? tubeVolume(D, D - 2 * t, E) : cylinderVolume(D, E), L + E / 2);
+    const double CD = coreDia(m);
+    const double CL = coreLen(m);
+    if (!isHollow() && CD > 0 && CL > 0)
+        sums.subtract(cylinderVolume(CD, CL), SL + L + E - CL / 2);
+    Integrals &formed = m_integrals;
+    formed.formed = true;
+    formed.withInertia = withInertia;
+    formed.dimensions = now;
+    formed.volumeM3 = sums.volume;
+    formed.cgM = sums.volume > 0 ? sums.moment / sums.volume : sums.moment;
+    formed.surfaceM2 = surface;
+    if (withInertia) {
+        calculateGyrationRadii(formed.cgM, formed.volumeM3);
+        formed.transverseGyrationM = transverseGyrationRadius();
+        formed.axialGyrationM = axialGyrationRadius();
+    }
+    return formed;
 }
 
 double CNoseCone::axialLength(int unit) const

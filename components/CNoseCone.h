@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <array>
+
 // The component at the tip of a stage: a solid or hollow body of revolution whose side follows one
 // of the eight nose shapes (NoseShapeProfiles.h), with an optional cylindrical base extension behind
 // the base, an optional shoulder sliding into the next tube and, when solid, an optional core bored
@@ -116,6 +118,23 @@ private:
     // The member behind one of the class's own elements; none for the point list.
     QzanElementMember ownMember(int index) const;
     void deletePoints();
+    // Every member the volume, centroid, surface and radii of gyration are formed from.
+    using Dimensions = std::array<double, 11>;
+    // The sums last formed and the dimensions they were formed for (m, m³, m²).
+    struct Integrals
+    {
+        bool formed = false;
+        bool withInertia = false;
+        Dimensions dimensions{};
+        double volumeM3 = 0;
+        double cgM = 0;
+        double surfaceM2 = 0;
+        double transverseGyrationM = 0;
+        double axialGyrationM = 0;
+    };
+    Dimensions dimensions() const;
+    // The sums of the present dimensions, formed again only when they differ from the last ones.
+    const Integrals &integrals(bool withInertia);
     bool isHollow() const;
     // The wall of the profile body: WallThickness for a hollow nose, 0 (solid) otherwise.
     double bodyWall(int unit) const;
@@ -135,6 +154,7 @@ private:
     double m_baseExtensionLen = 0;
     double m_coreDia = 0;
     double m_coreLen = 0;
+    Integrals m_integrals;
 };
 
 using CNoseCone_ParseState = CRocketPartOf_ParseState<CNoseCone>;

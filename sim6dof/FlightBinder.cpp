@@ -183,11 +183,15 @@ void bindCenterOfGravityTable(std::vector<std::pair<double, double>> samples, Gr
         masses.push_back(sample.first);
         centres.push_back(sample.second);
     }
-    // The points span the sampled masses, the heaviest (lift-off) included.
+    // The points span the sampled masses, the heaviest (lift-off) included. The masses are sorted:
+    // each point is interpolated between the two samples around it, found by bisection.
+    const int count = int(masses.size());
     for (int u = 0; u < kGridMaxPoints; ++u) {
         const double massKg = lightestKg + u * (heaviestKg - lightestKg) / (kGridMaxPoints - 1);
+        const int above = int(std::upper_bound(masses.begin(), masses.end(), massKg) - masses.begin());
+        const int first = std::max(0, above - 1);
         double centreCal = 0;
-        interpolateTable(masses.data(), centres.data(), int(masses.size()), massKg, &centreCal);
+        interpolateTable(masses.data() + first, centres.data() + first, std::min(2, count - first), massKg, &centreCal);
         table.appendPoint(massKg, centreCal);
     }
 }

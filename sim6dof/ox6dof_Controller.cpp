@@ -197,20 +197,22 @@ void ox6dof_Controller::setSimulation(CSimulation *simulation)
 {
     m_simulation = simulation;
     m_rocket = simulation ? simulation->runContext().rocket : nullptr;
-    clearBinding();
-    if (!simulation)
+    if (!simulation) {
+        clearBinding();
         return;
+    }
     qDebug() << (simulation->definition().saveSimAsText ? "Output: text and binary" : "Output: binary only");
-    const auto binding = std::make_unique<FlightBinding>();
+    // Bound in place: the binding step fills every record of it and bind() takes the bodies from it.
     QList<CEngineSet *> loadouts[kMaxFlightBodies];
-    FlightBinder(*simulation).bind(*binding, m_thrustCurves, loadouts);
-    bind(simulation, *binding);
+    FlightBinder(*simulation).bind(m_binding, m_thrustCurves, loadouts);
+    bind(simulation, m_binding);
 }
 
 void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &binding)
 {
     m_simulation = simulation;
-    m_binding = binding;
+    if (&binding != &m_binding)
+        m_binding = binding;
     // A continued flight flies on in its parent's flight: at its site, over its ground, in its air.
     if (isContinued() && m_hasContinuation)
         m_binding.conditions = m_continuationConditions;

@@ -269,6 +269,78 @@ private slots:
         QVERIFY(std::isfinite(nose.axialGyrationRadius()));
     }
 
+    void anEditedNoseWeighsAsANewOne_data()
+    {
+        // Each dimension of a solid von Karman nose with extension, shoulder and core, written
+        // through its element (as the design editor and the reader do) to a new value.
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("Len") << QByteArray("Len") << QStringLiteral("130");
+        QTest::newRow("BaseDia") << QByteArray("BaseDia") << QStringLiteral("44");
+        QTest::newRow("ShapeCode") << QByteArray("ShapeCode") << QStringLiteral("0");
+        QTest::newRow("ShapeParameter") << QByteArray("ShapeParameter") << QStringLiteral("0.5");
+        QTest::newRow("ConstructionType") << QByteArray("ConstructionType") << QStringLiteral("1");
+        QTest::newRow("ShoulderLen") << QByteArray("ShoulderLen") << QStringLiteral("25");
+        QTest::newRow("ShoulderOD") << QByteArray("ShoulderOD") << QStringLiteral("36");
+        QTest::newRow("BaseExtensionLen") << QByteArray("BaseExtensionLen") << QStringLiteral("4");
+        QTest::newRow("CoreDia") << QByteArray("CoreDia") << QStringLiteral("10");
+        QTest::newRow("CoreLen") << QByteArray("CoreLen") << QStringLiteral("12");
+        QTest::newRow("WallThickness of a hollow nose") << QByteArray("WallThickness") << QStringLiteral("3");
+    }
+    void anEditedNoseWeighsAsANewOne()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(QString, value);
+        const auto build = [&element](CNoseCone &nose) {
+            makeNose(nose, 6, 0, 120, 40);
+            nose.setBaseExtensionLen(10);
+            nose.setShoulderOD(38);
+            nose.setShoulderLen(30);
+            nose.setCoreDia(8);
+            nose.setCoreLen(20);
+            nose.setWallThickness(2);
+            nose.setConstructionType(element == "WallThickness" ? 1 : 0);
+            nose.setDensity(1000);
+        };
+        // Weighed before the edit, then again after it.
+        CNoseCone edited;
+        build(edited);
+        recalculate(edited);
+        const double massBefore = edited.calcMass();
+        const double transverseBefore = edited.transverseGyrationRadius();
+        QVERIFY(edited.setElementTextByName(element, value) >= 0);
+        recalculate(edited);
+        // Weighed once, with the edit made before.
+        CNoseCone made;
+        build(made);
+        QVERIFY(made.setElementTextByName(element, value) >= 0);
+        recalculate(made);
+        QVERIFY(made.calcMass() != massBefore || made.transverseGyrationRadius() != transverseBefore);
+        QCOMPARE(edited.calcMass(), made.calcMass());
+        QCOMPARE(edited.calcCG(), made.calcCG());
+        QCOMPARE(edited.wettedSurface(), made.wettedSurface());
+        QCOMPARE(edited.transverseGyrationRadius(), made.transverseGyrationRadius());
+        QCOMPARE(edited.axialGyrationRadius(), made.axialGyrationRadius());
+    }
+
+    void radiiOfGyrationAskedForAfterAWeighingWithoutThem()
+    {
+        CNoseCone nose;
+        makeNose(nose, 1, 0, 100, 40);
+        nose.setDensity(1000);
+        nose.setRecalculate(true);
+        nose.calculateMass(false);
+        QCOMPARE(nose.transverseGyrationRadius(), 0.0);
+        recalculate(nose);
+        CNoseCone made;
+        makeNose(made, 1, 0, 100, 40);
+        made.setDensity(1000);
+        recalculate(made);
+        QVERIFY(made.transverseGyrationRadius() > 0);
+        QCOMPARE(nose.transverseGyrationRadius(), made.transverseGyrationRadius());
+        QCOMPARE(nose.axialGyrationRadius(), made.axialGyrationRadius());
+    }
+
     void gyrationOfANoseWithShoulderIsTakenAboutItsOwnCentre()
     {
         // A cone of R 20 and L 100 with a 40 mm shoulder cylinder of diameter 38 behind it.

@@ -3,7 +3,10 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 using namespace designflight;
 
@@ -43,6 +46,39 @@ SampledApogee sampledApogee(const QVector<Step> &steps)
     apogee.heightM = vectorDot(offset, up);
     apogee.rangeM = vectorLength(offset - up * apogee.heightM);
     return apogee;
+}
+
+// Every part of the design's top stage of the type, changed by change.
+template <typename Part> void changeEach(CRocket &rocket, const std::function<void(Part &)> &change)
+{
+    CRocketPartList parts;
+    rocket.collectPartsToList(rocket.stage3Parts(), parts, PartSelection::All);
+    for (CRocketPart *part : qAsConst(parts))
+        if (auto *typed = dynamic_cast<Part *>(part))
+            change(*typed);
+}
+
+// Edits of the one-stage reference design, as the design window makes them.
+const struct
+{
+    const char *name;
+    std::function<void(CRocket &)> apply;
+} kDesignEdits[] = {
+    {"nose 30 mm longer", [](CRocket &r) { changeEach<CNoseCone>(r, [](CNoseCone &n) { n.setLen(n.len() + 30); }); }},
+    {"ogive nose", [](CRocket &r) { changeEach<CNoseCone>(r, [](CNoseCone &n) { n.setShapeCode(1); }); }},
+    {"fins canted 2 degrees",
+     [](CRocket &r) { changeEach<CFinSet>(r, [](CFinSet &f) { f.setCantAngle(2, AngleUnit::Degree); }); }},
+    {"four fins", [](CRocket &r) { changeEach<CFinSet>(r, [](CFinSet &f) { f.setFinCount(4); }); }},
+    {"denser fins", [](CRocket &r) { changeEach<CFinSet>(r, [](CFinSet &f) { f.setDensity(f.density() * 2); }); }},
+};
+
+// The same samples, to the last bit.
+bool sameSteps(const QVector<Step> &a, const QVector<Step> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Step &x, const Step &y) {
+        return x.timeS == y.timeS && x.massKg == y.massKg && x.positionM.x == y.positionM.x
+               && x.positionM.y == y.positionM.y && x.positionM.z == y.positionM.z && x.speedMs == y.speedMs;
+    });
 }
 
 } // namespace
@@ -200,6 +236,40 @@ private slots:
         QCOMPARE(flight.run(), 0);
         QCOMPARE(s.optimalDelay(), optimalS);
         QCOMPARE(s.recommendedDelay(), longestDelayBelow(optimalS));
+    }
+
+    void aDesignEditedBetweenTwoRunsFliesAsOneMadeSo_data()
+    {
+        QTest::addColumn<int>("edit");
+        for (int i = 0; i < int(std::size(kDesignEdits)); ++i)
+            QTest::newRow(kDesignEdits[i].name) << i;
+    }
+
+    void aDesignEditedBetweenTwoRunsFliesAsOneMadeSo()
+    {
+        QFETCH(int, edit);
+        const std::function<void(CRocket &)> &alter = kDesignEdits[edit].apply;
+        // Flown, edited and flown again by the same simulation.
+        DesignFlight edited(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}});
+        QVERIFY(edited.loaded);
+        QCOMPARE(edited.run(), 0);
+        const QVector<Step> unedited = edited.recorder->steps;
+        edited.recorder->steps.clear();
+        CRocket &rocket = edited.document.rocket();
+        alter(rocket);
+        rocket.RecalculateData();
+        setCoefficientTables(rocket);
+        QCOMPARE(edited.run(), 0);
+        // Flown once, edited before.
+        DesignFlight made(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}}, alter);
+        QVERIFY(made.loaded);
+        QCOMPARE(made.run(), 0);
+        const QVector<Step> &steps = edited.recorder->steps;
+        QVERIFY(!steps.isEmpty());
+        QVERIFY(!sameSteps(steps, unedited));
+        QVERIFY(sameSteps(steps, made.recorder->steps));
+        QCOMPARE(edited.simulation->altitudeAtApogee(), made.simulation->altitudeAtApogee());
+        QCOMPARE(edited.simulation->timeToLanding(), made.simulation->timeToLanding());
     }
 };
 
