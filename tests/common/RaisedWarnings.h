@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -7,12 +8,14 @@
 
 namespace orvextest {
 
-// The warnings raised while the function runs, in order, instead of written out.
+// The warnings raised while the function runs, by any thread, in order, instead of written out.
 inline QStringList warningsOf(const std::function<void()> &run)
 {
     static QStringList warnings;
+    static QMutex kept;
     warnings.clear();
     const auto keep = [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        const QMutexLocker lock(&kept);
         if (type == QtWarningMsg)
             warnings << text;
     };

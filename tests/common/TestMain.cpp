@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaMethod>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,30 @@ std::vector<void (*)()> &setUps()
 {
     static std::vector<void (*)()> functions;
     return functions;
+}
+
+// Qt Test's message handler takes each expected message off a list it does not guard: the
+// warnings of the program's threads (pictures read, flights of a series) pass it one at a time.
+QtMessageHandler &testLogHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void oneMessageAtATime(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    static QRecursiveMutex order;
+    const QMutexLocker lock(&order);
+    testLogHandler()(type, context, text);
+}
+
+int runTests(QObject *test, int argc, char **argv)
+{
+    QTest::qInit(test, argc, argv);
+    testLogHandler() = qInstallMessageHandler(oneMessageAtATime);
+    const int failures = QTest::qRun();
+    QTest::qCleanup();
+    return failures;
 }
 
 QTemporaryDir *&home()
@@ -327,7 +352,7 @@ int main(int argc, char **argv)
             arguments.push_back(argument.data());
         for (QByteArray &function : functions)
             arguments.push_back(function.data());
-        failures += QTest::qExec(test.get(), static_cast<int>(arguments.size()), arguments.data());
+        failures += runTests(test.get(), static_cast<int>(arguments.size()), arguments.data());
     }
     delete home();
     if (failures)

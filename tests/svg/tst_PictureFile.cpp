@@ -30,6 +30,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -90,9 +91,11 @@ QImage readPictureBytes(const QByteArray &bytes, qint64 maxPixels, QString &reas
 
 // The debug lines of the pictures decoded while the function runs.
 QStringList g_decodes;
+std::mutex g_decodesMutex;
 
 void recordDecode(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    const std::lock_guard<std::mutex> lock(g_decodesMutex);
     if (type == QtDebugMsg && QLatin1String(context.category) == QLatin1String("orvex.pictures"))
         g_decodes << message;
 }
