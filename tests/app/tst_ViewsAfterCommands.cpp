@@ -1735,7 +1735,7 @@ private slots:
         // The CG moves: the marker reaches 150 mm to each side of it, many pixels beyond the move.
         const double movedMm = std::abs(f.rocket().calculatedCG(f.rocket().stageCount()) - cgBeforeMm);
         QVERIFY2(movedMm > 5, qPrintable(QString::number(movedMm)));
-        compareWithDrawingComposedAnew(f, QStringLiteral("wide markers after ") + QString::fromLatin1(kDesignCommands[row].name));
+        compareWithDrawingComposedAnew(f, QStringLiteral("wide markers after ") + QString::fromLatin1(QTest::currentDataTag()));
     }
 
     // The bands a command paints are those of the markers the view shows, however wide the markers
