@@ -129,10 +129,13 @@ double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part, bool exp
                                       assembly ? grams : 0, m_massesShown, m_massUnit, overrideText};
     if (!node->showsRowSource(source)) {
         node->setPartText(partText(*part));
-        QString tip = overrideText;
-        if (assembly)
-            tip += m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
-        node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
+        // A part's own mass is in its text only: a scaled design keeps most tips.
+        if (!node->showsTipOf(source)) {
+            QString tip = overrideText;
+            if (assembly)
+                tip += m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
+            node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
+        }
         node->keepRowSource(std::move(source));
         m_tree.countMadeRow();
     }
