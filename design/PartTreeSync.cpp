@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QStringBuilder>
 
 namespace {
 
@@ -112,7 +113,8 @@ QString PartTreeSync::partText(const CRocketPart &part) const
 {
     if (!m_massesShown)
         return part.name();
-    return QStringLiteral("%1 [%2 %3]").arg(part.name(), massText(part.mass(MassUnit::Gram)), m_unitText);
+    return part.name() % QLatin1String(" [") % massText(part.mass(MassUnit::Gram)) % QLatin1Char(' ') % m_unitText
+           % QLatin1Char(']');
 }
 
 double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part, bool expansionForgotten)
