@@ -136,10 +136,16 @@ bool CRocketPartNode::RowSource::operator==(const RowSource &other) const
            && massUnit == other.massUnit && overrideText == other.overrideText;
 }
 
+bool CRocketPartNode::RowSource::sameTip(const RowSource &other) const
+{
+    return overrideText == other.overrideText && assembly == other.assembly && assemblyGrams == other.assemblyGrams
+           && massUnit == other.massUnit;
+}
+
 void CRocketPartNode::keepRowSource(RowSource source)
 {
     m_rowSource = std::move(source);
-    m_rowSourceKnown = true;
+    m_rowSourceKnown = m_tipKnown = true;
 }
 
 void CRocketPartNode::updateIcon()

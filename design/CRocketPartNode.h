@@ -59,9 +59,13 @@ public:
         QString overrideText;
 
         bool operator==(const RowSource &other) const;
+        // Whether the tip made from the other source is the one made from this.
+        bool sameTip(const RowSource &other) const;
     };
     // Whether the node's text and tip were made from the source, and not set otherwise since.
     bool showsRowSource(const RowSource &source) const { return m_rowSourceKnown && source == m_rowSource; }
+    // Whether the node's tip was made from a source giving the tip of this one.
+    bool showsTipOf(const RowSource &source) const { return m_tipKnown && source.sameTip(m_rowSource); }
     void keepRowSource(RowSource source);
 
     // Whether the view shows the node so expanded, as the node last kept it: known without a look-up
@@ -85,6 +89,7 @@ private:
     CRocketPartTree *m_indexedIn = nullptr;
     const CRocketPart *m_indexedPart = nullptr;
     bool m_rowSourceKnown = false;
+    bool m_tipKnown = false;
     RowSource m_rowSource;
     bool m_expansionKnown = false;
     bool m_expanded = false;

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QStringBuilder>
 
 namespace {
 
@@ -112,7 +113,8 @@ QString PartTreeSync::partText(const CRocketPart &part) const
 {
     if (!m_massesShown)
         return part.name();
-    return QStringLiteral("%1 [%2 %3]").arg(part.name(), massText(part.mass(MassUnit::Gram)), m_unitText);
+    return part.name() % QLatin1String(" [") % massText(part.mass(MassUnit::Gram)) % QLatin1Char(' ') % m_unitText
+           % QLatin1Char(']');
 }
 
 double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part, bool expansionForgotten)
@@ -129,10 +131,13 @@ double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part, bool exp
                                       assembly ? grams : 0, m_massesShown, m_massUnit, overrideText};
     if (!node->showsRowSource(source)) {
         node->setPartText(partText(*part));
-        QString tip = overrideText;
-        if (assembly)
-            tip += m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
-        node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
+        // A part's own mass is in its text only: a scaled design keeps most tips.
+        if (!node->showsTipOf(source)) {
+            QString tip = overrideText;
+            if (assembly)
+                tip += m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
+            node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
+        }
         node->keepRowSource(std::move(source));
         m_tree.countMadeRow();
     }

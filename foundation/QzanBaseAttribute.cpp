@@ -9,12 +9,6 @@ int compareDoubles(double a, double b)
     return a - b < 0 ? -1 : 1;
 }
 
-QzanBaseAttribute::QzanBaseAttribute(bool defaultFlag) : m_defaultFlag(defaultFlag)
-{
-}
-
-QzanBaseAttribute::~QzanBaseAttribute() = default;
-
 QzanBaseAttribute *QzanBaseAttribute::cloneInto(QzanBaseAttribute *target) const
 {
     if (!target)

@@ -7,8 +7,8 @@ int compareDoubles(double a, double b);
 class QzanBaseAttribute
 {
 public:
-    explicit QzanBaseAttribute(bool defaultFlag = false);
-    virtual ~QzanBaseAttribute();
+    explicit QzanBaseAttribute(bool defaultFlag = false) : m_defaultFlag(defaultFlag) {}
+    virtual ~QzanBaseAttribute() = default;
 
     QzanBaseAttribute(const QzanBaseAttribute &) = default;
     QzanBaseAttribute &operator=(const QzanBaseAttribute &) = default;

@@ -18,10 +18,6 @@ QString urlReference(const QString &text)
 
 } // namespace
 
-QzanBaseEnumAttribute::QzanBaseEnumAttribute(int32_t value) : m_value(value)
-{
-}
-
 QzanBaseAttribute *QzanBaseEnumAttribute::cloneInto(QzanBaseAttribute *target) const
 {
     QzanBaseEnumAttribute *keyword = nullptr;

@@ -20,7 +20,7 @@ public:
         UrlOverride = 0x40000000,
     };
 
-    explicit QzanBaseEnumAttribute(int32_t value = 0);
+    explicit QzanBaseEnumAttribute(int32_t value = 0) : m_value(value) {}
 
     // Copies value code, length, number and url into target (a new plain keyword attribute when
     // null); the target's flags stay. A target that is no keyword attribute gives null.

@@ -203,7 +203,6 @@ bool isHexDigits(const QString &text)
 
 } // namespace
 
-QzanColor::QzanColor() = default;
 
 QzanColor::QzanColor(const QString &text)
 {

@@ -32,7 +32,7 @@ public:
     };
 
     // Black, unset.
-    QzanColor();
+    QzanColor() = default;
     explicit QzanColor(const QString &text);
 
     // The SVG 1.1 colour keywords and two names of our own, ending with a null name.

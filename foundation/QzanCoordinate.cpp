@@ -12,8 +12,6 @@ const char *const kUnitNames[QzanCoordinate::UnitCount] = {
 
 } // namespace
 
-QzanCoordinate::QzanCoordinate() = default;
-
 QzanCoordinate::QzanCoordinate(double value) : m_value(value)
 {
     setValueSet(true);
@@ -118,21 +116,10 @@ bool QzanCoordinate::equalsCoordinate(const QzanCoordinate &other) const
         && m_limitFlags == other.m_limitFlags && m_unit == other.m_unit;
 }
 
-void QzanCoordinate::declareMinimum(double minimum)
-{
-    m_limitFlags |= MinimumDeclared;
-    m_minimum = minimum;
-}
-
 bool QzanCoordinate::isOutOfRange(double value) const
 {
     return ((m_limitFlags & MinimumDeclared) && compareDoubles(value, m_minimum) < 0)
         || ((m_limitFlags & MaximumDeclared) && compareDoubles(value, m_maximum) > 0);
-}
-
-QzanLength::QzanLength()
-{
-    declareMinimum(0);
 }
 
 QzanLength::QzanLength(double value) : QzanCoordinate(value)

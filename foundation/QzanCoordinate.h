@@ -31,7 +31,7 @@ public:
     enum : uint32_t { MinimumDeclared = 0x1, MaximumDeclared = 0x2 };
 
     // Value 0 in the default unit, not set.
-    QzanCoordinate();
+    QzanCoordinate() = default;
     // Value in the default unit, set.
     explicit QzanCoordinate(double value);
     // Value and unit, set.
@@ -68,7 +68,11 @@ public:
     virtual bool equalsCoordinate(const QzanCoordinate &other) const;
 
 protected:
-    void declareMinimum(double minimum);
+    void declareMinimum(double minimum)
+    {
+        m_limitFlags |= MinimumDeclared;
+        m_minimum = minimum;
+    }
 
 private:
     bool isOutOfRange(double value) const;
@@ -84,7 +88,7 @@ private:
 class QzanLength : public QzanCoordinate
 {
 public:
-    QzanLength();
+    QzanLength() { declareMinimum(0); }
     explicit QzanLength(double value);
     QzanLength(double value, int32_t unit);
 

@@ -199,11 +199,6 @@ constexpr bool sameText(const char *a, const char *b)
 
 } // namespace
 
-QzanKeywordAttribute::QzanKeywordAttribute(const QzanKeywordTable &table, int32_t value)
-    : QzanBaseEnumAttribute(value), m_table(&table)
-{
-}
-
 QzanKeywordAttribute &QzanKeywordAttribute::operator=(const QzanKeywordAttribute &other)
 {
     QzanBaseEnumAttribute::operator=(other);

@@ -48,7 +48,11 @@ public:
     const QzanKeywordTable &keywordTable() const { return *m_table; }
 
 protected:
-    QzanKeywordAttribute(const QzanKeywordTable &table, int32_t value);
+    QzanKeywordAttribute(const QzanKeywordTable &table, int32_t value)
+        : QzanBaseEnumAttribute(value)
+        , m_table(&table)
+    {
+    }
 
 private:
     // The first keyword with the value, or null.

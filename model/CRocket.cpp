@@ -823,14 +823,29 @@ CRocket::ParentIndexScope::ParentIndexScope(const CRocket &rocket) : m_rocket(ro
     static std::atomic<quint64> lastStamp{0};
     const quint64 stamp = ++lastStamp;
     m_rocket.m_parentIndexStamp = stamp;
-    for (const CRocketPartList *list : m_rocket.activeStageLists()) {
-        parttree::find(
-            *list, nullptr,
-            [stamp](const CRocketPart *part, CRocketPart *parent) {
-                const_cast<CRocketPart *>(part)->setIndexedParent(parent, stamp);
-                return false;
-            },
-            [](const CRocketPart *) { return true; });
+    // Every part of the lists' trees, with the part holding it and its row, without recursion: a
+    // tree may be deeper than the call stack.
+    struct Level
+    {
+        const CRocketPartList *parts;
+        CRocketPart *owner;
+        int next;
+    };
+    std::vector<Level> levels;
+    for (const CRocketPartList *list : m_rocket.activeStageLists())
+        levels.push_back({list, nullptr, 0});
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next >= level.parts->size()) {
+            levels.pop_back();
+            continue;
+        }
+        const int row = level.next++;
+        CRocketPart *part = level.parts->at(row);
+        part->setIndexedParent(level.owner, row, stamp);
+        const CRocketPartList &attached = std::as_const(*part).attachedParts();
+        if (!attached.isEmpty())
+            levels.push_back({&attached, part, 0});
     }
 }
 

@@ -360,14 +360,16 @@ public:
     // The names findTextureFile tries, in order; none when textures are off or the part has none.
     QStringList textureCandidates() const;
 
-    // The part holding this one as the rocket's parent index found it (CRocket::ParentIndexScope), and
-    // the stamp of that index; null for a stage list's own part.
-    void setIndexedParent(CRocketPart *parent, quint64 stamp)
+    // The part holding this one as the rocket's parent index found it (CRocket::ParentIndexScope), its
+    // row in the list holding it, and the stamp of that index; null for a stage list's own part.
+    void setIndexedParent(CRocketPart *parent, int row, quint64 stamp)
     {
         m_indexedParent = parent;
+        m_indexedRow = row;
         m_indexStamp = stamp;
     }
     CRocketPart *indexedParent() const { return m_indexedParent; }
+    int indexedRow() const { return m_indexedRow; }
     quint64 indexStamp() const { return m_indexStamp; }
 
     // Axial extent last measured by the rocket (mm); kept for the rings' automatic sizing.
@@ -488,6 +490,7 @@ private:
     double m_cachedFrontStation = 0;
     double m_cachedBackStation = 0;
     CRocketPart *m_indexedParent = nullptr; // not owned
+    int m_indexedRow = -1;
     quint64 m_indexStamp = 0;
     CDataChecker m_validation;
     QStringList m_boundedCounts;

@@ -220,6 +220,22 @@ CRocketPart *CRocket::siblingInList(const CRocketPartList &list, const CRocketPa
 
 CRocketPart *CRocket::siblingOf(const CRocketPart *part, bool forward) const
 {
+    // Within a pass over the parts the part's place is known: no search of its list while the part is
+    // still in that place.
+    if (m_parentIndexStamp != 0 && part->indexStamp() == m_parentIndexStamp) {
+        const CRocketPart *parent = part->indexedParent();
+        // A sub-assembly's own parts have no sibling, as the search below finds none for them.
+        if (parent && parent->partType() == PartType::SubAssembly)
+            return nullptr;
+        const int row = part->indexedRow();
+        const int next = forward ? row + 1 : row - 1;
+        if (parent && parent->attachedParts().value(row) == part)
+            return parent->attachedParts().value(next, nullptr);
+        for (const CRocketPartList *list : activeStageLists()) {
+            if (!parent && list->value(row) == part)
+                return list->value(next, nullptr);
+        }
+    }
     for (const CRocketPartList *list : activeStageLists()) {
         if (CRocketPart *sibling = siblingInList(*list, part, forward))
             return sibling;

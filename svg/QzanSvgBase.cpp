@@ -14,7 +14,7 @@ namespace {
 const QzanSvgAttributeInfo kBaseAttributes[] = {QZAN_SVG_BASE_ATTRIBUTES(QZAN_SVG_INFO)};
 static_assert(std::size(kBaseAttributes) == QzanSvgBase::BaseAttributeCount);
 
-const QLatin1String kUnnamedId("noname");
+const QString kUnnamedId = QStringLiteral("noname");
 
 int32_t writeChild(const QzanSvgBase &child, QzanXmlFile &file)
 {

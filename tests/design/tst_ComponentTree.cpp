@@ -476,7 +476,7 @@ private slots:
         for (const char *change : {"a tube added", "a part deleted", "a section deleted", "a part moved up",
                                    "a part moved down", "a section pasted", "fins split", "a part hidden",
                                    "a part renamed", "a name typed and discarded", "three stages made two",
-                                   "masses in kilograms", "a part moved to another part"})
+                                   "masses in kilograms", "a part moved to another part", "a mass overridden"})
             QTest::newRow(change) << QString(change);
     }
     void theTreeAfterAChangeIsTheTreeBuiltAnew()
@@ -546,6 +546,14 @@ private slots:
         } else if (change == "masses in kilograms") {
             f.global->massUnit = MassUnit::Kilogram;
             f.controller->refreshComponentTree();
+        } else if (change == "a mass overridden") {
+            // The payload's text and the tip of the airframe holding it change, the payload's tip too.
+            CRocketPart *payload = partNamed(rocket, "payload");
+            f.select(payload);
+            f.controller->editSelected();
+            payload->setUseKnownCG(true);
+            payload->setKnownMass(321);
+            f.controller->editor()->okButtonClicked();
         } else {
             // Cut from one airframe, pasted into another.
             f.select(partNamed(rocket, "chute 1"));

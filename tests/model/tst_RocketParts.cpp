@@ -3,6 +3,7 @@
 #include "common/TestMain.h"
 #include "model/CDesignSettings.h"
 #include "model/CRocket.h"
+#include "model/PartTreeWalk.h"
 
 #include <QTest>
 
@@ -245,6 +246,42 @@ private slots:
         QCOMPARE(rocket.siblingOf(forest.chute, true), nullptr);
         QCOMPARE(rocket.siblingInList(forest.group->attachedParts(), forest.chute, true)->name(), QString("bulkhead"));
         QCOMPARE(rocket.siblingInList(rocket.stage2Parts(), forest.tube, true), nullptr);
+    }
+
+    // Within a pass over the parts a sibling is read from the part's place in the index: the one a
+    // search finds outside the pass, also for a part whose row a part inserted during the pass moved.
+    void siblingsWithinAPass()
+    {
+        Forest forest;
+        CRocket &rocket = forest.rocket;
+        struct Siblings
+        {
+            CRocketPart *part;
+            CRocketPart *before;
+            CRocketPart *after;
+        };
+        std::vector<Siblings> searched;
+        for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()}) {
+            parttree::forEach(*list, [&](CRocketPart *part) {
+                searched.push_back({part, rocket.siblingOf(part, false), rocket.siblingOf(part, true)});
+            });
+        }
+        QCOMPARE(int(searched.size()), 13);
+        const CRocket::ParentIndexScope parents(rocket);
+        for (const Siblings &expected : searched) {
+            QCOMPARE(rocket.siblingOf(expected.part, false), expected.before);
+            QCOMPARE(rocket.siblingOf(expected.part, true), expected.after);
+        }
+        TestPart *first = part(PartType::Ring, "first ring", 14);
+        forest.tube->attachedParts().prepend(first);
+        CRocketPart *fins = forest.tube->attachedParts().at(1);
+        QCOMPARE(rocket.siblingOf(fins, false), first);
+        QCOMPARE(rocket.siblingOf(forest.mount, true), nullptr);
+        QCOMPARE(rocket.siblingOf(forest.mount, false), forest.group);
+        TestPart *top = part(PartType::NoseCone, "top", 15);
+        rocket.stage3Parts().prepend(top);
+        QCOMPARE(rocket.siblingOf(forest.tube, false)->name(), QString("nose"));
+        QCOMPARE(rocket.siblingOf(rocket.stage3Parts().at(1), false), top);
     }
 
     void creatingParts()
